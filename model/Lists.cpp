@@ -1,0 +1,8 @@
+#include "model/Lists.h"
+
+IntListNode* NewIntListNode(std::intptr_t value)
+{
+    auto* node = new IntListNode{value, nullptr, nullptr};
+    node->back = node;
+    return node;
+}
