@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/HexGeometry.h"
+
 namespace {
 
 struct ViewConstants {
@@ -22,13 +24,12 @@ constexpr ViewConstants kViews[kViewModeCount] = {
     {21, 10, 38, 19, 13, 3, 2, 2},  // 3D zoom-out
 };
 
-// Hex direction values, clockwise from up.
-constexpr int kUp = 1;
-constexpr int kUpRight = 2;
-constexpr int kDownRight = 4;
-constexpr int kDown = 8;
-constexpr int kDownLeft = 16;
-constexpr int kUpLeft = 32;
+constexpr int kUp = Direction::Up;
+constexpr int kUpRight = Direction::UpRight;
+constexpr int kDownRight = Direction::DownRight;
+constexpr int kDown = Direction::Down;
+constexpr int kDownLeft = Direction::DownLeft;
+constexpr int kUpLeft = Direction::UpLeft;
 
 const ViewConstants& Constants(int mode) { return kViews[mode]; }
 
@@ -63,40 +64,10 @@ int HexLayout::ElevationIndexOf(int column, int row) const
 
 bool HexLayout::NeighborHex(int direction, int x, int y, int& outColumn, int& outRow) const
 {
-    const int columns = Columns();
-    const int rows = Rows();
-    const bool odd = (x & 1) != 0;
-    int nx = x;
-    int ny = y;
-    switch (direction) {
-    case kUp:
-        if (y <= 0) return false;
-        ny = y - 1;
-        break;
-    case kDown:
-        if (y >= rows - 1) return false;
-        ny = y + 1;
-        break;
-    case kUpRight:
-    case kUpLeft:
-        if (direction == kUpRight ? x >= columns - 1 : x <= 0) return false;
-        if (odd && y == 0) return false;
-        nx = direction == kUpRight ? x + 1 : x - 1;
-        ny = odd ? y - 1 : y;
-        break;
-    case kDownRight:
-    case kDownLeft:
-        if (direction == kDownRight ? x >= columns - 1 : x <= 0) return false;
-        if (!odd && y >= rows - 1) return false;
-        nx = direction == kDownRight ? x + 1 : x - 1;
-        ny = odd ? y : y + 1;
-        break;
-    default:
-        return false;
-    }
-    if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) return false;
-    outColumn = nx;
-    outRow = ny;
+    Pair hex;
+    if (!NeighborHexIn(Direction(direction), x, y, Columns(), Rows(), hex)) return false;
+    outColumn = hex.x;
+    outRow = hex.y;
     return true;
 }
 
