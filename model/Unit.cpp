@@ -60,7 +60,8 @@ Unit Unit::UnitFromType(OobUnit* type)
 std::int32_t Unit::UnitFullStrength() const
 {
     std::int64_t full = type ? type->strength : 0;
-    for (std::intptr_t v : attached) full += AttachedType(v)->strength;
+    for (std::intptr_t v : attached)
+        if (const OobUnit* t = AttachedType(v)) full += t->strength;
     return ClampedSum(full);
 }
 
@@ -112,7 +113,8 @@ bool Unit::WriteUnit(std::ostream& stream) const
     stream << (type ? type->id : -1) << ' ' << facing.Value() << ' ' << position.Value() << ' ' << strength
            << ' ' << fatigue << ' ' << usedMovement << ' ' << status;
     if (HasStatus(StatusCombined)) {
-        for (std::intptr_t v : attached) stream << ' ' << AttachedType(v)->id;
+        for (std::intptr_t v : attached)
+            if (const OobUnit* t = AttachedType(v)) stream << ' ' << t->id;
         stream << " -1";
     }
     return static_cast<bool>(stream);
