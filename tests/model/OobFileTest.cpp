@@ -329,3 +329,42 @@ TEST(OobFile, NameTables)
     EXPECT_STREQ(StrengthNounLower(1, 1), "gun");
     EXPECT_STREQ(StrengthNounLower(-1, 2), "Unknown");
 }
+
+TEST(OobFile, DemoBattleLoads)
+{
+    std::string path = std::string(TARVEL_TEST_DATA) + "/../../data/demo.oob";
+    std::string text = ReadText(path);
+    ASSERT_FALSE(text.empty()) << path;
+    OrderOfBattle oob;
+    ASSERT_TRUE(ReadFrom(oob, text));
+
+    // Each side: divisions with headquarters, artillery, engineers, reconnaissance and air.
+    for (int side = 0; side < 2; ++side) {
+        std::set<int> classes;
+        int divisions = 0;
+        for (OobNode* entry : oob.entries) {
+            if (SideOfNation(entry->nation) != side) continue;
+            std::vector<OobUnit*> units;
+            CollectUnits(entry, units);
+            for (OobUnit* u : units) classes.insert(u->unitClass);
+            for (OobNode* child : entry->AsOrganization()->children)
+                if (!child->IsUnit() && child->level <= LevelD && child->AsOrganization()->HasHqUnit()) ++divisions;
+        }
+        EXPECT_GE(divisions, 2) << "side " << side;
+        for (int c : {ClassHQ, ClassART, ClassENG, ClassREC, ClassFI, ClassBO})
+            EXPECT_TRUE(classes.count(c)) << "side " << side << " class " << UnitClassCode(c);
+    }
+
+    // Ids are unique, and the file writes back as it reads.
+    std::set<std::int32_t> ids;
+    size_t count = 0;
+    for (OobUnit* u : AllUnits(oob)) {
+        ids.insert(u->id);
+        ++count;
+        EXPECT_EQ(oob.FindOobById(u->id), u) << u->id;
+    }
+    EXPECT_EQ(ids.size(), count);
+    OrderOfBattle again;
+    ASSERT_TRUE(ReadFrom(again, Written(oob)));
+    EXPECT_EQ(Written(again), Written(oob));
+}
