@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "model/SharedServices.h"
+#include "model/Sides.h"
 
 namespace {
 
@@ -88,6 +89,13 @@ void DateTime::AddHours(std::int32_t n)
         year = Wrapped(std::int64_t(year) - (-days) / 365);
         for (std::int64_t i = (-days) % 365; i > 0; --i) StepDayBack(*this);
     }
+}
+
+String DateTime::DateTimeText() const
+{
+    std::ostringstream out;
+    out << HourText(hour) << ' ' << day << ' ' << MonthName(month) << ' ' << year;
+    return String(out.str());
 }
 
 String HourText(std::int32_t hour)

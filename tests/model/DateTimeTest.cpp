@@ -52,6 +52,10 @@ TEST(DateTime, HourText)
     EXPECT_TRUE(HourText(6) == "06:00");
     EXPECT_TRUE(HourText(18) == "18:00");
     EXPECT_TRUE(HourText(0) == "00:00");
+    EXPECT_TRUE(At(1941, 6, 21, 6).DateTimeText() == "06:00 21 June 1941");
+    EXPECT_TRUE(At(1944, 12, 1, 18).DateTimeText() == "18:00 1 December 1944");
+    // A damaged month from a file still gives a text.
+    EXPECT_TRUE(At(1944, 13, 1, 18).DateTimeText() == "18:00 1 Unknown 1944");
 }
 
 TEST(DateTime, AddHoursTable)
