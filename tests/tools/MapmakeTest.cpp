@@ -25,7 +25,7 @@ std::string ReadText(const fs::path& path)
 
 class MapmakeTest : public ::testing::Test {
 protected:
-    void SetUp() override { AppTitleText = String(kDefaultAppTitle); }
+    void SetUp() override { AppTitleText = String(kTarvelAppTitle); }
     void TearDown() override { AppTitleText = String(); }
 };
 

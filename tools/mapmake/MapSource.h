@@ -7,9 +7,6 @@
 
 #include "model/HexMap.h"
 
-// The application text the programs set; map files must be checksummed with it.
-inline constexpr const char* kDefaultAppTitle = "Tarvel '51";
-
 const char* MapSourceHelpText();
 
 // Builds the map described by the source. On failure `error` holds

@@ -111,7 +111,7 @@ int Dump(const std::string& mapPath, const std::string& outputPath)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string app = kDefaultAppTitle;
+    std::string app = kTarvelAppTitle;
     bool dump = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
