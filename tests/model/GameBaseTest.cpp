@@ -560,3 +560,35 @@ TEST_F(GameBaseTest, BridgeDamageKeepsBothSidesOfAHexsideInStep)
     EXPECT_TRUE(b.bridgeDamage.At(1, 0).HasDirection(Direction::DownLeft));
     EXPECT_TRUE(b.bridgeDamage.At(1, 1).HasDirection(Direction::UpLeft));
 }
+
+TEST_F(GameBaseTest, LoadsTheFixtureMapAndOrderOfBattleThenResets)
+{
+    BattleFixture<> f(10, 10);
+    GameBase& b = f.B();
+    OobOrganization* org = f.Organization(1, FixtureRussian, LevelD);
+    f.Place(f.UnitType(2, org, ClassINF, MobilityFT, 5), 9, 9);
+    b.SetHexFlags(2, 2, HexPillbox);
+    AppendRelease(b.releases, Release());
+
+    b.mapFileName.AssignText(TARVEL_TEST_DATA "/maps/small.map");
+    b.oobFileName.AssignText(TARVEL_TEST_DATA "/oob/full.oob");
+    ASSERT_TRUE(b.LoadDataFiles());
+    EXPECT_EQ(b.map.columns, 6);
+    EXPECT_EQ(b.map.rows, 4);
+    EXPECT_EQ(b.unitStacks.columns, 6);
+    EXPECT_EQ(b.unitStacks.rows, 4);
+    EXPECT_EQ(b.hexFlags.cells.size(), 24u);
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 4; ++y) {
+            ASSERT_FALSE(b.HexHasUnits(x, y));
+            ASSERT_EQ(b.HexFlags(x, y), 0u);
+        }
+    EXPECT_EQ(b.oob.FindOobById(1), nullptr);  // the file's tree replaced the one made in code
+    EXPECT_NE(b.oob.FindOobById(101), nullptr);
+
+    b.ResetScenario();
+    EXPECT_TRUE(b.releases.Empty());
+    EXPECT_EQ(b.fileVersion, 12);
+    EXPECT_EQ(b.map.columns, 6);
+    EXPECT_NE(b.oob.FindOobById(101), nullptr);
+}
