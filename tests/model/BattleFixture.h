@@ -38,6 +38,7 @@ public:
     // A new map of one terrain; every grid of every layer follows it, cleared.
     void Resize(int columns, int rows, int terrain = TerrainClear)
     {
+        battle->map.ResetHexMap();
         battle->map.ResizeMap(columns, rows);
         for (int x = 0; x < battle->map.columns; ++x)
             for (int y = 0; y < battle->map.rows; ++y) battle->map.RecordOf(x, y).terrain = terrain;
