@@ -75,8 +75,10 @@ bool IsHexsideTwoSided(int kind);
 bool IsRoadKind(int kind);
 
 // The application-identifying text that the map checksum mixes in; set once at
-// start-up by each program.
+// start-up by each program. The game, the editor and mapmake all use
+// kTarvelAppTitle, so that they read the same map files.
 extern String AppTitleText;
+inline constexpr const char* kTarvelAppTitle = "Tarvel '51";
 
 struct HexRecord {
     std::int32_t terrain = TerrainClear;

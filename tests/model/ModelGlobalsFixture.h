@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "model/DateTime.h"
+#include "model/GameBase.h"
+#include "model/HexMap.h"
 #include "model/Random.h"
 #include "model/Sides.h"
 
@@ -19,6 +21,8 @@ inline void ResetModelGlobals()
     SetRussianNationsSide(0);
     SetNightAirRule(false);
     FirstYear = 1939;
+    DefaultVisibility = 5;
+    AppTitleText.AssignText("Tarvel '51");
     SetRandomClock([]() -> std::int32_t { return 1000; });
     SetRandomSeed(1);
 }

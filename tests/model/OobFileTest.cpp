@@ -9,6 +9,7 @@
 #include "model/Oob.h"
 #include "model/OobFile.h"
 #include "model/Sides.h"
+#include "tests/model/ModelGlobalsFixture.h"
 
 namespace {
 
@@ -51,11 +52,14 @@ std::vector<OobUnit*> AllUnits(const OrderOfBattle& oob)
     return units;
 }
 
+// Sides of nations follow the start-up settings.
+using OobFileSides = ModelGlobalsTest;
+
 const char* const unitValues = " 100 4 0 1 0 5 1 0 0 1 0 4 5 4 0 ";
 
 }  // namespace
 
-TEST(OobFile, FullFixtureLoads)
+TEST_F(OobFileSides, FullFixtureLoads)
 {
     OrderOfBattle oob;
     ASSERT_TRUE(ReadFrom(oob, ReadText(FixturePath("full.oob"))));
@@ -330,7 +334,7 @@ TEST(OobFile, NameTables)
     EXPECT_STREQ(StrengthNounLower(-1, 2), "Unknown");
 }
 
-TEST(OobFile, DemoBattleLoads)
+TEST_F(OobFileSides, DemoBattleLoads)
 {
     std::string path = std::string(TARVEL_TEST_DATA) + "/../../data/demo.oob";
     std::string text = ReadText(path);

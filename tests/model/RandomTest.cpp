@@ -4,18 +4,23 @@
 #include <cstdint>
 
 #include "model/Random.h"
+#include "tests/model/ModelGlobalsFixture.h"
 
 namespace {
 
 std::int32_t fixedTime = 0;
 std::int32_t FixedClock() { return fixedTime; }
 
-// Fixes the clock for one test and restores the system clock afterwards.
-class RandomFixedClock : public ::testing::Test {
+// Fixes the clock at a time each test chooses; the globals are reset afterwards.
+class RandomFixedClock : public ModelGlobalsTest {
 protected:
-    void SetUp() override { SetRandomClock(FixedClock); }
-    void TearDown() override { SetRandomClock(nullptr); }
+    void SetUp() override
+    {
+        ModelGlobalsTest::SetUp();
+        SetRandomClock(FixedClock);
+    }
 };
+using RandomGlobal = ModelGlobalsTest;
 
 constexpr double twoPowMinus31 = 1.0 / 2147483648.0;
 
@@ -71,7 +76,7 @@ TEST_F(RandomFixedClock, GeneratorsBuiltInTheSameSecondAgree)
     }
 }
 
-TEST(Random, GlobalGeneratorAndDie)
+TEST_F(RandomGlobal, GeneratorAndDie)
 {
     SetRandomSeed(0);
     EXPECT_EQ(NextRandom(), 12345.0 * twoPowMinus31);

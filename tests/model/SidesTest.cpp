@@ -3,20 +3,25 @@
 #include <string>
 
 #include "model/Sides.h"
+#include "tests/model/ModelGlobalsFixture.h"
 
-TEST(Sides, OtherSideAndNames)
+using SidesGlobals = ModelGlobalsTest;
+
+TEST_F(SidesGlobals, OtherSideAndNames)
 {
     struct { int side, other; } cases[] = {{0, 1}, {1, 0}, {-1, -1}, {2, -1}};
     for (auto c : cases) EXPECT_EQ(OtherSide(c.side), c.other) << c.side;
 
-    SetSideNames("Russian", "Axis");
     EXPECT_STREQ(SideName(0), "Russian");
     EXPECT_STREQ(SideName(1), "Axis");
+    SetSideNames("Red", "Blue");
+    EXPECT_STREQ(SideName(0), "Red");
+    EXPECT_STREQ(SideName(1), "Blue");
     EXPECT_STREQ(SideName(-1), "Unknown");
     EXPECT_STREQ(SideName(2), "Unknown");
 }
 
-TEST(Sides, SideOfEveryNation)
+TEST_F(SidesGlobals, SideOfEveryNation)
 {
     SetRussianNationsSide(0);
     // Side 0 nations; 5, 6 and 20 follow the Russian side; the rest (and every
@@ -78,7 +83,7 @@ TEST(Sides, ConditionsAndDigitTemplates)
     for (auto c : cases) EXPECT_STREQ(DigitTemplate(c.value), c.text) << c.value;
 }
 
-TEST(Sides, NightAirRule)
+TEST_F(SidesGlobals, NightAirRule)
 {
     SetNightAirRule(true);
     EXPECT_TRUE(GetNightAirRule());
