@@ -1,9 +1,12 @@
 #include "mapview/Dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <ostream>
+
+#include "platform/gfx/Surface.h"
 
 namespace {
 
@@ -267,4 +270,26 @@ void Dib::SetPixel(int x, int y, std::uint32_t colour)
     p[0] = static_cast<std::uint8_t>(colour);
     p[1] = static_cast<std::uint8_t>(colour >> 8);
     p[2] = static_cast<std::uint8_t>(colour >> 16);
+}
+
+bool Dib::ToSurface(Surface& out) const
+{
+    if (block.empty() || !out.Create(width, height)) return false;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = out.Row(y);
+        for (int x = 0; x < width; ++x) row[x] = GetPixel(x, y);
+    }
+    return true;
+}
+
+bool Dib::FromSurface(const Surface& in)
+{
+    if (block.empty() || BitCount() != 24 || !in.IsValid()) return false;
+    const int w = std::min(width, in.Width());
+    const int h = std::min(height, in.Height());
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = in.Row(y);
+        for (int x = 0; x < w; ++x) SetPixel(x, y, row[x] & 0x00FFFFFF);
+    }
+    return true;
 }
