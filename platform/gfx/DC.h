@@ -170,6 +170,8 @@ public:
     void FillRect(const Rect& r, const Brush& brush);
     void FillSolidRect(const Rect& r, Colour c);
     void FillSolidRect(int x, int y, int cx, int cy, Colour c) { FillSolidRect(Rect(x, y, x + cx, y + cy), c); }
+    // A region (logical coordinates) in the brush's colour.
+    void FillRgn(const Region& region, const Brush& brush);
     // A one-pixel frame just inside r in the brush's colour.
     void FrameRect(const Rect& r, const Brush& brush);
     void InvertRect(const Rect& r);

@@ -11,6 +11,12 @@
 #include "platform/gfx/DrawObjects.h"
 #include "platform/gfx/FontData.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a little memory it only frees in FcFini, which cannot run
+// while fonts may still be alive: not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 FontData::~FontData()
 {
     if (scaled) cairo_scaled_font_destroy(scaled);

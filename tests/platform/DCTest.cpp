@@ -171,6 +171,12 @@ TEST(DC, ViewportOriginAndClipMovePixels)
                                       "..###..###",
                                       "..........",
                                   }));
+    // Regions are filled in logical coordinates, inside the clip.
+    Region area(Rect(100, 205, 110, 206));
+    c.dc.FillRgn(area, Brush(kBlue));
+    EXPECT_EQ(c.surface.GetPixel(1, 5), kWhite);
+    EXPECT_EQ(c.surface.GetPixel(2, 5), kBlue);
+    EXPECT_EQ(c.surface.GetPixel(5, 5), kWhite);
     // IntersectClipRect takes logical coordinates and narrows the clip.
     c.dc.IntersectClipRect(Rect(100, 200, 108, 202));
     EXPECT_EQ(c.dc.GetClipBox(), Rect(102, 200, 108, 202));
