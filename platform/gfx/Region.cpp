@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 cairo_rectangle_int_t ToCairo(const Rect& r)
 {
@@ -87,3 +90,51 @@ std::vector<Rect> Region::Rects() const
     return out;
 }
 bool Region::operator==(const Region& other) const { return cairo_region_equal(region, other.region); }
+
+Region Region::FromPolygon(std::span<const Point> points, bool winding)
+{
+    // Rasterised by cairo with the very path a DC fills, so a clip region made
+    // from a polygon and the polygon drawn agree pixel for pixel.
+    Region out;
+    if (points.size() < 3) return out;
+    int left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (const Point& p : points) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    const long long w = static_cast<long long>(right) - left + 1;
+    const long long h = static_cast<long long>(bottom) - top + 1;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384 || w * h > (1LL << 26)) return out;
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(mask);
+        return out;
+    }
+    cairo_t* cr = cairo_create(mask);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    const double ox = 0.5 - kPathNudge - left, oy = 0.5 - kPathNudge - top;
+    cairo_move_to(cr, points[0].x + ox, points[0].y + oy);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + ox, points[i].y + oy);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(mask);
+    const unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<long long>(y) * stride;
+        int x = 0;
+        while (x < w) {
+            while (x < w && !row[x]) ++x;
+            const int start = x;
+            while (x < w && row[x]) ++x;
+            if (x > start) out.Union(Rect(left + start, top + y, left + x, top + y + 1));
+        }
+    }
+    cairo_surface_destroy(mask);
+    return out;
+}

@@ -1,0 +1,269 @@
+#pragma once
+// The root layer of the battle object. The battle object is one chain of
+// layers with single inheritance, one source file per layer, root first:
+//   GameBase, GameParameters, GameMoveUndo, GameHexMarking, GameAdjacentMarking,
+//   GameLos, GameSpotting, GameMovement, GameFireRules, GameFire, GameAirSupport,
+//   GameAssault, GameFireCommand, GameLocalSupply, GameSupply, GameTurnEvents,
+//   GameRoute, GameAi, GameAiMaps, GameAiAssault, GameAiAir, GameAiFire,
+//   GameAiMove, GameState.
+// Every layer shares the six virtual operations declared here (GameLayerSlots)
+// and no others. A layer that owns per-hex grids overrides LoadDataFiles in one
+// way: free its grids, call the layer below, allocate its grids for the new map
+// size and return the lower result; so one call re-fits the whole object.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <type_traits>
+#include <vector>
+
+#include "model/HexGeometry.h"
+#include "model/HexMap.h"
+#include "model/Lists.h"
+#include "model/Oob.h"
+#include "model/ScheduledEvents.h"
+#include "model/String.h"
+#include "model/TurnState.h"
+#include "model/Unit.h"
+
+// Visibility in hexes of a new battle; the game's start-up sets 5.
+inline std::int32_t DefaultVisibility = 5;
+
+// OptionalRules bits; bit i is check box 101 + i of the optional-rules dialog.
+enum OptionalRule : std::uint32_t {
+    RuleManualDefensiveFire = 0x1,
+    RuleAutomaticDefensiveFire = 0x2,
+    RuleIndirectFireByMap = 0x4,
+    RuleOptionalFireResults = 0x8,
+    RuleOptionalAssaultResults = 0x10,
+    RuleLockingZonesOfControl = 0x20,
+    RuleCounterbatteryFire = 0x40,
+    RuleHigherFatigueRecovery = 0x80,
+    RuleAlternativeIndirectFire = 0x100,
+    RuleAlternativeAirStrike = 0x200,
+    RuleAlternativeDirectFire = 0x400,
+    RuleAlternativeAssault = 0x800,
+    RuleArtillerySetUp = 0x1000,
+    RuleNightFatigue = 0x2000,
+    RuleReconSpotting = 0x4000,
+    RuleNoLowFuelEffects = 0x8000,
+    RuleVirtualSupplyTrucks = 0x10000,
+    RuleExplicitSupply = 0x20000,
+    RuleOptionalSurrender = 0x40000,
+    RuleProgrammedWeather = 0x80000,
+    RuleLowVisibilityAirEffects = 0x100000,
+    RuleNuclearScenarioTermination = 0x200000,
+};
+// The game shell's "Default" choice.
+constexpr std::uint32_t DefaultOptionalRules = 0x183020;
+
+// Hex flag bits.
+enum HexFlag : std::uint32_t {
+    HexImproved = 0x1,
+    HexTrench = 0x2,
+    HexPillbox = 0x4,
+    HexBunker = 0x8,
+    HexFortifications = 0xf,
+    HexMines1 = 0x10,
+    HexMines2 = 0x20,
+    HexMines3 = 0x40,
+    HexAnyMines = 0x70,
+    HexObstacles = 0x80,
+    HexMinesOrObstacles = 0xf0,
+    HexRubble = 0x100,
+    HexVacated = 0x200,
+    HexReconSpotted = 0x400,
+    HexPenetrated = 0x800,
+    HexRailDamage = 0x1000,
+    HexBridgeDamaged = 0x2000,
+    HexFireMarked = 0x4000,  // eliminated or retreated by offensive fire this turn
+    HexImpassable = 0x8000,
+    HexRubbleCleared = 0x10000,
+    HexChemicals = 0x20000,
+    HexWiredBridge = 0x40000,
+};
+
+// Ground conditions.
+enum GroundConditions : std::int32_t {
+    ConditionsNormal = 0,
+    ConditionsSoft = 1,
+    ConditionsMud = 2,
+    ConditionsSnow = 3,
+    ConditionsFrozen = 4,
+};
+
+constexpr int TargetCategoryCount = TargetKindCount;
+
+// Per-hex grids use the map's HexGrid (hex (x, y) at index x * rows + y).
+// A new block when the cell count changes; the same block under a new shape
+// otherwise. Cells of a new block start at their default value.
+template <typename Cell>
+void FitGrid(HexGrid<Cell>& grid, std::int32_t columns, std::int32_t rows)
+{
+    const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    if (count != grid.cells.size()) {
+        std::vector<Cell> block(count);
+        grid.cells.swap(block);
+    }
+    grid.columns = columns;
+    grid.rows = rows;
+}
+
+template <typename Cell>
+void FillGrid(HexGrid<Cell>& grid, const std::type_identity_t<Cell>& value)
+{
+    for (Cell& c : grid.cells) c = value;
+}
+
+// The first of the rows cells of column x.
+template <typename Cell>
+Cell* GridColumn(HexGrid<Cell>& grid, int x)
+{
+    return grid.cells.data() + static_cast<std::size_t>(x) * grid.rows;
+}
+
+struct ObjectiveCell {
+    std::int32_t value = 0;    // victory value; negative: an exit hex
+    std::int32_t nation = -1;  // the nation that holds it
+    bool operator==(const ObjectiveCell&) const = default;
+};
+
+struct SideValueCell {
+    std::int32_t side = -1;  // -1: none
+    std::int32_t value = 0;  // supply value, or a SAM site's range in hexes
+    bool operator==(const SideValueCell&) const = default;
+};
+
+// Points per target category 0..5 (men, guns, vehicles, planes, turrets, ships).
+using CategoryTotals = std::array<std::int32_t, TargetCategoryCount>;
+
+class GameBase {
+public:
+    GameBase();
+    GameBase(const GameBase&) = delete;
+    GameBase& operator=(const GameBase&) = delete;
+
+    // ---- GameLayerSlots: the six virtual operations of every layer, in slot order ----
+    virtual int ReservedQuery(int value);  // answers 0; nothing calls it
+    virtual ~GameBase();
+    virtual String StatusText() const;
+    virtual bool HexHasUnits(int x, int y) const;
+    virtual bool HasFogOfWar(int side) const;
+    virtual bool LoadDataFiles();
+
+    // ---- Life cycle ----
+    void ResetScenario();
+    void ResizeGrids();
+    void ClearGrids();
+    String BaseStatusText() const;
+
+    // ---- Hex queries (the hex must be on the map) ----
+    UnitList& HexStackCell(int x, int y) { return unitStacks.At(x, y); }
+    const UnitList& HexStackCell(int x, int y) const { return unitStacks.At(x, y); }
+    UnitList& DeceptionUnitCell(int x, int y) { return deceptionUnits.At(x, y); }
+    int HexHolder(int x, int y) const;
+    int HexSpotState(int x, int y) const;
+    bool IsHexRevealed(int x, int y) const;
+    bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
+    std::uint32_t HexFlags(int x, int y) const { return hexFlags.At(x, y); }
+    void SetHexFlags(int x, int y, std::uint32_t bits) { hexFlags.At(x, y) |= bits; }
+    void ClearHexFlags(int x, int y, std::uint32_t bits) { hexFlags.At(x, y) &= ~bits; }
+    int HexTerrain(int x, int y) const;
+    DirectionSet HexsideDirections(int x, int y, int kind) const;
+    bool HasDeployedDeception(int x, int y, int side) const;
+    std::int32_t BridgeCountdown(int x, int y, int side) const;
+    void SetBridgeCountdown(int x, int y, int side, std::int32_t value);
+
+    // ---- Battle-wide queries and per-turn work ----
+    void ClearTurnHexValues();
+    void CollectMarkedHexes(PairList& hexes);
+    void SetOptionalRules(std::uint32_t mask) { optionalRules = mask; }
+    bool RuleIsOn(std::uint32_t rule) const { return (optionalRules & rule) != 0; }
+    // Side -1 (or any number but 0 and 1) means the side to move.
+    ArrivedGroupList& ArrivedGroups(int side);
+    bool HasArrivedGroupsToPlace() const;
+    // The 1-based stack position of the first unit of that type, scanning the
+    // map columns outer, rows inner, stacks from the top; 0 when none.
+    int FindUnitOnMap(const OobUnit* type, Pair& hex) const;
+    // Totals per order-of-battle id of the units on the map, in the scheduled
+    // reinforcements and in the air, counted for the unit's type and every
+    // organisation above it. Turret units count one each.
+    std::map<std::int32_t, CategoryTotals> OrganizationStrengths() const;
+    void ListAttachmentCandidates(int side, IntList& children, IntList& parents) const;
+
+    // ---- Scheduled changes and commands ----
+    void ApplyDueAirChanges();
+    void ApplyAirChange(const AirAvailabilityChange& change);
+    void SetAirUnitAvailable(const OobUnit* type, bool available);
+    bool ApplyCorpsAttachment(const CorpsAttachment& attachment);
+    bool UndoCorpsAttachment(const CorpsAttachment& attachment);
+    // Moves the node under `to`. Refused (false, nothing changes) for a missing
+    // node or target, a target that is no organisation, or a target inside the
+    // node's own subtree. The node is unlinked from its real parent whatever
+    // `from` says, so it is never owned twice.
+    bool ReattachOobNode(OobNode* node, OobNode* from, OobNode* to);
+    bool IsAttachmentParent(const OobNode* organization) const;
+    void CheckSupplyUnitsRule();
+    void SetBridgeDamage(int x, int y, DirectionSet set);
+
+    // ---- Fields, in declaration order ----
+    HexMap map;
+    TurnState turnState;
+    std::int32_t fileVersion = 12;
+    String title;
+    String mapFileName;
+    String oobFileName;
+    String parameterFileName;
+    std::uint32_t optionalRules = 0;
+    std::int32_t firstSide = 0;
+    OrderOfBattle oob;
+    std::int32_t supplyLevel[2] = {100, 100};
+    std::int32_t guidedMissileExperience[2] = {0, 0};
+    std::int32_t chemicalLimit[2] = {0, 0};
+    std::int32_t artilleryMineLimit[2] = {0, 0};
+
+    HexGrid<UnitList> unitStacks;
+    HexGrid<std::int32_t> hexCounters;
+    HexGrid<ObjectiveCell> objectives;
+    HexGrid<std::int32_t> spotState[2];
+    HexGrid<SideValueCell> supplySources;
+    HexGrid<SideValueCell> samSites;
+    HexGrid<DirectionSet> bridgeDamage;
+    HexGrid<DirectionSet> antiTankDitches;
+    HexGrid<std::int32_t> firedStrength;
+
+    ReinforcementList reinforcements;
+    ReleaseList releases;
+    WithdrawalList withdrawals;
+    ArrivedGroupList arrivedGroups[2];
+    UnitList removedUnits;
+    UnitList eliminatedUnits;
+    UnitList airUnits;
+    AirChangeList airChanges;
+    CorpsAttachmentList corpsAttachments;
+    SupplyVariationList supplyVariations;
+
+    HexGrid<std::uint32_t> hexFlags;
+    HexGrid<UnitList> deceptionUnits;
+    HexGrid<std::int32_t> bridgingCountdown[2];
+    HexGrid<std::int32_t> airStrikes;
+
+    // major defeat, minor defeat, minor victory, major victory
+    std::int32_t victoryLevels[4] = {0, 0, 0, 0};
+    std::int32_t minVisibility = 1;
+    std::int32_t maxVisibility = DefaultVisibility;
+    std::int32_t visibility = DefaultVisibility;
+    std::int32_t visibilityTrend = 0;  // -1 worsening, 0 steady, +1 improving
+    std::int32_t sideAdvantage = 0;
+    std::int32_t conditions = ConditionsNormal;
+    std::int32_t bestConditions = ConditionsNormal;
+    std::int32_t worstConditions = ConditionsNormal;
+    // [category][side]; for turrets the first table counts eliminated units.
+    std::int32_t pointsLost[TargetCategoryCount][2] = {};
+    std::int32_t pointValueLost[TargetCategoryCount][2] = {};
+
+    PresetAiOrderList presetAiOrders;
+    AiBridgeOrderList aiBridgeOrders;
+    PairList deceptionHexes;
+    StrategyList strategies;
+};

@@ -1,0 +1,295 @@
+#include "model/HexGeometry.h"
+
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+
+Direction Direction::OppositeDirection() const
+{
+    switch (value) {
+    case Up: return Down;
+    case Down: return Up;
+    case UpRight: return DownLeft;
+    case DownLeft: return UpRight;
+    case DownRight: return UpLeft;
+    case UpLeft: return DownRight;
+    default: return None;
+    }
+}
+
+Direction Direction::ClockwiseDirection() const
+{
+    if (value == None) return None;
+    if (value == UpLeft) return Up;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * 2u);
+}
+
+Direction Direction::CounterClockwiseDirection() const
+{
+    if (value == None) return None;
+    if (value == Up) return UpLeft;
+    return value / 2;
+}
+
+Direction Direction::RotateDirection(int n) const
+{
+    Direction d = *this;
+    if (d.value == None) return d;
+    for (; n > 0; --n) d = d.ClockwiseDirection();
+    for (; n < 0; ++n) d = d.CounterClockwiseDirection();
+    return d;
+}
+
+std::istream& Direction::ReadDirection(std::istream& stream)
+{
+    std::int32_t v;
+    if (stream >> v) value = v;
+    return stream;
+}
+
+std::ostream& Direction::WriteDirection(std::ostream& stream) const
+{
+    return stream << value;
+}
+
+String Direction::DirectionName() const
+{
+    switch (value) {
+    case Up: return String("Up");
+    case UpRight: return String("Up Right");
+    case DownRight: return String("Down Right");
+    case Down: return String("Down");
+    case DownLeft: return String("Down Left");
+    case UpLeft: return String("Up Left");
+    default: return String("No");
+    }
+}
+
+int DirectionIndex(std::int32_t value)
+{
+    switch (value) {
+    case Direction::Up: return 0;
+    case Direction::UpRight: return 1;
+    case Direction::DownRight: return 2;
+    case Direction::Down: return 3;
+    case Direction::DownLeft: return 4;
+    case Direction::UpLeft: return 5;
+    default: return 6;
+    }
+}
+
+Direction DirectionFromIndex(int i)
+{
+    if (i <= 0) return Direction::Up;
+    if (i >= 6) return Direction::None;
+    return 1 << i;
+}
+
+Direction DirectionTo(int x0, int y0, int x1, int y1)
+{
+    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+        Pair n;
+        // The neighbour table without map bounds: any size large enough.
+        if (NeighborHexIn(d, x0, y0, x0 + 2, y0 + 2, n) && n.x == x1 && n.y == y1) return d;
+    }
+    return Direction::None;
+}
+
+bool DirectionSet::ReadDirectionSetChar(std::istream& stream)
+{
+    char c;
+    if (!stream.get(c)) return false;
+    *this = FromChar(c);
+    return true;
+}
+
+DirectionSet DirectionSet::FromChar(char c)
+{
+    std::int32_t v = static_cast<std::int32_t>(static_cast<signed char>(c)) - 32;
+    return DirectionSet(static_cast<std::uint32_t>(v));
+}
+
+bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair& hex)
+{
+    const bool odd = (x & 1) != 0;
+    switch (d.Value()) {
+    case Direction::Up:
+        if (y <= 0) return false;
+        hex = {x, y - 1};
+        return true;
+    case Direction::Down:
+        if (y >= rows - 1) return false;
+        hex = {x, y + 1};
+        return true;
+    case Direction::UpRight:
+        if (x >= columns - 1 || (odd && y <= 0)) return false;
+        hex = {x + 1, odd ? y - 1 : y};
+        return true;
+    case Direction::DownRight:
+        if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
+        hex = {x + 1, odd ? y : y + 1};
+        return true;
+    case Direction::DownLeft:
+        if (x <= 0 || (!odd && y >= rows - 1)) return false;
+        hex = {x - 1, odd ? y : y + 1};
+        return true;
+    case Direction::UpLeft:
+        if (x <= 0 || (odd && y <= 0)) return false;
+        hex = {x - 1, odd ? y - 1 : y};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// First and last rows of column x1 within |x1 - x0| steps of (x0, y0).
+static void ColumnReach(int x0, int y0, int x1, int& top, int& bottom)
+{
+    const int dx = std::abs(x1 - x0);
+    const int p = (x0 & 1) ? 1 : 0;
+    top = y0 - (dx + p) / 2;
+    bottom = y0 + (dx + 1 - p) / 2;
+}
+
+int HexDistance(int x0, int y0, int x1, int y1)
+{
+    const int dx = std::abs(x1 - x0);
+    int top, bottom;
+    ColumnReach(x0, y0, x1, top, bottom);
+    if (y1 <= top) return dx + (top - y1);
+    if (y1 >= bottom) return dx + (y1 - bottom);
+    return dx;
+}
+
+double HexCentreX(int x, int)
+{
+    return x * kHalfSqrt3;
+}
+
+double HexCentreY(int x, int y)
+{
+    return (x & 1) ? static_cast<double>(y) : y + 0.5;
+}
+
+void LineThroughHexes(int x0, int y0, int x1, int y1, double& slope, double& intercept)
+{
+    const double cx0 = HexCentreX(x0, y0), cy0 = HexCentreY(x0, y0);
+    const double cx1 = HexCentreX(x1, y1), cy1 = HexCentreY(x1, y1);
+    slope = (cy1 - cy0) / (cx1 - cx0);
+    intercept = cy0 - slope * cx0;
+}
+
+int UpperBorderRows(int a, int b)
+{
+    const int d = std::abs(a - b);
+    return d + (d + ((a & 1) ? 1 : 0)) / 2;
+}
+
+int LowerBorderRows(int a, int b)
+{
+    const int d = std::abs(a - b);
+    return d + (d + ((a & 1) ? 0 : 1)) / 2;
+}
+
+void HeadingTo(int x0, int y0, int x1, int y1, Direction& a, Direction& b)
+{
+    auto set = [&](Direction first, Direction second) {
+        a = first;
+        b = second;
+    };
+    if (x1 == x0) {
+        if (y1 > y0) set(Direction::Down, Direction::Down);
+        else if (y1 < y0) set(Direction::Up, Direction::Up);
+        else set(Direction::None, Direction::None);
+        return;
+    }
+    const int U = UpperBorderRows(x0, x1);
+    const int L = LowerBorderRows(x0, x1);
+    const bool sameParity = ((x0 ^ x1) & 1) == 0;
+    const bool oddFrom = (x0 & 1) != 0;
+    if (x1 < x0) {
+        if (y1 == y0) {
+            if (sameParity) set(Direction::DownLeft, Direction::UpLeft);
+            else if (oddFrom) set(Direction::DownLeft, Direction::DownLeft);
+            else set(Direction::UpLeft, Direction::UpLeft);
+        } else if (y1 < y0 - U) set(Direction::Up, Direction::Up);
+        else if (y1 == y0 - U) set(Direction::UpLeft, Direction::Up);
+        else if (y1 < y0) set(Direction::UpLeft, Direction::UpLeft);
+        else if (y1 > y0 + L) set(Direction::Down, Direction::Down);
+        else if (y1 == y0 + L) set(Direction::Down, Direction::DownLeft);
+        else set(Direction::DownLeft, Direction::DownLeft);
+    } else {
+        if (y1 == y0) {
+            if (sameParity) set(Direction::UpRight, Direction::DownRight);
+            else if (oddFrom) set(Direction::DownRight, Direction::DownRight);
+            else set(Direction::UpRight, Direction::UpRight);
+        } else if (y1 < y0 - U) set(Direction::Up, Direction::Up);
+        else if (y1 == y0 - U) set(Direction::Up, Direction::UpRight);
+        else if (y1 < y0) set(Direction::UpRight, Direction::UpRight);
+        else if (y1 > y0 + L) set(Direction::Down, Direction::Down);
+        else if (y1 == y0 + L) set(Direction::DownRight, Direction::Down);
+        else set(Direction::DownRight, Direction::DownRight);
+    }
+}
+
+bool InDirectionSector(int x0, int y0, Direction d, int x1, int y1)
+{
+    int top, bottom;
+    ColumnReach(x0, y0, x1, top, bottom);
+    switch (d.Value()) {
+    case Direction::Up: return y1 <= top;
+    case Direction::Down: return y1 >= bottom;
+    case Direction::UpRight: return x1 >= x0 && y1 <= bottom;
+    case Direction::DownRight: return x1 >= x0 && y1 >= top;
+    case Direction::DownLeft: return x1 <= x0 && y1 >= top;
+    case Direction::UpLeft: return x1 <= x0 && y1 <= bottom;
+    default: return false;
+    }
+}
+
+bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
+{
+    const double cx = HexCentreX(x, y), cy = HexCentreY(x, y);
+    const double R = kCornerRadius, H = kHalfCornerRadius;
+    double x1, y1, x2, y2;
+    switch (d.Value()) {
+    case Direction::Up: x1 = cx - H, y1 = cy - 0.5, x2 = cx + H, y2 = cy - 0.5; break;
+    case Direction::UpRight: x1 = cx + H, y1 = cy - 0.5, x2 = cx + R, y2 = cy; break;
+    case Direction::DownRight: x1 = cx + R, y1 = cy, x2 = cx + H, y2 = cy + 0.5; break;
+    case Direction::Down: x1 = cx + H, y1 = cy + 0.5, x2 = cx - H, y2 = cy + 0.5; break;
+    case Direction::DownLeft: x1 = cx - H, y1 = cy + 0.5, x2 = cx - R, y2 = cy; break;
+    case Direction::UpLeft: x1 = cx - R, y1 = cy, x2 = cx - H, y2 = cy - 0.5; break;
+    default: return false;
+    }
+    return LineCrossesSegment(x1, y1, x2, y2, slope, intercept);
+}
+
+bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope, double intercept)
+{
+    if (x1 == x2) {
+        // A vertical segment has no slope; the line meets it at x1.
+        return BetweenAsFloats(y1, slope * x1 + intercept, y2);
+    }
+    const double m = (y2 - y1) / (x2 - x1);
+    if (m == slope) return false;
+    const double xi = (intercept - (y1 - m * x1)) / (m - slope);
+    return BetweenAsFloats(x1, xi, x2);
+}
+
+bool BetweenAsFloats(double a, double v, double b)
+{
+    const float fa = static_cast<float>(a), fv = static_cast<float>(v), fb = static_cast<float>(b);
+    return (fa <= fv && fv <= fb) || (fb <= fv && fv <= fa);
+}
+
+Direction NearerDirection(Direction a, Direction b, Direction target)
+{
+    // Anything but the six values would never be met by the walk.
+    if (!target.IsOneOfSix() || !a.IsOneOfSix() || !b.IsOneOfSix()) return target;
+    Direction first = target, second = target;
+    while (first != a && second != b) {
+        first = first.ClockwiseDirection();
+        second = second.CounterClockwiseDirection();
+    }
+    return first == a ? a : b;
+}

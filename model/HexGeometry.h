@@ -1,0 +1,134 @@
+#pragma once
+// Arithmetic of the hex grid shared by the rules and the map display.
+// Hex (x, y) = (column, row); "Up" decreases y; even columns sit half a hex
+// lower than odd ones. All functions are pure.
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "model/Lists.h"
+#include "model/String.h"
+
+// One of the six hex directions as a bit value, clockwise from Up, or 64 for
+// no direction.
+class Direction {
+public:
+    enum : std::int32_t {
+        Up = 1,
+        UpRight = 2,
+        DownRight = 4,
+        Down = 8,
+        DownLeft = 16,
+        UpLeft = 32,
+        None = 64,
+    };
+
+    constexpr Direction() = default;
+    constexpr Direction(std::int32_t v) : value(v) {}
+
+    constexpr std::int32_t Value() const { return value; }
+
+    constexpr bool IsValidDirection() const { return value != None; }
+    // One of the six values (the scan idiom only needs IsValidDirection).
+    constexpr bool IsOneOfSix() const
+    {
+        return value == Up || value == UpRight || value == DownRight || value == Down ||
+               value == DownLeft || value == UpLeft;
+    }
+    // Steps the value in place (x 2) and returns it, so that both
+    // `d.NextDirection()` and `d = d.NextDirection()` advance a scan.
+    Direction& NextDirection()
+    {
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * 2u);
+        return *this;
+    }
+    Direction OppositeDirection() const;
+    Direction RotateDirection(int n) const;
+    Direction ClockwiseDirection() const;
+    Direction CounterClockwiseDirection() const;
+
+    bool DirectionsEqual(Direction other) const { return value == other.value; }
+    bool DirectionsDiffer(Direction other) const { return value != other.value; }
+    bool operator==(const Direction&) const = default;
+
+    std::istream& ReadDirection(std::istream& stream);
+    std::ostream& WriteDirection(std::ostream& stream) const;
+    String DirectionName() const;
+
+private:
+    std::int32_t value = None;
+};
+
+// 1 -> 0 ... 32 -> 5; any other value -> 6.
+int DirectionIndex(std::int32_t value);
+inline int DirectionIndex(Direction d) { return DirectionIndex(d.Value()); }
+// i <= 0 -> Up; 1..5 -> 2^i; i >= 6 -> no direction.
+Direction DirectionFromIndex(int i);
+// Direction from (x0, y0) to the adjacent hex (x1, y1); no direction when not adjacent.
+Direction DirectionTo(int x0, int y0, int x1, int y1);
+
+// The sides of one hex on which a feature lies.
+class DirectionSet {
+public:
+    constexpr DirectionSet() = default;
+    constexpr explicit DirectionSet(std::uint32_t m) : mask(m) {}
+
+    constexpr std::uint32_t Mask() const { return mask; }
+    constexpr bool DirectionSetEmpty() const { return mask == 0; }
+    void AddDirections(std::uint32_t m) { mask |= m; }
+    void AddDirections(Direction d) { mask |= static_cast<std::uint32_t>(d.Value()); }
+    void AddDirections(DirectionSet s) { mask |= s.mask; }
+    void RemoveDirections(std::uint32_t m) { mask &= ~m; }
+    void RemoveDirections(Direction d) { mask &= ~static_cast<std::uint32_t>(d.Value()); }
+    void RemoveDirections(DirectionSet s) { mask &= ~s.mask; }
+    constexpr bool HasDirection(std::uint32_t m) const { return (mask & m) != 0; }
+    constexpr bool HasDirection(Direction d) const
+    {
+        return (mask & static_cast<std::uint32_t>(d.Value())) != 0;
+    }
+    constexpr bool HasDirection(DirectionSet s) const { return (mask & s.mask) != 0; }
+    bool operator==(const DirectionSet&) const = default;
+
+    // mask := next character (no white-space skipping) as a signed byte, minus 32.
+    // Returns false when the stream gives no character.
+    bool ReadDirectionSetChar(std::istream& stream);
+    // The same mapping for a character already taken from a stream.
+    static DirectionSet FromChar(char c);
+
+private:
+    std::uint32_t mask = 0;
+};
+
+// The neighbour of (x, y) in direction d on a map of columns x rows; false for a
+// value that is not one of the six or a neighbour off the map.
+bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair& hex);
+
+int HexDistance(int x0, int y0, int x1, int y1);
+
+inline constexpr double kHalfSqrt3 = 0.8660254037844386;   // column spacing
+inline constexpr double kCornerRadius = 0.5773502691896257; // 1 / sqrt(3)
+inline constexpr double kHalfCornerRadius = 0.28867513459481287;
+
+double HexCentreX(int x, int y);
+double HexCentreY(int x, int y);
+// The line through both centres; the hexes must lie in different columns.
+void LineThroughHexes(int x0, int y0, int x1, int y1, double& slope, double& intercept);
+
+int UpperBorderRows(int a, int b);
+int LowerBorderRows(int a, int b);
+
+// The 60-degree sector from (x0, y0) that holds the centre of (x1, y1); a and b
+// differ only on a sector border (a counter-clockwise, b clockwise).
+void HeadingTo(int x0, int y0, int x1, int y1, Direction& a, Direction& b);
+// Whether (x1, y1) lies in the 120-degree wedge centred on d from (x0, y0).
+bool InDirectionSector(int x0, int y0, Direction d, int x1, int y1);
+
+// Whether y = slope * x + intercept crosses side d of hex (x, y), corners included.
+bool CrossesHexside(Direction d, int x, int y, double slope, double intercept);
+bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope, double intercept);
+// a <= v <= b or b <= v <= a, compared in single precision.
+bool BetweenAsFloats(double a, double v, double b);
+
+// Which of a and b lies nearer to target, walking both ways round from target;
+// a wins a tie. Any value that is not one of the six gives target.
+Direction NearerDirection(Direction a, Direction b, Direction target);

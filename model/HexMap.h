@@ -1,0 +1,190 @@
+#pragma once
+// The battle's terrain: a rectangle of hexes, each with a terrain type, an
+// elevation level and the features along its six sides, plus the elevation
+// table, the named locations and a per-hex letter grid.
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "model/HexGeometry.h"
+#include "model/Lists.h"
+#include "model/NodeList.h"
+#include "model/String.h"
+
+enum TerrainType : std::int32_t {
+    TerrainClear = 0,
+    TerrainWater,
+    TerrainField,
+    TerrainBrush,
+    TerrainVineyard,
+    TerrainOrchard,
+    TerrainForest,
+    TerrainMarsh,
+    TerrainSwamp,
+    TerrainJungle,
+    TerrainBeach,
+    TerrainBroken,
+    TerrainSand,
+    TerrainRough,
+    TerrainBocage,
+    TerrainVillage,
+    TerrainTown,
+    TerrainCity,
+    TerrainIndustrial,
+    TerrainImpassible,
+};
+inline constexpr int kTerrainTypes = 20;
+
+enum HexsideKind : std::int32_t {
+    HexsideTrail = 0,
+    HexsideSecondary,
+    HexsidePrimary,
+    HexsideRail,
+    HexsideStream,
+    HexsideGully,
+    HexsideCanal,
+    HexsideRiver,
+    HexsideFord,
+    HexsideLtBridge,
+    HexsideMedBridge,
+    HexsideHvyBridge,
+    HexsideDune,
+    HexsideEmbank,
+    HexsideDike,
+    HexsideEscarp,
+    HexsideCliff,
+};
+inline constexpr int kHexsideKinds = 17;
+inline constexpr int kElevationLevels = 14;
+
+// Ground conditions that change what terrain and hexsides count as.
+inline constexpr int kConditionsSnow = 3;
+inline constexpr int kConditionsFrozen = 4;
+
+// Largest map edge accepted from any source.
+inline constexpr int kMaxMapSize = 1000;
+
+// "Unknown" outside the table.
+const char* TerrainName(int type);
+const char* HexsideName(int kind);
+// Group 0 roads and rail, 1 water courses, 2 crossings, 3 slopes and banks; -1 outside the table.
+int HexsideGroup(int kind);
+bool IsHexsideTwoSided(int kind);
+bool IsRoadKind(int kind);
+
+// The application-identifying text that the map checksum mixes in; set once at
+// start-up by each program. The game, the editor and mapmake all use
+// kTarvelAppTitle, so that they read the same map files.
+extern String AppTitleText;
+inline constexpr const char* kTarvelAppTitle = "Tarvel '51";
+
+struct HexRecord {
+    std::int32_t terrain = TerrainClear;
+    std::int32_t elevation = 0;
+    DirectionSet hexsides[kHexsideKinds];
+};
+
+struct MapLabel {
+    double x = -1.0;
+    double y = -1.0;
+    std::int32_t size = 0;
+    std::int32_t alignment = 0;
+    std::int32_t colourKind = 0;
+    String text;
+};
+
+using MapLabelList = NodeList<MapLabel>;
+using MapLabelNode = MapLabelList::Node;
+
+// One cell per hex at index x * rows + y.
+template <typename T>
+struct HexGrid {
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::vector<T> cells;
+
+    T& At(int x, int y) { return cells[static_cast<std::size_t>(x) * rows + y]; }
+    const T& At(int x, int y) const { return cells[static_cast<std::size_t>(x) * rows + y]; }
+};
+
+class HexMap {
+public:
+    HexMap() : HexMap(1, 1) {}
+    // Sizes are brought into 1..1000; an odd column count of 3 or more gains one.
+    HexMap(int columns, int rows);
+
+    std::int32_t version = 2;
+    std::int32_t columns = 1;
+    std::int32_t rows = 1;
+    HexGrid<HexRecord> records;
+    std::int32_t levels[kElevationLevels];
+    MapLabelList labels;
+    HexGrid<std::int32_t> letters;  // -1 where the map gives no letter
+    std::int32_t extra1 = 0;
+    std::int32_t extra2 = 0;
+
+    // Whether columns x rows may be allocated (each edge 1..1000).
+    static bool ValidMapSize(long long columns, long long rows);
+    // The column count a request becomes: an odd count of 3 or more gains one.
+    static int RoundColumns(int columns);
+
+    void DestroyHexMap();
+    // Sizes both grids to columns x rows and clears the letter grid to -1;
+    // false (nothing changed) when the size is outside 1..1000.
+    bool AllocateHexMap();
+    bool AllocateHexMap(int columns, int rows);
+    void ResetHexMap();
+
+    std::int32_t TerrainOf(int x, int y) const { return records.At(x, y).terrain; }
+    std::int32_t ElevationIndexOf(int x, int y) const { return records.At(x, y).elevation; }
+    std::int32_t ElevationOf(int x, int y) const;
+    DirectionSet HexsideSetOf(int x, int y, int kind) const { return records.At(x, y).hexsides[kind]; }
+    std::int32_t LetterOf(int x, int y) const { return letters.At(x, y); }
+    HexRecord& RecordOf(int x, int y) { return records.At(x, y); }
+    const HexRecord& RecordOf(int x, int y) const { return records.At(x, y); }
+
+    std::int32_t SeasonalTerrain(int x, int y, int conditions) const;
+    DirectionSet SeasonalHexsides(int x, int y, int kind, int conditions) const;
+
+    bool NeighborHex(Direction d, int x, int y, Pair& hex) const
+    {
+        return NeighborHexIn(d, x, y, columns, rows, hex);
+    }
+    bool IsOnMap(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows; }
+    void HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
+    static String LocationText(int x, int y);
+
+    bool RoadThrough(int x, int y, Direction d) const;
+    bool IsBridgeHex(int x, int y) const;
+    bool IsBuiltUpHex(int x, int y) const;
+    bool WaterGapAhead(int x, int y, Direction d) const;
+    bool HasWaterGap(int x, int y) const;
+
+    // Keeps one kind per group on each side: the directions leave every kind of
+    // the group, then join `kind`.
+    static void SetHexsideFeature(HexRecord& record, DirectionSet directions, int kind);
+    void MirrorHexsides();
+    // False (nothing changed) when the size is outside 1..1000.
+    bool ResizeMap(int columns, int rows);
+    void ShiftMap(int dx, int dy);
+
+    MapLabelNode* InsertMapLabelBefore(MapLabelNode* node, const MapLabel& label);
+    MapLabelNode* AddMapLabel(const MapLabel& label) { return labels.Append(label); }
+
+    // Map file (MapFile.cpp). The reader returns false on any failure.
+    bool ReadMap(std::istream& stream);
+    bool ReadMapSection(std::istream& stream);
+    bool ReadTerrainRows(std::istream& stream);
+    bool ReadElevationRows(std::istream& stream);
+    bool ReadLetterGrid(std::istream& stream);
+    bool ReadHexsideBlock(std::istream& stream, int kind);
+    bool ReadMapLabels(std::istream& stream);
+    std::int32_t MapChecksum() const;
+
+private:
+    void SetDefaultLevels();
+    bool ReadMapAt(std::istream& stream, int depth);
+    bool ReadMapSectionAt(std::istream& stream, int depth);
+};

@@ -1,0 +1,344 @@
+#include "platform/gfx/Surface.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+bool IsAcceptableSurfaceSize(std::int64_t w, std::int64_t h)
+{
+    return w >= 1 && h >= 1 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide && w * h <= kMaxSurfacePixels;
+}
+
+namespace {
+
+// One row of a blit. s and d must not overlap.
+void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n, BlitOp op, const Colour* key)
+{
+    if (key) {
+        Colour k = *key & kColourMask;
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t v = s[i];
+            if ((v & kColourMask) == k) continue;
+            switch (op) {
+            case BlitOp::Copy: d[i] = v & kColourMask; break;
+            case BlitOp::And: d[i] = (d[i] & v) & kColourMask; break;
+            case BlitOp::Or: d[i] = (d[i] | v) & kColourMask; break;
+            case BlitOp::Xor: d[i] = (d[i] ^ v) & kColourMask; break;
+            case BlitOp::NotCopy: d[i] = ~v & kColourMask; break;
+            }
+        }
+        return;
+    }
+    switch (op) {
+    case BlitOp::Copy: std::memcpy(d, s, static_cast<std::size_t>(n) * 4); break;
+    case BlitOp::And:
+        for (int i = 0; i < n; ++i) d[i] = (d[i] & s[i]) & kColourMask;
+        break;
+    case BlitOp::Or:
+        for (int i = 0; i < n; ++i) d[i] = (d[i] | s[i]) & kColourMask;
+        break;
+    case BlitOp::Xor:
+        for (int i = 0; i < n; ++i) d[i] = (d[i] ^ s[i]) & kColourMask;
+        break;
+    case BlitOp::NotCopy:
+        for (int i = 0; i < n; ++i) d[i] = ~s[i] & kColourMask;
+        break;
+    }
+}
+
+std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
+{
+    std::vector<Rect> pieces;
+    if (!clipped) {
+        pieces.push_back(r);
+        return pieces;
+    }
+    for (const Rect& c : clip) {
+        Rect p;
+        if (p.IntersectRect(r, c)) pieces.push_back(p);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+Surface::Surface(int w, int h) { Create(w, h); }
+
+Surface::Surface(Surface&& other) noexcept
+    : pixels(std::move(other.pixels)), width(other.width), height(other.height), hasKey(other.hasKey),
+      key(other.key), cairo(other.cairo)
+{
+    other.width = other.height = 0;
+    other.hasKey = false;
+    other.cairo = nullptr;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        pixels = std::move(other.pixels);
+        width = other.width;
+        height = other.height;
+        hasKey = other.hasKey;
+        key = other.key;
+        cairo = other.cairo;
+        other.width = other.height = 0;
+        other.hasKey = false;
+        other.cairo = nullptr;
+    }
+    return *this;
+}
+
+Surface::~Surface() { Release(); }
+
+void Surface::Release()
+{
+    if (cairo) {
+        cairo_surface_finish(cairo);
+        cairo_surface_destroy(cairo);
+        cairo = nullptr;
+    }
+    pixels.reset();
+    width = height = 0;
+}
+
+bool Surface::Create(int w, int h)
+{
+    Release();
+    hasKey = false;
+    key = 0;
+    if (!IsAcceptableSurfaceSize(w, h)) return false;
+    std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    pixels.reset(new (std::nothrow) std::uint32_t[n]());
+    if (!pixels) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+void Surface::Destroy()
+{
+    Release();
+    hasKey = false;
+    key = 0;
+}
+
+bool Surface::CopyFrom(const Surface& other)
+{
+    if (this == &other) return true;
+    if (!other.IsValid()) {
+        Destroy();
+        return true;
+    }
+    if (!Create(other.width, other.height)) return false;
+    std::memcpy(pixels.get(), other.pixels.get(), static_cast<std::size_t>(width) * height * 4);
+    hasKey = other.hasKey;
+    key = other.key;
+    return true;
+}
+
+Colour Surface::GetPixel(int x, int y) const
+{
+    if (!IsValid() || x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+    return Row(y)[x] & kColourMask;
+}
+
+void Surface::SetPixel(int x, int y, Colour c)
+{
+    if (!IsValid() || x < 0 || y < 0 || x >= width || y >= height) return;
+    Row(y)[x] = c & kColourMask;
+}
+
+void Surface::SetColorKey(Colour k)
+{
+    hasKey = true;
+    key = k & kColourMask;
+}
+
+bool Surface::SetColorKeyFromPixel()
+{
+    if (!IsValid()) return false;
+    SetColorKey(GetPixel(0, 0));
+    return true;
+}
+
+void Surface::Fill(Colour c) { FillRect(Bounds(), c); }
+
+void Surface::FillRect(const Rect& r, Colour c) { FillRect(r, c, std::span<const Rect>(&r, 1)); }
+
+void Surface::FillRect(const Rect& r, Colour c, const Region& clip)
+{
+    std::vector<Rect> rects = clip.Rects();
+    FillRect(r, c, std::span<const Rect>(rects));
+}
+
+void Surface::FillRect(const Rect& r, Colour c, std::span<const Rect> clip)
+{
+    if (!IsValid()) return;
+    Rect inside;
+    if (!inside.IntersectRect(r, Bounds())) return;
+    c &= kColourMask;
+    for (const Rect& piece : ClipPieces(inside, clip, true)) {
+        for (int y = piece.top; y < piece.bottom; ++y) {
+            std::uint32_t* row = Row(y);
+            for (int x = piece.left; x < piece.right; ++x) row[x] = c;
+        }
+    }
+}
+
+bool Surface::Blit(const Rect& dst, const Surface& src, Point srcPt, unsigned flags)
+{
+    const Colour* k = (flags & BLIT_KEYSRC) && src.hasKey ? &src.key : nullptr;
+    return BlitEx(dst, src, srcPt, BlitOp::Copy, k, {}, false);
+}
+
+bool Surface::Blit(const Rect& dst, const Surface& src, Point srcPt, unsigned flags, const Region& clip)
+{
+    std::vector<Rect> rects = clip.Rects();
+    return Blit(dst, src, srcPt, flags, std::span<const Rect>(rects));
+}
+
+bool Surface::Blit(const Rect& dst, const Surface& src, Point srcPt, unsigned flags, std::span<const Rect> clip)
+{
+    const Colour* k = (flags & BLIT_KEYSRC) && src.hasKey ? &src.key : nullptr;
+    return BlitEx(dst, src, srcPt, BlitOp::Copy, k, clip, true);
+}
+
+bool Surface::BlitKeyed(const Rect& dst, const Surface& src, Point srcPt, Colour k)
+{
+    return BlitEx(dst, src, srcPt, BlitOp::Copy, &k, {}, false);
+}
+
+bool Surface::BlitKeyed(const Rect& dst, const Surface& src, Point srcPt, Colour k, const Region& clip)
+{
+    std::vector<Rect> rects = clip.Rects();
+    return BlitEx(dst, src, srcPt, BlitOp::Copy, &k, rects, true);
+}
+
+bool Surface::BlitWithOp(const Rect& dst, const Surface& src, Point srcPt, BlitOp op, const Region* clip)
+{
+    if (!clip) return BlitEx(dst, src, srcPt, op, nullptr, {}, false);
+    std::vector<Rect> rects = clip->Rects();
+    return BlitEx(dst, src, srcPt, op, nullptr, rects, true);
+}
+
+bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op, const Colour* keyPtr,
+                     std::span<const Rect> clip, bool clipped)
+{
+    if (!IsValid() || !src.IsValid() || dst.IsRectEmpty()) return false;
+    // Every target pixel p takes the source pixel p + off.
+    const Point off = srcPt - dst.TopLeft();
+    Rect srcArea = src.Bounds();
+    srcArea.OffsetRect(-off.x, -off.y);
+    Rect r;
+    if (!r.IntersectRect(dst, Bounds()) || !r.IntersectRect(r, srcArea)) return false;
+    std::vector<Rect> pieces = ClipPieces(r, clip, clipped);
+    if (pieces.empty()) return false;
+    Colour keyCopy = keyPtr ? *keyPtr : 0;
+    const Colour* k = keyPtr ? &keyCopy : nullptr;
+
+    const bool self = &src == this;
+    if (self && off == Point(0, 0)) {
+        // Onto the same place: only the ops that change pixels do anything.
+        if (op == BlitOp::Copy || op == BlitOp::And || op == BlitOp::Or) return true;
+    }
+    if (self && pieces.size() > 1 && off != Point(0, 0)) {
+        // Pieces may read what earlier pieces wrote: read from a copy.
+        Rect from = r;
+        from.OffsetRect(off);
+        Surface copy;
+        if (!copy.Create(from.Width(), from.Height())) return false;
+        for (int y = 0; y < from.Height(); ++y)
+            std::memcpy(copy.Row(y), Row(from.top + y) + from.left, static_cast<std::size_t>(from.Width()) * 4);
+        for (const Rect& p : pieces) {
+            for (int y = p.top; y < p.bottom; ++y)
+                ApplyRow(Row(y) + p.left, copy.Row(y + off.y - from.top) + (p.left + off.x - from.left), p.Width(), op,
+                         k);
+        }
+        return true;
+    }
+    std::vector<std::uint32_t> rowCopy;
+    for (const Rect& p : pieces) {
+        const int n = p.Width();
+        // Within one surface, rows are walked away from the rows still to be read.
+        const bool upward = self && off.y < 0;
+        for (int i = 0; i < p.Height(); ++i) {
+            const int y = upward ? p.bottom - 1 - i : p.top + i;
+            std::uint32_t* d = Row(y) + p.left;
+            const std::uint32_t* s = src.Row(y + off.y) + (p.left + off.x);
+            if (self && off.y == 0) {
+                rowCopy.assign(s, s + n);
+                s = rowCopy.data();
+            }
+            ApplyRow(d, s, n, op, k);
+        }
+    }
+    return true;
+}
+
+bool Surface::StretchBlit(const Rect& dst, const Surface& src, const Rect& srcRect, unsigned flags, const Region* clip)
+{
+    const Colour* k = (flags & BLIT_KEYSRC) && src.hasKey ? &src.key : nullptr;
+    return StretchBlitKeyed(dst, src, srcRect, k, clip);
+}
+
+bool Surface::StretchBlitKeyed(const Rect& dst, const Surface& src, const Rect& srcRect, const Colour* keyPtr,
+                               const Region* clip)
+{
+    if (!IsValid() || !src.IsValid() || dst.IsRectEmpty() || srcRect.IsRectEmpty()) return false;
+    std::vector<Rect> rects;
+    if (clip) rects = clip->Rects();
+    if (dst.GetSize() == srcRect.GetSize())
+        return BlitEx(dst, src, srcRect.TopLeft(), BlitOp::Copy, keyPtr, rects, clip != nullptr);
+    Rect r;
+    if (!r.IntersectRect(dst, Bounds())) return false;
+    std::vector<Rect> pieces = ClipPieces(r, rects, clip != nullptr);
+    if (pieces.empty()) return false;
+
+    const Surface* from = &src;
+    Surface copy;
+    if (&src == this) {
+        if (!copy.CopyFrom(src)) return false;
+        from = &copy;
+    }
+    const bool keyed = keyPtr != nullptr;
+    const Colour k = keyPtr ? *keyPtr & kColourMask : 0;
+    const std::int64_t dw = dst.Width(), dh = dst.Height();
+    const std::int64_t sw = srcRect.Width(), sh = srcRect.Height();
+    bool wrote = false;
+    for (const Rect& p : pieces) {
+        for (int y = p.top; y < p.bottom; ++y) {
+            const std::int64_t sy = srcRect.top + ((2 * (y - dst.top) + 1) * sh) / (2 * dh);
+            if (sy < 0 || sy >= from->height) continue;
+            const std::uint32_t* srow = from->Row(static_cast<int>(sy));
+            std::uint32_t* drow = Row(y);
+            for (int x = p.left; x < p.right; ++x) {
+                const std::int64_t sx = srcRect.left + ((2 * (x - dst.left) + 1) * sw) / (2 * dw);
+                if (sx < 0 || sx >= from->width) continue;
+                const std::uint32_t v = srow[sx] & kColourMask;
+                if (keyed && v == k) continue;
+                drow[x] = v;
+                wrote = true;
+            }
+        }
+    }
+    return wrote;
+}
+
+cairo_surface_t* Surface::CairoSurface()
+{
+    if (!IsValid()) return nullptr;
+    if (!cairo) {
+        if (cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width) != Stride()) return nullptr;
+        cairo = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.get()),
+                                                    CAIRO_FORMAT_RGB24, width, height, Stride());
+        if (cairo_surface_status(cairo) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(cairo);
+            cairo = nullptr;
+        }
+    }
+    return cairo;
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "model/HexGeometry.h"
+
+namespace {
+
+constexpr int U = Direction::Up, UR = Direction::UpRight, DR = Direction::DownRight,
+              D = Direction::Down, DL = Direction::DownLeft, UL = Direction::UpLeft,
+              NONE = Direction::None;
+
+}  // namespace
+
+TEST(HexGeometry, ScanVisitsSixDirectionsClockwise)
+{
+    std::vector<int> seen;
+    for (Direction d = 1; d.IsValidDirection(); d.NextDirection()) seen.push_back(d.Value());
+    EXPECT_EQ(seen, (std::vector<int>{U, UR, DR, D, DL, UL}));
+}
+
+TEST(HexGeometry, DirectionOperations)
+{
+    EXPECT_EQ(Direction(UL).RotateDirection(1).Value(), U);
+    EXPECT_EQ(Direction(U).RotateDirection(-1).Value(), UL);
+    EXPECT_EQ(Direction(NONE).RotateDirection(3).Value(), NONE);
+    EXPECT_EQ(Direction(UR).RotateDirection(9).Value(), DL);
+    EXPECT_EQ(Direction(D).RotateDirection(0).Value(), D);
+    EXPECT_EQ(Direction(U).OppositeDirection().Value(), D);
+    EXPECT_EQ(Direction(DR).OppositeDirection().Value(), UL);
+    EXPECT_EQ(Direction(3).OppositeDirection().Value(), NONE);
+    EXPECT_EQ(Direction(NONE).ClockwiseDirection().Value(), NONE);
+    EXPECT_EQ(Direction(U).CounterClockwiseDirection().Value(), UL);
+
+    EXPECT_EQ(DirectionFromIndex(-3).Value(), U);
+    EXPECT_EQ(DirectionFromIndex(3).Value(), D);
+    EXPECT_EQ(DirectionFromIndex(9).Value(), NONE);
+    EXPECT_EQ(DirectionIndex(3), 6);
+    EXPECT_EQ(DirectionIndex(UL), 5);
+
+    EXPECT_TRUE(Direction(U).DirectionName() == "Up");
+    EXPECT_TRUE(Direction(DL).DirectionName() == "Down Left");
+    EXPECT_TRUE(Direction(NONE).DirectionName() == "No");
+    EXPECT_TRUE(Direction(7).DirectionName() == "No");
+
+    std::stringstream s;
+    Direction(DR).WriteDirection(s);
+    s << ' ';
+    Direction r;
+    r.ReadDirection(s);
+    EXPECT_EQ(r.Value(), DR);
+}
+
+TEST(HexGeometry, DirectionSet)
+{
+    DirectionSet s;
+    EXPECT_TRUE(s.DirectionSetEmpty());
+    s.AddDirections(U | D);
+    EXPECT_TRUE(s.HasDirection(Direction(U)));
+    EXPECT_TRUE(s.HasDirection(UR | D));  // any of the given directions
+    EXPECT_FALSE(s.HasDirection(UR | UL));
+    s.RemoveDirections(U);
+    EXPECT_EQ(s.Mask(), static_cast<unsigned>(D));
+
+    std::istringstream in(" !)_");
+    std::vector<unsigned> masks;
+    DirectionSet c;
+    while (c.ReadDirectionSetChar(in)) masks.push_back(c.Mask());
+    EXPECT_EQ(masks, (std::vector<unsigned>{0, 1, 9, 63}));
+}
+
+TEST(HexGeometry, HexDistance)
+{
+    struct Case { int x0, y0, x1, y1, d; };
+    const Case cases[] = {
+        {0, 0, 1, 0, 1}, {0, 0, 1, 1, 1}, {1, 1, 2, 0, 1}, {1, 1, 2, 2, 2},
+        {0, 0, 4, 0, 4}, {2, 5, 2, 1, 4}, {3, 3, 3, 3, 0}, {5, 5, 0, 0, 7},
+        {0, 0, 5, 5, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HexDistance(c.x0, c.y0, c.x1, c.y1), c.d) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+        EXPECT_EQ(HexDistance(c.x1, c.y1, c.x0, c.y0), c.d);
+    }
+}
+
+TEST(HexGeometry, NeighboursAgreeWithDistanceAndDirectionTo)
+{
+    for (int x = 1; x < 5; ++x)
+        for (int y = 1; y < 5; ++y)
+            for (Direction d = 1; d.IsValidDirection(); d.NextDirection()) {
+                Pair n;
+                ASSERT_TRUE(NeighborHexIn(d, x, y, 10, 10, n));
+                EXPECT_EQ(HexDistance(x, y, n.x, n.y), 1);
+                EXPECT_EQ(DirectionTo(x, y, n.x, n.y), d);
+                Pair back;
+                ASSERT_TRUE(NeighborHexIn(d.OppositeDirection(), n.x, n.y, 10, 10, back));
+                EXPECT_EQ(back, (Pair{x, y}));
+            }
+    EXPECT_EQ(DirectionTo(2, 3, 3, 3).Value(), UR);
+    EXPECT_EQ(DirectionTo(3, 3, 4, 3).Value(), DR);
+    EXPECT_EQ(DirectionTo(2, 3, 4, 3).Value(), NONE);
+    EXPECT_EQ(DirectionTo(2, 3, 2, 3).Value(), NONE);
+}
+
+TEST(HexGeometry, NeighborHexInMapEdges)
+{
+    Pair n{-9, -9};
+    EXPECT_FALSE(NeighborHexIn(UR, 1, 0, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(UL, 1, 0, 10, 10, n));
+    ASSERT_TRUE(NeighborHexIn(UR, 0, 0, 10, 10, n));
+    EXPECT_EQ(n, (Pair{1, 0}));
+    EXPECT_FALSE(NeighborHexIn(DR, 0, 9, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(DL, 2, 9, 10, 10, n));
+    EXPECT_TRUE(NeighborHexIn(DR, 1, 9, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(UR, 9, 5, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(UL, 0, 5, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(U, 3, 0, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(D, 3, 9, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(NONE, 3, 3, 10, 10, n));
+    EXPECT_FALSE(NeighborHexIn(3, 3, 3, 10, 10, n));
+}
+
+TEST(HexGeometry, Centres)
+{
+    EXPECT_DOUBLE_EQ(HexCentreX(2, 7), 2 * 0.8660254037844386);
+    EXPECT_EQ(HexCentreY(2, 7), 7.5);
+    EXPECT_EQ(HexCentreY(3, 7), 7.0);
+    double slope, intercept;
+    LineThroughHexes(0, 0, 2, 0, slope, intercept);
+    EXPECT_EQ(slope, 0.0);
+    EXPECT_EQ(intercept, 0.5);
+}
+
+TEST(HexGeometry, HeadingTo)
+{
+    struct Case { int x0, y0, x1, y1, a, b; };
+    const Case cases[] = {
+        {2, 5, 4, 5, UR, DR}, {2, 5, 3, 5, UR, UR}, {2, 5, 2, 5, NONE, NONE},
+        {3, 5, 4, 5, DR, DR}, {2, 5, 0, 5, DL, UL}, {2, 5, 1, 5, UL, UL},
+        {3, 5, 2, 5, DL, DL}, {2, 5, 2, 1, U, U}, {2, 5, 2, 9, D, D},
+        // The borders one column right of an even column: U = 1, L = 2.
+        {2, 5, 3, 4, U, UR}, {2, 5, 3, 3, U, U}, {2, 5, 3, 7, DR, D},
+        {2, 5, 3, 6, DR, DR}, {2, 5, 3, 8, D, D},
+        {2, 5, 1, 4, UL, U}, {2, 5, 1, 7, D, DL}, {2, 5, 1, 6, DL, DL},
+    };
+    for (const Case& c : cases) {
+        Direction a, b;
+        HeadingTo(c.x0, c.y0, c.x1, c.y1, a, b);
+        EXPECT_EQ(a.Value(), c.a) << c.x1 << "," << c.y1;
+        EXPECT_EQ(b.Value(), c.b) << c.x1 << "," << c.y1;
+    }
+}
+
+TEST(HexGeometry, InDirectionSector)
+{
+    for (Direction d = 1; d.IsValidDirection(); d.NextDirection())
+        EXPECT_TRUE(InDirectionSector(4, 4, d, 4, 4));
+    EXPECT_FALSE(InDirectionSector(4, 4, NONE, 4, 4));
+    EXPECT_FALSE(InDirectionSector(4, 4, NONE, 4, 1));
+    // From (4, 4): column 6 reaches rows 3..5 in two steps.
+    EXPECT_TRUE(InDirectionSector(4, 4, U, 6, 3));
+    EXPECT_FALSE(InDirectionSector(4, 4, U, 6, 4));
+    EXPECT_TRUE(InDirectionSector(4, 4, UR, 6, 5));
+    EXPECT_FALSE(InDirectionSector(4, 4, UR, 6, 6));
+    EXPECT_FALSE(InDirectionSector(4, 4, UR, 3, 3));
+    EXPECT_TRUE(InDirectionSector(4, 4, DL, 2, 3));
+    EXPECT_FALSE(InDirectionSector(4, 4, DL, 2, 2));
+    EXPECT_TRUE(InDirectionSector(4, 4, D, 4, 9));
+}
+
+TEST(HexGeometry, CrossesHexside)
+{
+    // Horizontal line through the centre of (2, 3): crosses neither Up nor Down,
+    // and meets the two side corners.
+    const double cy = HexCentreY(2, 3);
+    EXPECT_FALSE(CrossesHexside(U, 2, 3, 0.0, cy));
+    EXPECT_FALSE(CrossesHexside(D, 2, 3, 0.0, cy));
+    EXPECT_TRUE(CrossesHexside(UR, 2, 3, 0.0, cy));
+    EXPECT_TRUE(CrossesHexside(DR, 2, 3, 0.0, cy));
+    EXPECT_TRUE(CrossesHexside(UL, 2, 3, 0.0, cy));
+    EXPECT_FALSE(CrossesHexside(NONE, 2, 3, 0.0, cy));
+    // The line between the centres of (2, 3) and (3, 3) leaves through Up Right only.
+    double slope, intercept;
+    LineThroughHexes(2, 3, 3, 3, slope, intercept);
+    EXPECT_TRUE(CrossesHexside(UR, 2, 3, slope, intercept));
+    EXPECT_FALSE(CrossesHexside(DR, 2, 3, slope, intercept));
+    EXPECT_FALSE(CrossesHexside(U, 2, 3, slope, intercept));
+    EXPECT_TRUE(CrossesHexside(DL, 3, 3, slope, intercept));
+    // A steep line through the Up side's right corner touches that side's end.
+    const double cx = HexCentreX(2, 3);
+    const double steep = 5.0;
+    const double cornerX = cx + kHalfCornerRadius, cornerY = cy - 0.5;
+    EXPECT_TRUE(CrossesHexside(U, 2, 3, steep, cornerY - steep * cornerX));
+
+    EXPECT_TRUE(LineCrossesSegment(1.0, 0.0, 1.0, 2.0, 1.0, 0.0));
+    EXPECT_FALSE(LineCrossesSegment(1.0, 2.0, 1.0, 3.0, 1.0, 0.0));
+    EXPECT_TRUE(BetweenAsFloats(1.0, 1.0 + 1e-12, 1.0));
+    EXPECT_TRUE(BetweenAsFloats(2.0, 1.5, 1.0));
+    EXPECT_FALSE(BetweenAsFloats(2.0, 2.5, 1.0));
+}
+
+TEST(HexGeometry, NearerDirection)
+{
+    EXPECT_EQ(NearerDirection(UR, UL, U).Value(), UR);
+    EXPECT_EQ(NearerDirection(D, UL, U).Value(), UL);
+    EXPECT_EQ(NearerDirection(U, D, NONE).Value(), NONE);
+    EXPECT_EQ(NearerDirection(NONE, D, U).Value(), U);
+    EXPECT_EQ(NearerDirection(U, D, D).Value(), D);
+    // Values that are not one of the six end at once instead of walking forever.
+    EXPECT_EQ(NearerDirection(3, D, U).Value(), U);
+    EXPECT_EQ(NearerDirection(U, 128, D).Value(), D);
+    EXPECT_EQ(NearerDirection(U, D, 5).Value(), 5);
+}

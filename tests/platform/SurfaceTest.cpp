@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Surface.h"
+
+namespace {
+
+// Every pixel different, so a misplaced copy shows.
+Colour Pattern(int x, int y) { return RGB(x * 7 + 1, y * 11 + 2, (x * 3 + y * 5) & 255); }
+
+void FillPattern(Surface& s)
+{
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) s.SetPixel(x, y, Pattern(x, y));
+}
+
+// What a blit must give, computed pixel by pixel from copies.
+void ExpectBlitResult(const Surface& before, const Surface& src, const Surface& after, const Rect& dst, Point srcPt,
+                      const Region* clip, const Colour* key)
+{
+    for (int y = 0; y < after.Height(); ++y) {
+        for (int x = 0; x < after.Width(); ++x) {
+            Colour want = before.GetPixel(x, y);
+            const int sx = x - dst.left + srcPt.x, sy = y - dst.top + srcPt.y;
+            const bool inDst = dst.PtInRect(Point(x, y));
+            const bool inSrc = sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height();
+            const bool inClip = !clip || clip->Contains(Point(x, y));
+            if (inDst && inSrc && inClip) {
+                Colour s = src.GetPixel(sx, sy);
+                if (!key || s != *key) want = s;
+            }
+            ASSERT_EQ(after.GetPixel(x, y), want) << "at " << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Surface, SizesAreBounded)
+{
+    struct Case {
+        int w, h;
+        bool ok;
+    } cases[] = {
+        {1, 1, true}, {3, 2, true}, {0, 5, false}, {5, 0, false}, {-1, 5, false}, {5, -3, false},
+        {16385, 1, false}, {16384, 16384, false}, {16384, 4096, true},
+    };
+    for (const Case& c : cases) {
+        if (c.ok && c.w * static_cast<long>(c.h) > 1000000) continue;  // accepted without allocating
+        Surface s;
+        EXPECT_EQ(s.Create(c.w, c.h), c.ok) << c.w << "x" << c.h;
+        EXPECT_EQ(s.IsValid(), c.ok);
+    }
+    EXPECT_TRUE(IsAcceptableSurfaceSize(16384, 4096));
+    EXPECT_FALSE(IsAcceptableSurfaceSize(std::int64_t(1) << 40, 1));
+
+    Surface s(3, 2);
+    EXPECT_EQ(s.Stride(), 12);
+    EXPECT_EQ(s.GetPixel(2, 1), 0u);
+    EXPECT_EQ(s.GetPixel(3, 0), CLR_INVALID);
+    EXPECT_EQ(s.GetPixel(-1, 0), CLR_INVALID);
+    s.SetPixel(5, 5, RGB(1, 2, 3));  // outside: nothing
+    s.SetPixel(1, 1, 0xFF123456);
+    EXPECT_EQ(s.GetPixel(1, 1), 0x123456u);
+
+    Surface moved(std::move(s));
+    EXPECT_TRUE(moved.IsValid());
+    EXPECT_FALSE(s.IsValid());
+    Surface copy;
+    ASSERT_TRUE(copy.CopyFrom(moved));
+    EXPECT_EQ(copy.GetPixel(1, 1), 0x123456u);
+}
+
+TEST(Surface, BlitClipsToBothSurfaces)
+{
+    Surface src(20, 10);
+    FillPattern(src);
+    struct Case {
+        Rect dst;
+        Point srcPt;
+    } cases[] = {
+        {Rect(2, 3, 8, 7), Point(1, 1)},      // inside
+        {Rect(-10, 0, 5, 4), Point(0, 0)},    // starts 10 left: source column 10 lands on column 0
+        {Rect(10, 5, 30, 30), Point(0, 0)},   // past the target's right and bottom
+        {Rect(0, 0, 8, 8), Point(15, 5)},     // past the source's right and bottom
+        {Rect(3, 3, 8, 8), Point(-2, -1)},    // source point before the source
+        {Rect(50, 50, 60, 60), Point(0, 0)},  // wholly outside
+    };
+    for (const Case& c : cases) {
+        Surface dst(16, 12);
+        dst.Fill(RGB(9, 9, 9));
+        Surface before;
+        before.CopyFrom(dst);
+        dst.Blit(c.dst, src, c.srcPt);
+        ExpectBlitResult(before, src, dst, c.dst, c.srcPt, nullptr, nullptr);
+    }
+    Surface dst(16, 12);
+    EXPECT_FALSE(dst.Blit(Rect(50, 50, 60, 60), src, Point(0, 0)));
+    EXPECT_FALSE(dst.Blit(Rect(5, 5, 5, 9), src, Point(0, 0)));  // empty
+    EXPECT_FALSE(dst.Blit(Rect(8, 8, 2, 2), src, Point(0, 0)));  // inverted
+    // The case of a destination 10 pixels left of the surface, pixel for pixel.
+    dst.Blit(Rect(-10, 0, 5, 4), src, Point(0, 0));
+    EXPECT_EQ(dst.GetPixel(0, 0), src.GetPixel(10, 0));
+}
+
+TEST(Surface, ColourKeySkipsKeyPixelsOnly)
+{
+    const Colour magenta = RGB(255, 0, 255);
+    Surface sheet(4, 4);
+    FillPattern(sheet);
+    sheet.SetPixel(0, 0, magenta);
+    sheet.SetPixel(2, 1, magenta);
+    sheet.SetPixel(3, 3, magenta | 0xFF000000);  // the top byte is not colour
+    ASSERT_TRUE(sheet.SetColorKeyFromPixel());
+    EXPECT_EQ(sheet.GetColorKey(), magenta);
+
+    Surface target(6, 6);
+    target.Fill(RGB(1, 1, 1));
+    Surface before;
+    before.CopyFrom(target);
+    target.Blit(Rect(1, 1, 5, 5), sheet, Point(0, 0), BLIT_KEYSRC);
+    ExpectBlitResult(before, sheet, target, Rect(1, 1, 5, 5), Point(0, 0), nullptr, &magenta);
+    EXPECT_EQ(target.GetPixel(1, 1), RGB(1, 1, 1));
+    EXPECT_EQ(target.GetPixel(4, 4), RGB(1, 1, 1));
+
+    // Without the flag, or without a key, the same blit is opaque.
+    Surface opaque(6, 6);
+    opaque.Blit(Rect(1, 1, 5, 5), sheet, Point(0, 0));
+    EXPECT_EQ(opaque.GetPixel(1, 1), magenta);
+    sheet.ClearColorKey();
+    Surface unkeyed(6, 6);
+    unkeyed.Blit(Rect(1, 1, 5, 5), sheet, Point(0, 0), BLIT_KEYSRC);
+    EXPECT_EQ(unkeyed.GetPixel(1, 1), magenta);
+
+    // An explicit key.
+    Surface explicitKey(6, 6);
+    explicitKey.Fill(RGB(1, 1, 1));
+    explicitKey.BlitKeyed(Rect(1, 1, 5, 5), sheet, Point(0, 0), sheet.GetPixel(1, 0));
+    EXPECT_EQ(explicitKey.GetPixel(2, 1), RGB(1, 1, 1));
+    EXPECT_EQ(explicitKey.GetPixel(1, 1), magenta);
+}
+
+TEST(Surface, ClipListLimitsBlitsAndFills)
+{
+    Surface src(10, 10);
+    FillPattern(src);
+    Region clip(Rect(0, 0, 3, 3));
+    clip.Union(Rect(5, 4, 9, 6));
+    Surface dst(10, 10);
+    Surface before;
+    before.CopyFrom(dst);
+    dst.Blit(Rect(1, 1, 10, 10), src, Point(0, 0), BLIT_NONE, clip);
+    ExpectBlitResult(before, src, dst, Rect(1, 1, 10, 10), Point(0, 0), &clip, nullptr);
+
+    // The same as a list of rectangles.
+    Rect list[] = {Rect(0, 0, 3, 3), Rect(5, 4, 9, 6)};
+    Surface dst2(10, 10);
+    dst2.Blit(Rect(1, 1, 10, 10), src, Point(0, 0), BLIT_NONE, std::span<const Rect>(list));
+    ExpectBlitResult(before, src, dst2, Rect(1, 1, 10, 10), Point(0, 0), &clip, nullptr);
+
+    // An empty clip list draws nothing.
+    Surface dst3(10, 10);
+    EXPECT_FALSE(dst3.Blit(Rect(0, 0, 10, 10), src, Point(0, 0), BLIT_NONE, Region()));
+    EXPECT_EQ(dst3.GetPixel(5, 5), 0u);
+
+    Surface fill(10, 10);
+    fill.FillRect(Rect(-5, -5, 20, 20), RGB(0, 0, 255), clip);
+    EXPECT_EQ(fill.GetPixel(2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(fill.GetPixel(8, 5), RGB(0, 0, 255));
+    EXPECT_EQ(fill.GetPixel(4, 4), 0u);
+    EXPECT_EQ(fill.GetPixel(9, 5), 0u);
+}
+
+TEST(Surface, SelfBlitScrollsInEveryDirection)
+{
+    const Point offsets[] = {{4, 0}, {-4, 0}, {0, 3}, {0, -3}, {3, 2}, {-3, -2}, {2, -3}, {-2, 3}, {1, 0}, {0, -1}};
+    Region clip(Rect(0, 0, 7, 5));
+    clip.Union(Rect(9, 2, 14, 11));
+    for (Point d : offsets) {
+        for (int withClip = 0; withClip < 2; ++withClip) {
+            for (int keyed = 0; keyed < 2; ++keyed) {
+                Surface s(14, 11);
+                FillPattern(s);
+                const Colour key = s.GetPixel(6, 6);
+                Surface before;
+                before.CopyFrom(s);
+                // Move the whole picture by d, as a scroll does: the source is
+                // the part that stays visible.
+                const int w = s.Width(), h = s.Height();
+                Rect dst(std::max(0, d.x), std::max(0, d.y), w + std::min(0, d.x), h + std::min(0, d.y));
+                Point from(std::max(0, -d.x), std::max(0, -d.y));
+                const Colour* k = keyed ? &key : nullptr;
+                s.BlitEx(dst, s, from, BlitOp::Copy, k, withClip ? std::span<const Rect>(clip.Rects()) : std::span<const Rect>(),
+                         withClip != 0);
+                SCOPED_TRACE(testing::Message() << "offset " << d.x << "," << d.y << " clip " << withClip << " key " << keyed);
+                ExpectBlitResult(before, before, s, dst, from, withClip ? &clip : nullptr, k);
+            }
+        }
+    }
+}
+
+TEST(Surface, SelfBlitOfWholeSurfaceOntoItselfKeepsIt)
+{
+    Surface s(8, 8);
+    FillPattern(s);
+    Surface before;
+    before.CopyFrom(s);
+    EXPECT_TRUE(s.Blit(s.Bounds(), s, Point(0, 0)));
+    ExpectBlitResult(before, before, s, s.Bounds(), Point(0, 0), nullptr, nullptr);
+}
+
+TEST(Surface, RasterOpsCombinePixels)
+{
+    Surface src(2, 1), dst(2, 1);
+    src.SetPixel(0, 0, 0x00FF00);
+    src.SetPixel(1, 0, 0x0000FF);
+    struct Case {
+        BlitOp op;
+        Colour a, b;
+    } cases[] = {
+        {BlitOp::And, 0x00F000, 0x000030},
+        {BlitOp::Or, 0x30FF30, 0x30F0FF},
+        {BlitOp::Xor, 0x300F30, 0x30F0CF},
+        {BlitOp::NotCopy, 0xFF00FF, 0xFFFF00},
+    };
+    for (const Case& c : cases) {
+        dst.Fill(0x30F030);
+        dst.BlitWithOp(dst.Bounds(), src, Point(0, 0), c.op);
+        EXPECT_EQ(dst.GetPixel(0, 0), c.a);
+        EXPECT_EQ(dst.GetPixel(1, 0), c.b);
+    }
+}
+
+TEST(Surface, StretchTakesNearestPixels)
+{
+    Surface src(2, 2);
+    src.SetPixel(0, 0, 1);
+    src.SetPixel(1, 0, 2);
+    src.SetPixel(0, 1, 3);
+    src.SetPixel(1, 1, 4);
+    Surface big(4, 4);
+    ASSERT_TRUE(big.StretchBlit(big.Bounds(), src, src.Bounds()));
+    const Colour want[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(big.GetPixel(x, y), want[y][x]);
+    Surface small(1, 1);
+    ASSERT_TRUE(small.StretchBlit(small.Bounds(), big, big.Bounds()));
+    EXPECT_EQ(small.GetPixel(0, 0), 4u);  // the centre sample
+    // Keyed: pixels of the key stay as they were.
+    src.SetColorKey(4);
+    big.Fill(9);
+    big.StretchBlit(big.Bounds(), src, src.Bounds(), BLIT_KEYSRC);
+    EXPECT_EQ(big.GetPixel(3, 3), 9u);
+    EXPECT_EQ(big.GetPixel(0, 3), 3u);
+}
