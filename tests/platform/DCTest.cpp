@@ -379,6 +379,9 @@ TEST(DC, FontsFallBackAndLatin1TextDraws)
     c.dc.TextOut(0, 0, "M\xc3\xbchle");
     EXPECT_EQ(Picture(c.surface), Picture(latin));
     EXPECT_NE(BoundsOfNot(c.surface, kWhite), Rect());
+    // A Windows-1252 dash is the dash, not a control character.
+    EXPECT_EQ(c.dc.GetTextExtent("a\x96" "b"), c.dc.GetTextExtent("a\xe2\x80\x93" "b"));
+    EXPECT_GT(c.dc.GetTextExtent("a\x96" "b").cx, c.dc.GetTextExtent("ab").cx);
 }
 
 TEST(DC, SavedStatesComeBack)
