@@ -171,6 +171,12 @@ TEST(DC, ViewportOriginAndClipMovePixels)
                                       "..###..###",
                                       "..........",
                                   }));
+    // Regions are filled in logical coordinates, inside the clip.
+    Region area(Rect(100, 205, 110, 206));
+    c.dc.FillRgn(area, Brush(kBlue));
+    EXPECT_EQ(c.surface.GetPixel(1, 5), kWhite);
+    EXPECT_EQ(c.surface.GetPixel(2, 5), kBlue);
+    EXPECT_EQ(c.surface.GetPixel(5, 5), kWhite);
     // IntersectClipRect takes logical coordinates and narrows the clip.
     c.dc.IntersectClipRect(Rect(100, 200, 108, 202));
     EXPECT_EQ(c.dc.GetClipBox(), Rect(102, 200, 108, 202));
@@ -373,6 +379,9 @@ TEST(DC, FontsFallBackAndLatin1TextDraws)
     c.dc.TextOut(0, 0, "M\xc3\xbchle");
     EXPECT_EQ(Picture(c.surface), Picture(latin));
     EXPECT_NE(BoundsOfNot(c.surface, kWhite), Rect());
+    // A Windows-1252 dash is the dash, not a control character.
+    EXPECT_EQ(c.dc.GetTextExtent("a\x96" "b"), c.dc.GetTextExtent("a\xe2\x80\x93" "b"));
+    EXPECT_GT(c.dc.GetTextExtent("a\x96" "b").cx, c.dc.GetTextExtent("ab").cx);
 }
 
 TEST(DC, SavedStatesComeBack)
