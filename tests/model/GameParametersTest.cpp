@@ -63,6 +63,7 @@ TEST_F(GameParametersTest, LoadParameterFileFollowsTheNamedFile)
 
     f->parameterFileName.AssignText((std::string(TARVEL_TEST_DATA) + "/../../data/demo.pdt").c_str());
     EXPECT_TRUE(f->LoadDataFiles());
+    EXPECT_NE(f->parameters.footSpeed, 9);
 
     // A missing map makes the load fail even when the parameter file reads.
     f->mapFileName.AssignText((std::string(TARVEL_TEST_DATA) + "/no-such.map").c_str());
