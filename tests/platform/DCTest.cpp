@@ -199,8 +199,11 @@ TEST(DC, PolygonFillMatchesPolygonRegion)
             c.dc.SelectStockObject(NULL_PEN);
             c.dc.SelectObject(Brush(kRed));
             c.dc.SetPolyFillMode(winding ? WINDING : ALTERNATE);
+            const Point origin = winding ? Point(2, 1) : Point(0, 0);
+            c.dc.SetViewportOrg(origin);
             c.dc.Polygon(shape);
             Region region = Region::FromPolygon(shape, winding);
+            region.Offset(origin.x, origin.y);
             for (int y = 0; y < 22; ++y)
                 for (int x = 0; x < 24; ++x)
                     ASSERT_EQ(c.surface.GetPixel(x, y) == kRed, region.Contains(Point(x, y)))
