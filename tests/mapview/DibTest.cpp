@@ -35,7 +35,7 @@ struct BmpBytes {
     {
         const std::int64_t rowBytes = ((std::int64_t(bitCount) * width + 31) / 32) * 4;
         const std::int64_t fullImage = rowBytes * (height < 0 ? -height : height);
-        const int image = fullImage > (1 << 24) ? 64 + cutBits : static_cast<int>(fullImage);
+        const int image = fullImage > (1 << 16) ? 64 + cutBits : static_cast<int>(fullImage);
         const std::uint32_t bits = 14 + infoSize + 4 * tableEntries + gap;
         std::string s;
         Put(s, type, 2);
@@ -53,7 +53,7 @@ struct BmpBytes {
         Put(s, 0, 4);
         Put(s, clrUsed, 4);
         Put(s, 0, 4);
-        s.append(infoSize - 40, '\x77');
+        if (infoSize > 40) s.append(infoSize - 40, '\x77');
         for (int i = 0; i < tableEntries; ++i) Put(s, static_cast<std::uint32_t>(i * 0x010101), 4);
         s.append(static_cast<size_t>(gap), '\x55');
         for (int i = 0; i < image - cutBits; ++i) s.push_back(static_cast<char>(fill + i));
