@@ -442,6 +442,15 @@ void DC::FillSolidRect(const Rect& r, Colour c)
     surface->FillRect(d, c, ClipRects());
 }
 
+void DC::FillRgn(const Region& region, const Brush& brush)
+{
+    if (brush.IsNull() || !IsDrawable()) return;
+    Region d = region;
+    d.Offset(state.origin.x, state.origin.y);
+    d.Intersect(GetClipRegion());
+    for (const Rect& r : d.Rects()) surface->FillRect(r, brush.GetColour());
+}
+
 void DC::FrameRect(const Rect& r, const Brush& brush)
 {
     if (r.IsRectEmpty()) return;
@@ -486,11 +495,6 @@ Colour DC::GetPixel(int x, int y) const
 
 // ---- text ----
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps a little memory it only frees in FcFini, which cannot run
-// while fonts may still be alive: not a leak of this program.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
 
 const Font& DC::TextFont() const
 {

@@ -170,6 +170,8 @@ public:
     void FillRect(const Rect& r, const Brush& brush);
     void FillSolidRect(const Rect& r, Colour c);
     void FillSolidRect(int x, int y, int cx, int cy, Colour c) { FillSolidRect(Rect(x, y, x + cx, y + cy), c); }
+    // A region (logical coordinates) in the brush's colour.
+    void FillRgn(const Region& region, const Brush& brush);
     // A one-pixel frame just inside r in the brush's colour.
     void FrameRect(const Rect& r, const Brush& brush);
     void InvertRect(const Rect& r);
@@ -178,7 +180,8 @@ public:
     // CLR_INVALID outside the surface or the clip.
     Colour GetPixel(int x, int y) const;
 
-    // Text. Only valid UTF-8 or Latin-1 bytes; control characters are skipped.
+    // Text: UTF-8, or when that is not valid, Windows-1252 bytes (Latin-1
+    // with the typographic marks); control characters are skipped.
     bool TextOut(int x, int y, std::string_view text);
     // Answers the height of the text; with DT_CALCRECT draws nothing and sets
     // rect to the text's size (right and bottom; the width is kept with

@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 
 #include "platform/gfx/DrawObjects.h"
 #include "platform/gfx/FontData.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps a little memory it only frees in FcFini, which cannot run
+// while fonts may still be alive: not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
 
 FontData::~FontData()
 {
@@ -255,10 +262,22 @@ std::string TextToUtf8(std::string_view text)
         if (c < 0x20 || c == 0x7F) continue;
         if (valid || c < 0x80) {
             out.push_back(ch);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
         }
+        // Windows-1252 in 0x80..0x9F (the typographic marks), Latin-1 above.
+        static const std::uint16_t high[32] = {
+            0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+        const std::uint32_t u = c < 0xA0 ? high[c - 0x80] : c;
+        if (u == 0) continue;
+        if (u < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
     }
     return out;
 }

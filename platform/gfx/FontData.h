@@ -29,5 +29,5 @@ struct FontData {
 };
 
 // Text as cairo wants it: valid UTF-8 passes through, any other bytes are
-// taken as Latin-1. Control characters are dropped.
+// taken as Windows-1252. Control characters are dropped.
 std::string TextToUtf8(std::string_view text);

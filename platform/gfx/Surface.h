@@ -111,8 +111,9 @@ public:
     bool StretchBlitKeyed(const Rect& dst, const Surface& src, const Rect& srcRect, const Colour* key,
                           const Region* clip = nullptr);
 
-    // The full blit: op, optional key (keyed pixels are skipped whatever the
-    // op), optional clip list (null: the surface bounds only).
+    // The full blit: op, optional key (source pixels of the key are skipped
+    // whatever the op), and when clipped is true the clip list (an empty list
+    // then draws nothing); unclipped blits are bounded by the surfaces only.
     bool BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op, const Colour* key,
                 std::span<const Rect> clip, bool clipped);
 

@@ -175,6 +175,45 @@ TEST(Bmp, ReadsEveryDepthAndRowOrder)
     }
 }
 
+TEST(Bmp, CoreAndLongHeaders)
+{
+    // The 12-byte core header: 16-bit sizes, three-byte colour entries.
+    Bytes core(14 + 12 + 2 * 3 + 4, 0);
+    core[0] = 'B';
+    core[1] = 'M';
+    Put32(core, 10, 14 + 12 + 6);
+    Put32(core, 14, 12);
+    Put16(core, 18, 2);  // width
+    Put16(core, 20, 1);  // height
+    Put16(core, 22, 1);  // planes
+    Put16(core, 24, 1);  // bits
+    core[26] = 0; core[27] = 0; core[28] = 255;   // red (B, G, R)
+    core[29] = 255; core[30] = 0; core[31] = 0;   // blue
+    core[32] = 0x40;                              // pixels 0, 1
+    BmpImage img;
+    ASSERT_TRUE(ReadBmp(core, img));
+    EXPECT_EQ(img.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(img.GetPixel(1, 0), RGB(0, 0, 255));
+
+    // A 124-byte header with its masks inside, 32 bits, top-down.
+    Bytes v5(14 + 124 + 4, 0);
+    v5[0] = 'B';
+    v5[1] = 'M';
+    Put32(v5, 10, 14 + 124);
+    Put32(v5, 14, 124);
+    Put32(v5, 18, 1);
+    Put32(v5, 22, static_cast<std::uint32_t>(-1));
+    Put16(v5, 26, 1);
+    Put16(v5, 28, 32);
+    Put32(v5, 30, 3);
+    Put32(v5, 54, 0xFF000000);  // red in the top byte
+    Put32(v5, 58, 0x00FF0000);
+    Put32(v5, 62, 0x0000FF00);
+    Put32(v5, 14 + 124, 0x11223344);
+    ASSERT_TRUE(ReadBmp(v5, img));
+    EXPECT_EQ(img.GetPixel(0, 0), RGB(0x11, 0x22, 0x33));
+}
+
 TEST(Bmp, ColourTablesAndGaps)
 {
     // biClrUsed 0 on an 8-bit file: a full table of 256.

@@ -171,6 +171,12 @@ TEST(DC, ViewportOriginAndClipMovePixels)
                                       "..###..###",
                                       "..........",
                                   }));
+    // Regions are filled in logical coordinates, inside the clip.
+    Region area(Rect(100, 205, 110, 206));
+    c.dc.FillRgn(area, Brush(kBlue));
+    EXPECT_EQ(c.surface.GetPixel(1, 5), kWhite);
+    EXPECT_EQ(c.surface.GetPixel(2, 5), kBlue);
+    EXPECT_EQ(c.surface.GetPixel(5, 5), kWhite);
     // IntersectClipRect takes logical coordinates and narrows the clip.
     c.dc.IntersectClipRect(Rect(100, 200, 108, 202));
     EXPECT_EQ(c.dc.GetClipBox(), Rect(102, 200, 108, 202));
@@ -193,8 +199,11 @@ TEST(DC, PolygonFillMatchesPolygonRegion)
             c.dc.SelectStockObject(NULL_PEN);
             c.dc.SelectObject(Brush(kRed));
             c.dc.SetPolyFillMode(winding ? WINDING : ALTERNATE);
+            const Point origin = winding ? Point(2, 1) : Point(0, 0);
+            c.dc.SetViewportOrg(origin);
             c.dc.Polygon(shape);
             Region region = Region::FromPolygon(shape, winding);
+            region.Offset(origin.x, origin.y);
             for (int y = 0; y < 22; ++y)
                 for (int x = 0; x < 24; ++x)
                     ASSERT_EQ(c.surface.GetPixel(x, y) == kRed, region.Contains(Point(x, y)))
@@ -373,6 +382,9 @@ TEST(DC, FontsFallBackAndLatin1TextDraws)
     c.dc.TextOut(0, 0, "M\xc3\xbchle");
     EXPECT_EQ(Picture(c.surface), Picture(latin));
     EXPECT_NE(BoundsOfNot(c.surface, kWhite), Rect());
+    // A Windows-1252 dash is the dash, not a control character.
+    EXPECT_EQ(c.dc.GetTextExtent("a\x96" "b"), c.dc.GetTextExtent("a\xe2\x80\x93" "b"));
+    EXPECT_GT(c.dc.GetTextExtent("a\x96" "b").cx, c.dc.GetTextExtent("ab").cx);
 }
 
 TEST(DC, SavedStatesComeBack)

@@ -118,7 +118,7 @@ TEST_F(MapmakeTest, SourceErrorsNameTheirLine)
 
 TEST_F(MapmakeTest, DemoMapIsBuiltAndLoads)
 {
-    const fs::path demo = fs::path(TARVEL_BUILD_DATA) / "maps" / "demo.map";
+    const fs::path demo = fs::path(TARVEL_BUILD_DATA) / "demo.map";
     std::ifstream in(demo, std::ios::binary);
     ASSERT_TRUE(in) << demo;
     HexMap map;

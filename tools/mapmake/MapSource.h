@@ -1,6 +1,6 @@
 #pragma once
 // The readable map source (".hexmap") that mapmake turns into map files and
-// dumps map files back to. The format is described by HelpText().
+// dumps map files back to. The format is described by MapSourceHelpText().
 
 #include <iosfwd>
 #include <string>
@@ -10,7 +10,7 @@
 const char* MapSourceHelpText();
 
 // Builds the map described by the source. On failure `error` holds
-// "line N: message" and the map is unspecified.
+// "line N: message" and the map is left partly built.
 bool ParseMapSource(std::istream& in, HexMap& map, std::string& error);
 
 // Writes the canonical source of a map: only grids and labels, so that a source

@@ -1,0 +1,362 @@
+// GameParameters: the layer itself, unit-type tests, movement allowances and
+// costs, stacking, stack scans and zones of control.
+
+#include "model/GameParameters.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+
+#include "model/Sides.h"
+
+namespace {
+
+std::int32_t Clamp32(std::int64_t v)
+{
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// Truncation toward zero that stays defined for any double.
+std::int32_t TruncateToInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+bool InTravelOrRail(const Unit& unit) { return unit.HasStatus(StatusTravelOrRail); }
+
+}  // namespace
+
+GameParameters::GameParameters() = default;
+
+GameParameters::~GameParameters() = default;
+
+bool GameParameters::LoadParameterFile()
+{
+    const bool result = GameBase::LoadDataFiles();
+    if (parameterFileName.Empty()) return result;
+    std::ifstream file(parameterFileName.Text(), std::ios::in);
+    if (!file.is_open()) return false;
+    if (!parameters.ReadParameterData(file)) return false;
+    return result;
+}
+
+const OobUnit& GameParameters::TypeOf(const Unit& unit)
+{
+    static const OobUnit noType(-1, -1, nullptr);
+    return unit.type ? *unit.type : noType;
+}
+
+const Unit* GameParameters::StackUnitAt(int x, int y, int position) const
+{
+    const UnitList& stack = HexStackCell(x, y);
+    if (position == 0) {
+        const UnitNode* tail = stack.Tail();
+        return tail ? &tail->value : nullptr;
+    }
+    if (position < 0) return nullptr;
+    int p = 1;
+    for (const UnitNode* node = stack.Head(); node; node = node->next, ++p)
+        if (p == position) return &node->value;
+    return nullptr;
+}
+
+bool GameParameters::SideHasFog(int side) const
+{
+    return (side == 0 || side == 1) && HasFogOfWar(side);
+}
+
+// ---- Unit-type tests
+
+bool GameParameters::IsOnFoot(const Unit& unit) const
+{
+    if (unit.HasStatus(StatusOnFoot)) return true;
+    const OobUnit& type = TypeOf(unit);
+    return type.TargetCategory() == TargetMen && type.mobility != MobilityFT && !InTravelOrRail(unit);
+}
+
+bool GameParameters::MovesAtFootSpeed(const Unit& unit) const
+{
+    if (IsOnFoot(unit)) return true;
+    const OobUnit& type = TypeOf(unit);
+    return (type.unitClass == ClassMOR || type.unitClass == ClassMG) && type.TargetCategory() != TargetVehicles &&
+           !InTravelOrRail(unit);
+}
+
+bool GameParameters::UsesVehicleMovement(const Unit& unit) const
+{
+    return TypeOf(unit).IsMotorisedMobility() && !IsOnFoot(unit);
+}
+
+bool GameParameters::IsArmouredUnit(const Unit& unit) const
+{
+    return !IsOnFoot(unit) && TypeOf(unit).IsHardMobility();
+}
+
+bool GameParameters::CanUseFortifications(const Unit& unit) const
+{
+    if (UsesVehicleMovement(unit) && !TypeOf(unit).IsTowedGun()) return false;
+    return !InTravelOrRail(unit);
+}
+
+bool GameParameters::IsArtilleryUnit(const Unit& unit) const
+{
+    const OobUnit& type = TypeOf(unit);
+    if (!type.HasFlag(OobFlagIndirectFire)) return false;
+    return type.unitClass != ClassHVY && type.unitClass != ClassMOR && type.unitClass != ClassMG &&
+           !type.IsAircraftClass();
+}
+
+// ---- Movement values
+
+std::int32_t GameParameters::UnitSpeed(const Unit& unit) const
+{
+    return MovesAtFootSpeed(unit) ? parameters.footSpeed : TypeOf(unit).speed;
+}
+
+std::int32_t GameParameters::MovementAllowance(const Unit& unit) const
+{
+    if (unit.HasStatus(StatusRailMode)) return Clamp32(2 * std::int64_t{parameters.railroadMovement});
+
+    const OobUnit& type = TypeOf(unit);
+    const bool motorised = type.IsMotorisedMobility();
+    // Wide arithmetic: speeds come from files.
+    std::int64_t a = std::int64_t{UnitSpeed(unit)} * 2 * (PhasedPlay() ? 2 : 3);
+    switch (type.morale) {
+    case 1: a = a * (motorised ? 70 : 80) / 100; break;
+    case 2: a = a * (motorised ? 80 : 90) / 100; break;
+    case 3: a = a * 90 / 100; break;
+    case 5: a = a * 110 / 100; break;
+    case 6: a = a * (motorised ? 120 : 110) / 100; break;
+    default: break;
+    }
+    if (unit.HasStatus(StatusBroken | StatusDisrupted)) a /= 2;
+    if (unit.HasStatus(StatusLowFuel) && !MovesAtFootSpeed(unit)) a /= 2;
+    return Clamp32(a);
+}
+
+std::int32_t GameParameters::FireMovementBase(const Unit& unit) const
+{
+    const std::int32_t allowance = MovementAllowance(unit);
+    if (allowance != 0) return allowance;
+    return TypeOf(unit).HasFlag(OobFlagIndirectFire) ? 2 : 3;
+}
+
+std::int32_t GameParameters::ActionCost(const Unit& unit) const
+{
+    const std::int32_t c = MovementAllowance(unit) / (PhasedPlay() ? 2 : 3);
+    return c == 0 ? 1 : c;
+}
+
+std::int32_t GameParameters::FireCost(const Unit& unit) const
+{
+    const OobUnit& type = TypeOf(unit);
+    const std::int32_t base = FireMovementBase(unit);
+    std::int32_t c = base / (PhasedPlay() || type.HasFlag(OobFlagIndirectFire) ? 2 : 3);
+    if (type.mobility == MobilityNAV) c = base;
+    if (RuleIsOn(RuleAlternativeIndirectFire) && IsArtilleryUnit(unit)) c = base;
+    return c == 0 ? 1 : c;
+}
+
+bool GameParameters::CanAffordFire(const Unit& unit) const
+{
+    if (PhasedPlay()) return true;
+    return std::int64_t{unit.usedMovement} + FireCost(unit) <= FireMovementBase(unit);
+}
+
+std::int32_t GameParameters::AssaultCost(const Unit& unit) const
+{
+    return Clamp32(2 * std::int64_t{MovementAllowance(unit)} / 3);
+}
+
+bool GameParameters::CanAffordAssault(const Unit& unit) const
+{
+    if (PhasedPlay()) return true;
+    return std::int64_t{unit.usedMovement} + AssaultCost(unit) <= MovementAllowance(unit);
+}
+
+std::int32_t GameParameters::TravelModeCost(const Unit& unit) const
+{
+    const std::int32_t allowance = MovementAllowance(unit);
+    std::int32_t c = allowance / (PhasedPlay() ? 2 : 3);
+    if (unit.HasStatus(StatusRailMode) || TypeOf(unit).unitClass == ClassHART) c = allowance;
+    return c == 0 ? 1 : c;
+}
+
+bool GameParameters::CanAffordTravelModeChange(const Unit& unit) const
+{
+    return std::int64_t{unit.usedMovement} + TravelModeCost(unit) <= MovementAllowance(unit);
+}
+
+// ---- Stacking
+
+std::int32_t GameParameters::StackingValue(const Unit& unit) const
+{
+    if (TypeOf(unit).TargetCategory() == TargetMen) return unit.strength;
+    return Clamp32(std::int64_t{unit.strength} * 10);
+}
+
+std::int32_t GameParameters::SupportStackingValue(const Unit& unit) const
+{
+    return TypeOf(unit).IsInfantryType() ? InfantryStrengthCurve(unit) : StackingValue(unit);
+}
+
+std::int32_t GameParameters::InfantryStrengthCurve(const Unit& unit) const
+{
+    const std::int32_t full = unit.UnitFullStrength();
+    // Without a full strength there is no share of men to weigh.
+    if (full <= 0) return unit.strength;
+    const double p = double(unit.strength) * 100.0 / double(full);
+    const double m = parameters.infantryMenPercent;
+    const double e = parameters.infantryEffectPercent;
+    // A men share of 0 or 100 leaves one piece of the curve empty: the other
+    // piece then covers every strength.
+    double value;
+    if ((p < m && m > 0.0) || m >= 100.0)
+        value = e / m * p * full * 0.01;
+    else
+        value = ((100.0 - e) / (100.0 - m) * (p - 100.0) + 100.0) * full * 0.01;
+    return TruncateToInt(value);
+}
+
+std::int32_t GameParameters::HexStackingValue(int x, int y, bool withBridging) const
+{
+    std::int64_t sum = 0;
+    for (const Unit& unit : HexStackCell(x, y))
+        if (withBridging || !unit.HasStatus(StatusHasBridge)) sum += StackingValue(unit);
+    return Clamp32(sum);
+}
+
+std::int32_t GameParameters::SelectedStackingValue(int x, int y, const int* positions, int n) const
+{
+    std::int64_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        if (const Unit* unit = StackUnitAt(x, y, positions[i])) sum += StackingValue(*unit);
+    return Clamp32(sum);
+}
+
+std::int32_t GameParameters::TravellingStackingValue(int x, int y) const
+{
+    std::int64_t sum = 0;
+    for (const Unit& unit : HexStackCell(x, y))
+        if (InTravelOrRail(unit)) sum += StackingValue(unit);
+    return Clamp32(sum);
+}
+
+bool GameParameters::StackWithinRoadLimit(int x, int y) const
+{
+    if (HexTerrain(x, y) == TerrainWater) return true;
+    if (HexStackingValue(x, y, true) <= parameters.roadStacking) return true;
+    return UnitCountInHex(x, y) == 1;
+}
+
+bool GameParameters::StackingExceeded(int count, std::int32_t value, int x, int y, bool countMode) const
+{
+    if (countMode) return std::int64_t{UnitCountInHex(x, y)} + count > 4;
+    if (HexTerrain(x, y) == TerrainWater) return count > 1 || HexStackingValue(x, y, true) != 0;
+    return std::int64_t{HexStackingValue(x, y, true)} + value > parameters.maxStacking;
+}
+
+bool GameParameters::ExceedsAmphibiousStacking(const UnitGroup& group) const
+{
+    if ((group.flags & CarrierAmphibious) == 0) return false;
+    std::int64_t sum = 0;
+    for (const Unit& unit : group.units) sum += StackingValue(unit);
+    // A group without a hex on the map lands on nothing.
+    if (map.IsOnMap(group.column, group.row)) sum += HexStackingValue(group.column, group.row, true);
+    return sum > 2 * std::int64_t{parameters.maxStacking};
+}
+
+// ---- Unit counts and stack scans
+
+int GameParameters::UnitCountInHex(int x, int y) const
+{
+    return static_cast<int>(HexStackCell(x, y).Count());
+}
+
+int GameParameters::RailModeUnitCount(int x, int y) const
+{
+    int n = 0;
+    for (const Unit& unit : HexStackCell(x, y))
+        if (unit.HasStatus(StatusRailMode)) ++n;
+    return n;
+}
+
+int GameParameters::RailModeUnitsOfSide(int side) const
+{
+    int n = 0;
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y)
+            if (HexHolder(x, y) == side) n += RailModeUnitCount(x, y);
+    return n;
+}
+
+bool GameParameters::HexHasRailModeUnit(int x, int y) const
+{
+    return RailModeUnitCount(x, y) > 0;
+}
+
+bool GameParameters::AllUnitsBroken(int x, int y) const
+{
+    for (const Unit& unit : HexStackCell(x, y))
+        if (!unit.HasStatus(StatusBroken)) return false;
+    return true;
+}
+
+bool GameParameters::AllSelectedBroken(int x, int y, const int* positions, int n) const
+{
+    for (int i = 0; i < n; ++i) {
+        const Unit* unit = StackUnitAt(x, y, positions[i]);
+        if (unit && !unit->HasStatus(StatusBroken)) return false;
+    }
+    return true;
+}
+
+// ---- Zones of control
+
+bool GameParameters::UnitExertsZoc(const Unit& unit, Direction d) const
+{
+    const OobUnit& type = TypeOf(unit);
+    if (type.unitClass == ClassHQ || type.unitClass == ClassSUP) return false;
+    if (unit.HasStatus(StatusBroken)) return false;
+    if (type.mobility == MobilityHEL && !IsOnFoot(unit)) return false;
+    if (unit.HasStatus(StatusHasFacing))
+        return d == unit.facing || d == unit.facing.ClockwiseDirection() ||
+               d == unit.facing.CounterClockwiseDirection();
+    return true;
+}
+
+bool GameParameters::StackExertsZoc(int x, int y, Direction d) const
+{
+    for (const Unit& unit : HexStackCell(x, y))
+        if (UnitExertsZoc(unit, d)) return true;
+    return false;
+}
+
+bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
+{
+    const int enemy = OtherSide(side);
+    Pair n;
+    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+        if (!map.NeighborHex(d, x, y, n)) continue;
+        if (HexHolder(n.x, n.y) != enemy) continue;
+        if (spottedOnly && HexSpotState(n.x, n.y) != 1) continue;
+        if (StackExertsZoc(n.x, n.y, d.OppositeDirection())) return true;
+    }
+    return false;
+}
+
+bool GameParameters::InEnemyZoc(int x, int y, int side) const
+{
+    return InZoc(x, y, side, false);
+}
+
+bool GameParameters::InSpottedEnemyZoc(int x, int y, int side) const
+{
+    return InZoc(x, y, side, true);
+}

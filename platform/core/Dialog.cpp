@@ -1,0 +1,283 @@
+#include "platform/core/Dialog.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Application.h"
+#include "platform/core/Backend.h"
+#include "platform/core/Resources.h"
+
+BEGIN_MESSAGE_MAP(Dialog, Window)
+    ON_COMMAND(IDOK, OnCommandOK)
+    ON_COMMAND(IDCANCEL, OnCommandCancel)
+    ON_COMMAND(IDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+Dialog::Dialog(const char* name, Window* parent) : templateName(name ? name : ""), owner(parent) {}
+
+Dialog::Dialog(const DialogTemplate* t, Window* parent) : tmpl(t), templateName(t ? t->name : ""), owner(parent) {}
+
+Dialog::~Dialog()
+{
+    if (IsCreated())
+        DestroyWindow();
+}
+
+bool Dialog::Open(Window* parent)
+{
+    if (IsCreated())
+        return false;
+    if (tmpl == nullptr)
+        tmpl = FindDialogTemplate(templateName.Text());
+    if (tmpl == nullptr)
+        return false;
+    if (parent != nullptr)
+        owner = parent;
+    if (owner == nullptr)
+        owner = Application::Get()->GetMainWindow();
+    if (owner != nullptr && !owner->IsCreated())
+        owner = nullptr;
+
+    Rect r = MapDialogRect(tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
+    if (owner != nullptr) {
+        Point o = owner->ClientToScreen(Point(0, 0));
+        r.OffsetRect(o);
+    }
+    std::uint32_t style = (tmpl->style & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    ended = false;
+    result = -1;
+    if (!Window::Create(tmpl->caption, style, r, owner))
+        return false;
+    if (tmpl->style & DS_CENTER)
+        CenterWindow(owner);
+    if (!CreateControls()) {
+        DestroyWindow();
+        return false;
+    }
+    WindowHandle h = GetHandle();
+    SendMessage(WM_INITDIALOG);
+    return FromHandle(h) == this;
+}
+
+bool Dialog::CreateControls()
+{
+    ownedControls.clear();
+    controls.clear();
+    for (const DialogItem& item : tmpl->items) {
+        Control* c = nullptr;
+        auto it = attached.find(item.id);
+        if (it != attached.end() && item.id != 0) {
+            c = it->second;
+        } else {
+            ownedControls.push_back(MakeControl(item.kind));
+            c = ownedControls.back().get();
+        }
+        if (c == nullptr || !c->CreateFromItem(item, this))
+            return false;
+        controls.push_back(c);
+    }
+    return true;
+}
+
+bool Dialog::Create(Window* parent)
+{
+    modal = false;
+    if (!Open(parent))
+        return false;
+    if (tmpl->style & WS_VISIBLE)
+        ShowWindow(SW_SHOW);
+    return true;
+}
+
+int Dialog::DoModal()
+{
+    if (IsCreated())
+        return -1;
+    Application* app = Application::Get();
+    modal = true;
+    if (!Open(owner)) {
+        modal = false;
+        return -1;
+    }
+    Window* own = owner;
+    if (!ended)
+        ShowWindow(SW_SHOW);
+    bool reenable = false;
+    if (own != nullptr && own->IsCreated() && own->IsWindowEnabled()) {
+        own->EnableWindow(false);
+        reenable = true;
+    }
+    WindowHandle h = GetHandle();
+    WindowHandle ownHandle = own ? own->GetHandle() : 0;
+    app->PushModal(this);
+    PlatformBackend().ModalStarted(*this);
+    app->RunModalLoop([&] { return ended || FromHandle(h) != this; });
+    PlatformBackend().ModalEnded(*this);
+    app->PopModal(this);
+    if (reenable && FromHandle(ownHandle) == own)
+        own->EnableWindow(true);
+    int r = ended ? result : -1;
+    if (IsCreated())
+        DestroyWindow();
+    modal = false;
+    return r;
+}
+
+void Dialog::EndDialog(int r)
+{
+    result = r;
+    ended = true;
+    if (!modal && IsCreated())
+        ShowWindow(SW_HIDE);
+}
+
+void Dialog::OnHelp()
+{
+    Application* app = Application::Get();
+    PlatformBackend().ShowHelp(this, app->GetHelpFilePath(), HELP_KEY, GetWindowText());
+}
+
+LRESULT Dialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog() ? 1 : 0;
+    case WM_CLOSE:
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        return 0;
+    default:
+        return Window::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+bool Dialog::SubclassDlgItem(unsigned id, Control* control)
+{
+    if (control == nullptr || id == 0)
+        return false;
+    attached[id] = control;
+    if (!IsCreated())
+        return true;
+    const DialogItem* item = nullptr;
+    for (const DialogItem& i : tmpl->items) {
+        if (i.id == id) {
+            item = &i;
+            break;
+        }
+    }
+    if (item == nullptr)
+        return false;
+    for (size_t k = 0; k < controls.size(); ++k) {
+        if (controls[k]->GetDlgCtrlID() != id)
+            continue;
+        Control* old = controls[k];
+        if (old == control)
+            return true;
+        old->DestroyWindow();
+        if (!control->CreateFromItem(*item, this))
+            return false;
+        controls[k] = control;
+        for (auto it = ownedControls.begin(); it != ownedControls.end(); ++it) {
+            if (it->get() == old) {
+                ownedControls.erase(it);
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+Control* Dialog::GetControl(unsigned id) const
+{
+    for (Control* c : controls) {
+        if (c->GetDlgCtrlID() == id)
+            return c;
+    }
+    return nullptr;
+}
+
+std::vector<Control*> Dialog::Controls() const { return controls; }
+
+void Dialog::SetDlgItemText(unsigned id, const char* text)
+{
+    if (Control* c = GetControl(id))
+        c->SetWindowText(text);
+}
+
+String Dialog::GetDlgItemText(unsigned id) const
+{
+    Control* c = GetControl(id);
+    return c ? c->GetWindowText() : String();
+}
+
+void Dialog::SetDlgItemInt(unsigned id, int value, bool isSigned)
+{
+    char buf[32];
+    if (isSigned)
+        std::snprintf(buf, sizeof buf, "%d", value);
+    else
+        std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(value));
+    SetDlgItemText(id, buf);
+}
+
+int Dialog::GetDlgItemInt(unsigned id, bool* ok, bool isSigned) const
+{
+    String t = GetDlgItemText(id);
+    const char* s = t.Text();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    bool good = end != s && end && *end == '\0' && errno != ERANGE && v >= INT_MIN && v <= INT_MAX &&
+                (isSigned || v >= 0);
+    if (ok)
+        *ok = good;
+    return good ? static_cast<int>(v) : 0;
+}
+
+void Dialog::CheckDlgButton(unsigned id, int check)
+{
+    if (auto* b = GetItem<Button>(id))
+        b->SetCheck(check);
+}
+
+int Dialog::IsDlgButtonChecked(unsigned id) const
+{
+    auto* b = GetItem<Button>(id);
+    return b ? b->GetCheck() : 0;
+}
+
+void Dialog::CheckRadioButton(unsigned first, unsigned last, unsigned check)
+{
+    for (Control* c : controls) {
+        unsigned id = c->GetDlgCtrlID();
+        if (id < first || id > last)
+            continue;
+        if (auto* b = dynamic_cast<Button*>(c))
+            b->SetCheck(id == check ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+unsigned Dialog::GetCheckedRadioButton(unsigned first, unsigned last) const
+{
+    for (Control* c : controls) {
+        unsigned id = c->GetDlgCtrlID();
+        auto* b = dynamic_cast<Button*>(c);
+        if (b && id >= first && id <= last && b->GetCheck() == BST_CHECKED)
+            return id;
+    }
+    return 0;
+}
+
+void Dialog::UserPress(unsigned id)
+{
+    if (auto* b = GetItem<Button>(id)) {
+        b->UserClick();
+        return;
+    }
+    if (IsCreated())
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}

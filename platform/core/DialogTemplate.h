@@ -1,0 +1,115 @@
+#pragma once
+// Dialog templates as data of the program: a name, a caption, a size in dialog
+// units and the controls (kind, id, text, rectangle in dialog units, style).
+// Dialog units are those of the 8-point dialog font: a horizontal unit is a
+// quarter of the average character width (6 pixels), a vertical unit an eighth
+// of the character height (13 pixels).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+enum class ControlKind : unsigned char {
+    Button,       // push button
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Static,       // text
+    Picture,      // a bitmap or icon named by the text
+    Edit,
+    ListBox,
+    ComboBox,
+    TreeView,
+    Trackbar,
+};
+
+// Control styles: the low 16 bits of a control's style, read with its kind.
+enum : std::uint32_t {
+    // buttons
+    BS_DEFPUSHBUTTON = 0x0001,
+    BS_AUTO = 0x0002,        // check boxes and radio buttons toggle themselves when clicked
+    BS_3STATE = 0x0004,
+    BS_OWNERDRAW = 0x0008,
+    // static text and pictures
+    SS_LEFT = 0x0000,
+    SS_CENTER = 0x0001,
+    SS_RIGHT = 0x0002,
+    SS_SUNKEN = 0x0004,
+    SS_NOTIFY = 0x0008,
+    SS_CENTERIMAGE = 0x0010,
+    // edits
+    ES_MULTILINE = 0x0001,
+    ES_READONLY = 0x0002,
+    ES_NUMBER = 0x0004,
+    ES_AUTOHSCROLL = 0x0008,
+    ES_AUTOVSCROLL = 0x0010,
+    ES_WANTRETURN = 0x0020,
+    ES_PASSWORD = 0x0040,
+    ES_CENTER = 0x0080,
+    ES_RIGHT = 0x0100,
+    // list boxes
+    LBS_NOTIFY = 0x0001,
+    LBS_SORT = 0x0002,
+    LBS_MULTIPLESEL = 0x0008,
+    LBS_OWNERDRAWFIXED = 0x0010,
+    LBS_OWNERDRAWVARIABLE = 0x0020,
+    LBS_HASSTRINGS = 0x0040,
+    LBS_USETABSTOPS = 0x0080,
+    LBS_NOINTEGRALHEIGHT = 0x0100,
+    LBS_EXTENDEDSEL = 0x0800,
+    LBS_DISABLENOSCROLL = 0x1000,
+    // combo boxes
+    CBS_SIMPLE = 0x0001,
+    CBS_DROPDOWN = 0x0002,
+    CBS_DROPDOWNLIST = 0x0003,
+    CBS_TYPEMASK = 0x0003,
+    CBS_AUTOHSCROLL = 0x0040,
+    CBS_SORT = 0x0100,
+    CBS_HASSTRINGS = 0x0200,
+    // tree views
+    TVS_HASBUTTONS = 0x0001,
+    TVS_HASLINES = 0x0002,
+    TVS_LINESATROOT = 0x0004,
+    TVS_DISABLEDRAGDROP = 0x0010,
+    TVS_SHOWSELALWAYS = 0x0020,
+    // trackbars
+    TBS_HORZ = 0x0000,
+    TBS_AUTOTICKS = 0x0001,
+    TBS_VERT = 0x0002,
+    TBS_TOP = 0x0004,
+    TBS_BOTH = 0x0008,
+    TBS_NOTICKS = 0x0010,
+    // dialogs
+    DS_3DLOOK = 0x0004,
+    DS_SETFONT = 0x0040,
+    DS_MODALFRAME = 0x0080,
+    DS_CENTER = 0x0800,
+};
+
+struct DialogItem {
+    ControlKind kind = ControlKind::Static;
+    unsigned id = 0;
+    const char* text = "";
+    int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
+    std::uint32_t style = 0;            // WS_ bits | the kind's own bits
+};
+
+struct DialogTemplate {
+    const char* name = "";
+    const char* caption = "";
+    int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
+    std::uint32_t style = 0;            // WS_VISIBLE: a modeless dialog shows at creation
+    std::vector<DialogItem> items;
+};
+
+constexpr int kDialogBaseX = 6;
+constexpr int kDialogBaseY = 13;
+constexpr int DialogUnitsToPixelsX(int dlu) { return dlu * kDialogBaseX / 4; }
+constexpr int DialogUnitsToPixelsY(int dlu) { return dlu * kDialogBaseY / 8; }
+// A rectangle (x, y, cx, cy) in dialog units to pixels.
+constexpr Rect MapDialogRect(int x, int y, int cx, int cy)
+{
+    return Rect(DialogUnitsToPixelsX(x), DialogUnitsToPixelsY(y), DialogUnitsToPixelsX(x + cx),
+                DialogUnitsToPixelsY(y + cy));
+}
