@@ -89,6 +89,9 @@ public:
     bool RunModalLoop(const std::function<bool()>& done);
     // Dispatches one message to its window (PreTranslateMessage first).
     void DispatchMessage(const Message& m);
+    // The loop found nothing to do (before it waits, and at the end of
+    // PumpUntilIdle): the main window's idle update.
+    virtual void OnIdle();
 
     // --- timers ---------------------------------------------------------------------
     void SetTimer(WindowHandle w, unsigned id, unsigned intervalMs);
@@ -119,6 +122,9 @@ public:
     void ClearKeyStates();
     // A window is going away: forget it wherever it is referenced.
     void WindowGone(Window* w);
+
+    // Something is posted, needs painting or is due.
+    bool PendingWork();
 
 private:
     bool TakeMessage(Message& out);

@@ -237,6 +237,9 @@ LRESULT Window::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR: {
         if (IsChild() && parent != nullptr && parent->SendMessage(WM_SETCURSOR, wParam, lParam) != 0)
             return 1;
+        // A parent asked on a child's behalf leaves the cursor to the child.
+        if (static_cast<WindowHandle>(wParam) != handle)
+            return 0;
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
             ::SetCursor(classCursor ? classCursor : Cursor::Load(StandardCursor::Arrow));
             return 1;

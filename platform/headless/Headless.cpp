@@ -47,6 +47,7 @@ void HeadlessBackend::Reset()
     processes.clear();
     beeps.clear();
     changes.clear();
+    screens.clear();
     shownCursor = nullptr;
     processStartResult = true;
     std::lock_guard<std::mutex> lock(wakeLock);
@@ -155,18 +156,69 @@ void HeadlessBackend::RightClick(Window& w, Point client)
 
 void HeadlessBackend::WindowCreated(Window&) {}
 
-void HeadlessBackend::WindowDestroyed(Window& w) { changes.erase(w.GetHandle()); }
+void HeadlessBackend::WindowDestroyed(Window& w)
+{
+    changes.erase(w.GetHandle());
+    screens.erase(w.GetHandle());
+}
+
+Surface& HeadlessBackend::ScreenFor(Window& w)
+{
+    auto& slot = screens[w.GetHandle()];
+    Size s = w.GetClientSize();
+    if (!slot || slot->Width() != s.cx || slot->Height() != s.cy) {
+        auto fresh = std::make_unique<Surface>();
+        if (s.cx > 0 && s.cy > 0 && fresh->Create(s.cx, s.cy)) {
+            fresh->Fill(RGB(255, 255, 255));
+            if (slot && slot->IsValid())
+                fresh->Blit(Rect(0, 0, std::min(s.cx, slot->Width()), std::min(s.cy, slot->Height())), *slot, Point(0, 0));
+        }
+        slot = std::move(fresh);
+    }
+    return *slot;
+}
+
+const Surface* HeadlessBackend::Screen(const Window& w) const
+{
+    auto it = screens.find(w.GetHandle());
+    return it == screens.end() ? nullptr : it->second.get();
+}
+
+Colour HeadlessBackend::ScreenPixel(const Window& w, int x, int y) const
+{
+    const Surface* s = Screen(w);
+    if (s == nullptr || !s->IsValid() || x < 0 || y < 0 || x >= s->Width() || y >= s->Height())
+        return CLR_INVALID;
+    return s->GetPixel(x, y);
+}
 
 void HeadlessBackend::WindowChanged(Window& w, WindowChange what) { ++changes[w.GetHandle()][what]; }
 
 void HeadlessBackend::ScrollPixels(Window& w, int dx, int dy, const Rect& area)
 {
     scrolls.push_back(ScrollCall{w.GetHandle(), dx, dy, area});
+    auto it = screens.find(w.GetHandle());
+    if (it == screens.end() || !it->second->IsValid())
+        return;
+    // The shown pixels move within the area; what they uncover keeps its old pixels
+    // until something is presented there.
+    Surface& screen = ScreenFor(w);
+    Rect dst = area;
+    dst.OffsetRect(dx, dy);
+    Rect clipped;
+    if (!clipped.IntersectRect(dst, area))
+        return;
+    screen.Blit(clipped, screen, Point(clipped.left - dx, clipped.top - dy));
 }
 
 void HeadlessBackend::Present(Window& w, const Surface& surface, const Rect& src, Point dst)
 {
     presents.push_back(PresentCall{w.GetHandle(), src, dst, &surface});
+    Surface& screen = ScreenFor(w);
+    if (!screen.IsValid() || !surface.IsValid())
+        return;
+    Rect target(dst, src.GetSize());
+    screen.Blit(target, surface, src.TopLeft());
 }
 
 // ------------------------------------------------------------------ loop

@@ -10,11 +10,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/Backend.h"
+#include "platform/gfx/Surface.h"
 
 class Dialog;
 
@@ -118,6 +120,10 @@ public:
     // Count of each kind of change the backend was told of, per window.
     std::map<WindowHandle, std::map<WindowChange, int>> changes;
     int ChangeCount(const Window& w, WindowChange what) const;
+    // What each window shows: its client area as presents and scrolls left it
+    // (white where nothing was presented). Null for a window never presented to.
+    const Surface* Screen(const Window& w) const;
+    Colour ScreenPixel(const Window& w, int x, int y) const;
     Cursor* shownCursor = nullptr;
     bool processStartResult = true;
 
@@ -178,6 +184,9 @@ private:
     // Modal dialogs that ran out of script: the loop of the top one gives up.
     std::vector<Dialog*> modalOpen;
     std::map<Dialog*, std::uint64_t> modalStartClock;
+
+    Surface& ScreenFor(Window& w);
+    std::map<WindowHandle, std::unique_ptr<Surface>> screens;
 
     std::mutex wakeLock;
     std::condition_variable wakeSignal;
