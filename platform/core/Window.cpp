@@ -161,6 +161,12 @@ void Window::DestroyTree()
     Handles().erase(handle);
     handle = 0;
     backendData = nullptr;
+    // A destroyed window is nobody's child any more (its object may be created again).
+    if (parent != nullptr) {
+        auto& sib = parent->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent = nullptr;
+    }
     updateRegion.SetEmpty();
     eraseRequested = false;
     destroying = false;

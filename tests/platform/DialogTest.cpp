@@ -170,6 +170,7 @@ TEST_F(DialogTest, UnscriptedModalDialogFailsAndEnds)
     EXPECT_NE(std::string::npos, failures[0].find("unscripted modal dialog 'Target Dialog'"));
     EXPECT_FALSE(dlg.IsCreated());
     EXPECT_TRUE(frame.IsWindowEnabled());
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, ScriptThatLeavesTheDialogOpenFailsInsteadOfHanging)
@@ -188,6 +189,7 @@ TEST_F(DialogTest, ScriptThatLeavesTheDialogOpenFailsInsteadOfHanging)
     EXPECT_EQ(-1, dlg.DoModal());
     ASSERT_EQ(1u, failures.size());
     EXPECT_NE(std::string::npos, failures[0].find("still open"));
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, MissingTemplateFailsToOpen)
@@ -350,6 +352,7 @@ TEST_F(DialogTest, MessageBoxesAnswerFromTheScript)
     hb().AcceptUnscriptedMessageBoxes(true);
     EXPECT_EQ(IDOK, MessageBox(nullptr, "x", "y", MB_OK));
     EXPECT_EQ(2u, failures.size());
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, FileDialogsAddTheDefaultExtensionAndGiveFullPaths)
@@ -393,6 +396,7 @@ TEST_F(DialogTest, FileDialogsAddTheDefaultExtensionAndGiveFullPaths)
     EXPECT_EQ(IDCANCEL, probe.DoModal());
     EXPECT_EQ(1u, failures.size());
     fs::remove_all(dir);
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
