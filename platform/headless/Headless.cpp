@@ -161,6 +161,26 @@ void HeadlessBackend::RightClick(Window& w, Point client)
     MouseMessage(w, WM_RBUTTONUP, client);
 }
 
+Window* HeadlessBackend::FindWindowByText(const std::string& caption) const
+{
+    Window* child = nullptr;
+    for (Window* w : Window::AllWindows()) {
+        if (w->GetWindowText().Std() != caption)
+            continue;
+        if (!w->IsChild())
+            return w;
+        if (child == nullptr)
+            child = w;
+    }
+    return child;
+}
+
+Dialog* HeadlessBackend::ActiveModalDialog() const
+{
+    const auto& modal = Application::Get()->ModalDialogs();
+    return modal.empty() ? nullptr : modal.back();
+}
+
 void HeadlessBackend::ActivateApp(bool active)
 {
     for (Window* w : Window::AllWindows()) {

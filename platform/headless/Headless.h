@@ -128,6 +128,11 @@ public:
     Cursor* shownCursor = nullptr;
     bool processStartResult = true;
 
+    // The first existing window with this caption (top-level windows first).
+    Window* FindWindowByText(const std::string& caption) const;
+    // The modal dialog running now (the innermost), or null.
+    Dialog* ActiveModalDialog() const;
+
     // --- input, as a window system would deliver it ---------------------------------
     // Key down / up: WM_KEYDOWN / WM_KEYUP posted to the focus window (else the
     // main window); the key state changes when the message is dispatched. Alt

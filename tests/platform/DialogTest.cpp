@@ -416,3 +416,24 @@ TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_TRUE(failures.empty());
 }
+
+TEST_F(DialogTest, ModelessDialogsLiveBesideTheFrame)
+{
+    static const DialogTemplate art{"ArtDialog", "Artillery Dialog", 0, 0, 220, 116, WS_VISIBLE,
+                                    {{ControlKind::ListBox, 101, "", 7, 7, 150, 100, LBS_NOTIFY},
+                                     {ControlKind::Button, IDOK, "Close", 160, 7, 50, 14, BS_DEFPUSHBUTTON}}};
+    Dialog dlg(&art, &frame);
+    ASSERT_TRUE(dlg.Create(&frame));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_FALSE(dlg.IsModal());
+    EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_EQ(&dlg, hb().FindWindowByText("Artillery Dialog"));
+    EXPECT_EQ(nullptr, hb().ActiveModalDialog());
+    dlg.UserPress(IDOK);  // ends by hiding; the window stays for the next show
+    EXPECT_TRUE(dlg.IsCreated());
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_EQ(IDOK, dlg.GetResult());
+    // The owner's end takes its owned dialogs with it.
+    frame.DestroyWindow();
+    EXPECT_FALSE(dlg.IsCreated());
+}
