@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Dialog.h"
 #include "platform/core/FileDialog.h"
+#include "platform/gfx/DC.h"
 
 Backend* CreatePlatformBackend() { return new HeadlessBackend(); }
 
@@ -173,6 +174,25 @@ Window* HeadlessBackend::FindWindowByText(const std::string& caption) const
             child = w;
     }
     return child;
+}
+
+int HeadlessBackend::RenderListBox(ListBox& list, Surface& target)
+{
+    Size s = list.GetClientSize();
+    if (!list.IsOwnerDraw() || s.cx <= 0 || s.cy <= 0 || !target.Create(s.cx, s.cy))
+        return 0;
+    target.Fill(RGB(255, 255, 255));
+    int drawn = 0;
+    for (int i = list.GetTopIndex(); i < list.GetCount(); ++i) {
+        DrawItemInfo info = list.ItemInfo(i);
+        if (info.rcItem.top >= s.cy)
+            break;
+        DC dc(&target);
+        info.dc = &dc;
+        list.DrawItem(info);
+        ++drawn;
+    }
+    return drawn;
 }
 
 Dialog* HeadlessBackend::ActiveModalDialog() const

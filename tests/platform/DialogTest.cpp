@@ -10,6 +10,7 @@
 #include "platform/core/Dialog.h"
 #include "platform/core/FileDialog.h"
 #include "platform/core/Resources.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_TRUE(frame.IsWindowEnabled());
     EXPECT_FALSE(dlg.IsCreated());
     EXPECT_EQ(16, dlg.list.GetItemHeight());
+    EXPECT_EQ(std::vector<int>{}, dlg.list.drawn);
     EXPECT_EQ((std::vector<std::string>{"Target Dialog"}), hb().modalDialogs);
     EXPECT_TRUE(failures.empty());
 
@@ -160,6 +162,24 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_EQ(3, dlg.chosen);
     EXPECT_EQ(2, dlg.inits);
     EXPECT_EQ(3, dlg.list.GetCount());
+}
+
+TEST_F(DialogTest, OwnerDrawnLinesAreAskedToDrawThemselves)
+{
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        auto* list = d.GetItem<TargetListBox>(901);
+        ASSERT_EQ(&dlg.list, list);
+        list->SetCurSel(1);
+        DrawItemInfo info = list->ItemInfo(1);
+        EXPECT_EQ(Rect(0, 16, list->GetClientSize().cx, 32), info.rcItem);
+        EXPECT_TRUE(info.itemState & ODS_SELECTED);
+        Surface s;
+        EXPECT_EQ(3, hb().RenderListBox(*list, s));
+        d.UserPress(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), dlg.list.drawn);
 }
 
 TEST_F(DialogTest, UnscriptedModalDialogFailsAndEnds)
