@@ -747,6 +747,15 @@ void Window::NativeResized(const Rect& newRect, Size newClientSize, unsigned siz
     InvalidateRect(nullptr, true);
 }
 
+void Window::NativeMoved(const Rect& newRect)
+{
+    rect = newRect;
+    Point o = ClientToScreen(Point(0, 0));
+    if (IsChild() && parent != nullptr)
+        o = parent->ScreenToClient(o);
+    SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(o.x), static_cast<unsigned>(o.y)));
+}
+
 LRESULT SendMessage(Window* w, unsigned message, WPARAM wParam, LPARAM lParam)
 {
     return w ? w->SendMessage(message, wParam, lParam) : 0;

@@ -457,3 +457,32 @@ TEST_F(DialogTest, ModelessDialogsLiveBesideTheFrame)
     frame.DestroyWindow();
     EXPECT_FALSE(dlg.IsCreated());
 }
+
+namespace {
+// A window system with a 20-pixel caption on top-level windows.
+class CaptionBackend : public HeadlessBackend {
+public:
+    Size ClientSizeFor(const Window& w, const Rect& r) override
+    {
+        return w.IsChild() ? r.GetSize() : Size(r.Width(), r.Height() - 20);
+    }
+};
+}  // namespace
+
+TEST_F(DialogTest, TemplateSizeIsTheClientArea)
+{
+    HeadlessBackend& original = hb();
+    CaptionBackend caption;
+    InstallBackend(&caption);
+    {
+        TargetDialog dlg(&frame);
+        caption.ExpectDialog("Target Dialog", [](Dialog& d) {
+            EXPECT_EQ(Size(DialogUnitsToPixelsX(241), DialogUnitsToPixelsY(127)), d.GetClientSize());
+            EXPECT_EQ(DialogUnitsToPixelsY(127) + 20, d.GetWindowRect().Height());
+            d.UserPress(IDOK);
+        });
+        EXPECT_EQ(IDOK, dlg.DoModal());
+    }
+    frame.DestroyWindow();
+    InstallBackend(&original);
+}
