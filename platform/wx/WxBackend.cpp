@@ -513,10 +513,14 @@ void WxBackend::ApplyVisible(Window& w, Mirror& m)
         }
         if (shown != top->IsShown()) {
             top->Show(shown);
-            // GTK gives a dialog without sizers its natural size when it shows.
+            // GTK gives a dialog without sizers its natural size when it shows,
+            // and places it from that size.
             if (shown && m.kind == Mirror::Kind::Dialog) {
                 Size c = w.GetClientSize();
                 if (top->GetClientSize() != wxSize(c.cx, c.cy)) top->SetClientSize(c.cx, c.cy);
+                Rect r = w.GetWindowRect();
+                top->Move(r.left, r.top);
+                top->CallAfter([top, r] { top->Move(r.left, r.top); });
             }
             if (shown && m.kind == Mirror::Kind::Frame) top->SetFocus();
         }

@@ -170,6 +170,8 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     ASSERT_TRUE(check && edit && list);
     wxSize client = MirrorOf(dialog)->outer->GetClientSize();
     EXPECT_EQ(client, wxSize(DialogUnitsToPixelsX(200), DialogUnitsToPixelsY(120)));
+    Rect where = dialog.GetWindowRect();
+    EXPECT_EQ(MirrorOf(dialog)->outer->GetScreenPosition(), wxPoint(where.left, where.top));
 
     // The program's changes show.
     dialog.CheckDlgButton(101, BST_CHECKED);
