@@ -211,6 +211,12 @@ bool Application::RunModalLoop(const std::function<bool()>& done)
 
 void Application::DispatchMessage(const Message& m)
 {
+    // Key state follows the key messages as they are taken from the queue, so
+    // a handler sees the modifiers as they were when its key went down.
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+        SetKeyState(static_cast<unsigned>(m.wParam), true);
+    else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)
+        SetKeyState(static_cast<unsigned>(m.wParam), false);
     Window* w = Window::FromHandle(m.window);
     if (w == nullptr)
         return;

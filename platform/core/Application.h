@@ -117,7 +117,8 @@ public:
     Cursor* SetCursor(Cursor* c);
     // GetKeyState: 0x8000 set while the key is down, bit 0 toggled by each press.
     short GetKeyState(unsigned vk) const;
-    // The backend (or a test) tells key changes here.
+    // Key messages set the key state when they are dispatched; a backend (or a
+    // test) may also set it directly.
     void SetKeyState(unsigned vk, bool down);
     void ClearKeyStates();
     // A window is going away: forget it wherever it is referenced.

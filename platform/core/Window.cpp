@@ -59,6 +59,14 @@ Window* Window::FromHandle(WindowHandle h)
     return it == Handles().end() ? nullptr : it->second;
 }
 
+std::vector<Window*> Window::AllWindows()
+{
+    std::vector<Window*> out;
+    for (auto& [h, w] : Handles())
+        out.push_back(w);
+    return out;
+}
+
 const MessageMap* Window::GetThisMessageMap()
 {
     static const MessageMapEntry entries[] = {MessageMapEntry{}};

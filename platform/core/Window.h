@@ -117,6 +117,8 @@ public:
     bool IsCreated() const { return handle != 0; }
     WindowHandle GetHandle() const { return handle; }
     static Window* FromHandle(WindowHandle h);
+    // Every existing window, in creation order.
+    static std::vector<Window*> AllWindows();
 
     // --- messages ---------------------------------------------------------
     LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);

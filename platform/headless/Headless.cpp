@@ -50,6 +50,7 @@ void HeadlessBackend::Reset()
     screens.clear();
     shownCursor = nullptr;
     processStartResult = true;
+    keysDown.fill(false);
     std::lock_guard<std::mutex> lock(wakeLock);
     woken = false;
 }
@@ -89,24 +90,32 @@ int HeadlessBackend::ChangeCount(const Window& w, WindowChange what) const
 
 void HeadlessBackend::KeyDown(unsigned vk)
 {
-    Application* app = Application::Get();
-    bool was = app->GetKeyState(vk) < 0;
-    app->SetKeyState(vk, true);
-    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
-    if (target == nullptr)
+    if (vk >= VK_KEYCOUNT)
         return;
-    bool alt = app->GetKeyState(VK_MENU) < 0;
+    Application* app = Application::Get();
+    bool was = keysDown[vk];
+    keysDown[vk] = true;
+    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
+    if (target == nullptr) {
+        app->SetKeyState(vk, true);
+        return;
+    }
+    bool alt = keysDown[VK_MENU];
     target->PostMessage(alt && vk != VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, was));
 }
 
 void HeadlessBackend::KeyUp(unsigned vk)
 {
-    Application* app = Application::Get();
-    bool alt = app->GetKeyState(VK_MENU) < 0;
-    app->SetKeyState(vk, false);
-    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
-    if (target == nullptr)
+    if (vk >= VK_KEYCOUNT)
         return;
+    Application* app = Application::Get();
+    bool alt = keysDown[VK_MENU];
+    keysDown[vk] = false;
+    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
+    if (target == nullptr) {
+        app->SetKeyState(vk, false);
+        return;
+    }
     target->PostMessage(alt && vk != VK_MENU ? WM_SYSKEYUP : WM_KEYUP, vk,
                         KeyLParam(1, true) | static_cast<LPARAM>(1u << 31));
 }
@@ -150,6 +159,14 @@ void HeadlessBackend::RightClick(Window& w, Point client)
 {
     MouseMessage(w, WM_RBUTTONDOWN, client);
     MouseMessage(w, WM_RBUTTONUP, client);
+}
+
+void HeadlessBackend::ActivateApp(bool active)
+{
+    for (Window* w : Window::AllWindows()) {
+        if (!w->IsChild())
+            w->PostMessage(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    }
 }
 
 // ------------------------------------------------------------------ windows

@@ -5,6 +5,7 @@
 // that a test can read it. A question that no script answers is a failure of
 // the test (reported through the failure handler), never a hang.
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -128,8 +129,9 @@ public:
     bool processStartResult = true;
 
     // --- input, as a window system would deliver it ---------------------------------
-    // Key down / up: key state, then WM_KEYDOWN / WM_KEYUP posted to the focus
-    // window (else the main window). Alt held gives WM_SYSKEYDOWN.
+    // Key down / up: WM_KEYDOWN / WM_KEYUP posted to the focus window (else the
+    // main window); the key state changes when the message is dispatched. Alt
+    // held gives WM_SYSKEYDOWN.
     void KeyDown(unsigned vk);
     void KeyUp(unsigned vk);
     void PressKey(unsigned vk) { KeyDown(vk); KeyUp(vk); }
@@ -138,6 +140,9 @@ public:
     void Click(Window& w, Point client);
     void DoubleClick(Window& w, Point client);
     void RightClick(Window& w, Point client);
+    // The application gains or loses the user's attention: WM_ACTIVATEAPP to
+    // every top-level window.
+    void ActivateApp(bool active);
 
     // --- Backend -------------------------------------------------------------------
     void WindowCreated(Window& w) override;
@@ -187,6 +192,8 @@ private:
 
     Surface& ScreenFor(Window& w);
     std::map<WindowHandle, std::unique_ptr<Surface>> screens;
+
+    std::array<bool, VK_KEYCOUNT> keysDown{};
 
     std::mutex wakeLock;
     std::condition_variable wakeSignal;

@@ -394,3 +394,21 @@ TEST_F(DialogTest, FileDialogsAddTheDefaultExtensionAndGiveFullPaths)
     EXPECT_EQ(1u, failures.size());
     fs::remove_all(dir);
 }
+
+TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
+{
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        d.GetItem<ListBox>(901)->SetFocus();
+        hb().PressKey(VK_DOWN);
+        hb().PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(1, dlg.chosen);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        d.GetItem<ListBox>(901)->SetFocus();
+        hb().PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(failures.empty());
+}

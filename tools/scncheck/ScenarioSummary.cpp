@@ -59,8 +59,13 @@ void WriteScenarioSummary(std::ostream& out, const GameBase& battle)
         for (int y = 0; y < battle.objectives.rows; ++y) {
             const ObjectiveCell& cell = battle.objectives.At(x, y);
             if (cell.value == 0) continue;
-            out << "  " << (cell.value < 0 ? "exit" : "objective") << HexMap::LocationText(x, y) << ": "
-                << (cell.value < 0 ? -std::int64_t(cell.value) : cell.value) << " points, ";
+            if (cell.value < 0) {
+                // An exit hex counts the point value of the units that left there.
+                out << "  exit" << HexMap::LocationText(x, y) << " for " << SideName(SideOfNation(cell.nation))
+                    << " units, " << (-std::int64_t(cell.value) - 1) / 100 << " points so far\n";
+                continue;
+            }
+            out << "  objective" << HexMap::LocationText(x, y) << ": " << cell.value << " points, ";
             if (cell.nation < 0)
                 out << "held by nobody\n";
             else
