@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -265,6 +266,49 @@ TEST_F(ScenarioFileTest, LoadForPlayAppliesThePlayersRules)
         ASSERT_TRUE(b->LoadScenarioForPlay(in, 0));
         EXPECT_FALSE(b->airUnits.Tail()->value.HasStatus(StatusFixed));
         EXPECT_EQ(b->airChanges.Count(), 1u);
+    }
+}
+
+TEST_F(ScenarioFileTest, WindowsLineEndsReadTheSame)
+{
+    std::string crlf;
+    for (char c : canonical) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    auto b = NewBattle();
+    ASSERT_TRUE(Read(*b, crlf)) << b->scenarioError;
+    EXPECT_EQ(Write(*b), canonical);
+}
+
+// Every unit a read leaves behind has a type, whatever the read's result.
+void ExpectNoUntypedUnits(const GameBase& b, const std::string& what)
+{
+    for (const UnitList& stack : b.unitStacks.cells)
+        for (const Unit& u : stack) EXPECT_NE(u.type, nullptr) << what;
+    for (const UnitList* list : {&b.removedUnits, &b.eliminatedUnits, &b.airUnits})
+        for (const Unit& u : *list) EXPECT_NE(u.type, nullptr) << what;
+    for (const Reinforcement& r : b.reinforcements)
+        for (const Unit& u : r.group.units) EXPECT_NE(u.type, nullptr) << what;
+}
+
+TEST_F(ScenarioFileTest, CutAndGarbledTextsNeverCrash)
+{
+    const std::size_t header = canonical.find("pdt/ordinal-v10.pdt\n") + 20;
+    auto b = NewBattle();
+    for (std::size_t n = header; n <= canonical.size(); n += 3) {
+        const std::string cut = canonical.substr(0, n);
+        if (Read(*b, cut)) {
+            std::ostringstream out;
+            EXPECT_TRUE(b->WriteScenario(out));
+        }
+        ExpectNoUntypedUnits(*b, "cut at " + std::to_string(n));
+    }
+    for (std::size_t at = header; at < canonical.size(); at += 5) {
+        std::string garbled = canonical;
+        garbled[at] = garbled[at] == '9' ? '0' : (std::isdigit(static_cast<unsigned char>(garbled[at])) ? '9' : '-');
+        Read(*b, garbled);
+        ExpectNoUntypedUnits(*b, "garbled at " + std::to_string(at));
     }
 }
 
