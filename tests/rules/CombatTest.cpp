@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "model/Oob.h"
@@ -186,6 +187,26 @@ TEST_F(CombatTest, FatigueFromFireAndFromAssaultsIsCappedAndMarksTheUnit)
     EXPECT_EQ(unit.status, StatusMoved | StatusAssaulted | StatusActive);
     AddCombatFatigue(unit, 20, false);
     EXPECT_EQ(unit.fatigue, 60);
+}
+
+TEST(ScriptedRandomTest, FailsWhenDrawnTooOftenOrTooRarely)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedRandom draws({0.5});
+            NextRandom();
+            NextRandom();
+        },
+        "drawn too often");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedRandom draws({0.5, 0.5});
+            NextRandom();
+        },
+        "drawn too rarely");
+    ScriptedRandom draws({0.25, ScriptedRandom::Die(6)});
+    EXPECT_EQ(NextRandom(), 0.25);
+    EXPECT_EQ(RollDie(6), 6);
 }
 
 }  // namespace
