@@ -33,6 +33,7 @@ public:
         if (next >= script.size()) {
             ADD_FAILURE() << "drawn too often: draw " << next + 1 << " of a script of " << script.size();
             ++next;
+            checkOnExit = false;  // reported once
             return 0.0;
         }
         return script[next++];
@@ -42,7 +43,7 @@ public:
     void ExpectAllDrawn()
     {
         checkOnExit = false;
-        EXPECT_EQ(next, script.size()) << "drawn too rarely (or too often)";
+        if (next < script.size()) ADD_FAILURE() << "drawn too rarely: " << next << " of a script of " << script.size();
     }
 
     // The draw that makes RollDie(sides) answer face.
