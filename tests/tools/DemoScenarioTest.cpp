@@ -54,7 +54,15 @@ TEST_F(DemoScenarioTest, LoadsForPlayWithItsDataFiles)
     EXPECT_GE(battle.releases.Count(), 2u);
     EXPECT_FALSE(battle.presetAiOrders.Empty());
     EXPECT_FALSE(battle.strategies.Empty());
-    // Every objective and every arrival lies on land.
+    // Every stack is within the stacking limits and on land.
+    for (int x = 0; x < battle.map.columns; ++x)
+        for (int y = 0; y < battle.map.rows; ++y) {
+            if (!battle.HexHasUnits(x, y)) continue;
+            EXPECT_NE(battle.HexTerrain(x, y), TerrainWater) << x << "," << y;
+            EXPECT_FALSE(battle.StackingExceeded(0, 0, x, y, false)) << x << "," << y;
+            EXPECT_FALSE(battle.StackingExceeded(0, 0, x, y, true)) << x << "," << y;
+        }
+    // Every arrival lies on land.
     for (const Reinforcement& r : battle.reinforcements)
         EXPECT_NE(battle.HexTerrain(r.group.column, r.group.row), TerrainWater);
 }
