@@ -422,7 +422,7 @@ void GameFire::SpendFire(int fx, int fy, const int* positions, int count)
         if (!unit || IsHq(*unit)) continue;
         if (!IsPhased()) unit->AddUsedMovement(FireCost(*unit));
         unit->phaseFlags &= ~PhaseAttacking;
-        unit->SetStatus(StatusAmmoSpent | StatusInCombat | StatusFired);
+        unit->SetStatus(StatusAmmoSpent | StatusActive | StatusFired);
         if (RuleIsOn(RuleCounterbatteryFire) && IsArtilleryUnit(*unit)) unit->SetStatus(StatusCounterBattery);
         if (unit->HasStatus(StatusSaveMoveCosts) &&
             std::int64_t(MovementAllowance(*unit)) - unit->usedMovement < FireCost(*unit))
