@@ -169,6 +169,8 @@ void WxBackend::WindowCreated(Window& w)
     wxWindow* nativeParent = pm ? pm->client : nullptr;
     if (auto* c = dynamic_cast<Control*>(&w); c != nullptr && nativeParent != nullptr) {
         CreateControlMirror(*c, *m, nativeParent);
+    } else if (nativeParent != nullptr && CreateBarMirror(w, *m, nativeParent)) {
+        BindInput(m->client, m->handle);
     } else {
         CreateCanvas(w, *m, nativeParent);
     }
@@ -303,9 +305,37 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
         if (m != nullptr) {
+            ++m->menusOpen;
             w->SendMessage(WM_INITMENUPOPUP, 0, 0);
             if (w->GetMenu() != nullptr) w->GetMenu()->UpdateCommands(*w);
             UpdateMenuStates(*w, *m);
+        }
+        e.Skip();
+    });
+    top->Bind(wxEVT_MENU_CLOSE, [this, h](wxMenuEvent& e) {
+        Window* w = WindowOf(h);
+        Mirror* m = w ? MirrorOf(*w) : nullptr;
+        if (m == nullptr) { e.Skip(); return; }
+        // A top-level menu closing closes its submenus too.
+        if (e.GetMenu() == nullptr || e.GetMenu()->GetParent() == nullptr) m->menusOpen = 0;
+        else if (m->menusOpen > 0) --m->menusOpen;
+        if (m->menusOpen == 0 && m->rebuildMenu) {
+            m->rebuildMenu = false;
+            m->outer->CallAfter([this, h] {
+                Window* cw = WindowOf(h);
+                Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
+                if (cm != nullptr) RebuildMenu(*cw, *cm);
+            });
+        }
+        e.Skip();
+    });
+    top->Bind(wxEVT_MOVE, [h](wxMoveEvent& e) {
+        Window* w = WindowOf(h);
+        Mirror* m = w ? MirrorOf(*w) : nullptr;
+        if (m != nullptr && !m->syncing) {
+            wxRect outer = m->outer->GetScreenRect();
+            Rect r(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height);
+            if (r.GetSize() == w->GetWindowRect().GetSize() && !(r == w->GetWindowRect())) w->NativeMoved(r);
         }
         e.Skip();
     });
@@ -324,7 +354,12 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         bool wasDown = (Application::Get()->GetKeyState(vk) & 0x8000) != 0;
         Application::Get()->SetKeyState(vk, true);
         target->PostMessage(e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, wasDown));
-        if (m->kind == Mirror::Kind::Dialog && vk != VK_RETURN && vk != VK_ESCAPE) e.Skip();
+        // A dialog's native controls type, move the focus and keep their own
+        // Return; the platform dialog answers Return and Escape itself.
+        auto* edit = dynamic_cast<Edit*>(target);
+        bool editReturn = edit != nullptr && edit->IsMultiLine() && (edit->ControlStyle() & ES_WANTRETURN);
+        if (m->kind == Mirror::Kind::Dialog && ((vk != VK_RETURN && vk != VK_ESCAPE) || (vk == VK_RETURN && editReturn)))
+            e.Skip();
     });
 }
 
@@ -364,10 +399,14 @@ void WxBackend::BindInput(wxWindow* target, WindowHandle h)
     target->Bind(wxEVT_KEY_UP, [h](wxKeyEvent& e) {
         unsigned vk = VirtualKeyFromWx(e.GetKeyCode());
         Window* w = WindowOf(h);
-        if (vk != 0) {
+        if (vk != 0 && w != nullptr) {
             Application::Get()->SetKeyState(vk, false);
             TellModifiers(e);
-            if (w != nullptr) w->PostMessage(e.AltDown() ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(1, true));
+            // To the same window as the key's press went.
+            Window* top = w->GetTopLevelParent();
+            Window* to = GetFocus();
+            if (to == nullptr || to->GetTopLevelParent() != top) to = top;
+            to->PostMessage(e.AltDown() ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(1, true));
         }
         e.Skip();
     });
@@ -432,6 +471,7 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
         break;
     case WindowChange::State:
         if (auto* c = dynamic_cast<Control*>(&w)) SyncControl(*c, *m);
+        else if (m->kind == Mirror::Kind::Bar) m->outer->Refresh();
         break;
     }
 }
@@ -497,7 +537,7 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
     }
     m.outer->SetSize(ToWxRect(r));
     LayoutCanvas(w, m);
-    if (m.kind == Mirror::Kind::Control) m.outer->Refresh();
+    if (m.kind == Mirror::Kind::Control || m.kind == Mirror::Kind::Bar) m.outer->Refresh();
 }
 
 void WxBackend::ApplyVisible(Window& w, Mirror& m)
@@ -677,6 +717,10 @@ void WxBackend::ApplyMenu(Window& w, Mirror& m)
             }
         }
         if (same) return;
+        if (m.menusOpen > 0) {
+            m.rebuildMenu = true;
+            return;
+        }
     }
     auto* bar = new wxMenuBar;
     for (int i = 0; i < data->GetMenuItemCount(); ++i) {
@@ -707,20 +751,17 @@ void WxBackend::UpdateMenuStates(Window& w, Mirror& m)
         const MenuItem* item = data->ItemAt(i);
         same = item->popup && SyncMenu(bar->GetMenu(static_cast<size_t>(i)), *item->popup, m.checkItems);
     }
-    if (!same) {
-        // The shape changed while the menu was open: rebuild once it has closed.
-        WindowHandle h = m.handle;
-        frame->CallAfter([this, h] {
-            Window* cw = WindowOf(h);
-            Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
-            if (cm == nullptr) return;
-            auto* f = static_cast<wxFrame*>(cm->outer);
-            wxMenuBar* old = f->GetMenuBar();
-            f->SetMenuBar(nullptr);
-            delete old;
-            ApplyMenu(*cw, *cm);
-        });
-    }
+    if (!same) m.rebuildMenu = true;  // once the menu has closed
+}
+
+void WxBackend::RebuildMenu(Window& w, Mirror& m)
+{
+    auto* frame = dynamic_cast<wxFrame*>(m.outer);
+    if (frame == nullptr) return;
+    wxMenuBar* old = frame->GetMenuBar();
+    frame->SetMenuBar(nullptr);
+    delete old;
+    ApplyMenu(w, m);
 }
 
 // --- pixels ------------------------------------------------------------------------
