@@ -91,6 +91,8 @@ protected:
     int CostColumn(const Unit& unit) const { return IsOnFoot(unit) ? 0 : MobilityOf(unit); }
     int ConditionsIndex() const { return (conditions >= 0 && conditions < ParameterData::Conditions) ? conditions : 0; }
     bool IsWaterHex(int x, int y) const { return HexTerrain(x, y) == TerrainWater; }
+    // Whether the map gives the side any feature of the kinds from Stream on.
+    bool AnyHexsideFeature(int x, int y, Direction d) const;
     bool HexsideToward(int x, int y, int kind, Direction d) const { return HexsideDirections(x, y, kind).HasDirection(d); }
     bool PhasedPlay() const { return RuleIsOn(RuleManualDefensiveFire); }
     // The selected units, resolved before anything changes.

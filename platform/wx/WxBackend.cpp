@@ -354,7 +354,12 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         bool wasDown = (Application::Get()->GetKeyState(vk) & 0x8000) != 0;
         Application::Get()->SetKeyState(vk, true);
         target->PostMessage(e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, wasDown));
-        if (m->kind == Mirror::Kind::Dialog && vk != VK_RETURN && vk != VK_ESCAPE) e.Skip();
+        // A dialog's native controls type, move the focus and keep their own
+        // Return; the platform dialog answers Return and Escape itself.
+        auto* edit = dynamic_cast<Edit*>(target);
+        bool editReturn = edit != nullptr && edit->IsMultiLine() && (edit->ControlStyle() & ES_WANTRETURN);
+        if (m->kind == Mirror::Kind::Dialog && ((vk != VK_RETURN && vk != VK_ESCAPE) || (vk == VK_RETURN && editReturn)))
+            e.Skip();
     });
 }
 
@@ -394,10 +399,14 @@ void WxBackend::BindInput(wxWindow* target, WindowHandle h)
     target->Bind(wxEVT_KEY_UP, [h](wxKeyEvent& e) {
         unsigned vk = VirtualKeyFromWx(e.GetKeyCode());
         Window* w = WindowOf(h);
-        if (vk != 0) {
+        if (vk != 0 && w != nullptr) {
             Application::Get()->SetKeyState(vk, false);
             TellModifiers(e);
-            if (w != nullptr) w->PostMessage(e.AltDown() ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(1, true));
+            // To the same window as the key's press went.
+            Window* top = w->GetTopLevelParent();
+            Window* to = GetFocus();
+            if (to == nullptr || to->GetTopLevelParent() != top) to = top;
+            to->PostMessage(e.AltDown() ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(1, true));
         }
         e.Skip();
     });

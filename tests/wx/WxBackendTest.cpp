@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -275,6 +278,30 @@ TEST(WxBars, ToolBarClicksAndStatusPanes)
     }
     Settle(app);
     EXPECT_EQ(frame.opens, 1);
+    frame.DestroyWindow();
+    Settle(app);
+}
+
+// Keys typed on the X display reach the frame's accelerators.
+TEST(WxKeys, TypedKeysBecomeAcceleratorCommands)
+{
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "no xdotool";
+    Application app("WxTest");
+    BarFrame frame;
+    ASSERT_TRUE(frame.Create("Typed Keys Frame", WS_OVERLAPPEDWINDOW, Rect(50, 50, 650, 450), nullptr));
+    frame.Accelerators() = AcceleratorTable({{FVIRTKEY, VK_F5, 102}, {FVIRTKEY | FCONTROL, 'O', 102}});
+    frame.ShowWindow(SW_SHOW);
+    Settle(app);
+    ASSERT_EQ(std::system("timeout 10 sh -c 'xdotool windowfocus --sync "
+                          "$(xdotool search --onlyvisible --name \"^Typed Keys Frame$\" | head -n 1)'"),
+              0);
+    Settle(app);
+    ASSERT_EQ(std::system("timeout 10 xdotool key F5 ctrl+o"), 0);
+    for (int i = 0; i < 50 && frame.opens < 2; ++i) {
+        wxMilliSleep(20);
+        Settle(app);
+    }
+    EXPECT_EQ(frame.opens, 2);
     frame.DestroyWindow();
     Settle(app);
 }
