@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <type_traits>
 #include <vector>
@@ -266,4 +267,73 @@ public:
     AiBridgeOrderList aiBridgeOrders;
     PairList deceptionHexes;
     StrategyList strategies;
+
+    // ==== Hex stacks, losses and objectives (GameBaseStacks.cpp) ====
+    // Units are selected by stack position: p >= 1 is the p-th unit from the
+    // top, 0 the bottom unit. Every operation resolves all positions before it
+    // changes the stack; a position that names no unit is skipped.
+    UnitNode* FirstUnitInHex(int x, int y) const { return unitStacks.At(x, y).Head(); }
+    int HexFirstNation(int x, int y) const;
+    bool HexInContact(int x, int y) const;
+    bool HexUnitsVisible(int x, int y) const;
+    bool HexHasGroundUnit(int x, int y) const;
+    DirectionSet UsedUnitPositions(int x, int y) const;
+    UnitNode* UnitAtStackPosition(int x, int y, int position) const;
+
+    void ChooseUnitPosition(Unit& unit, int x, int y) const;
+    void AssignUnitPositions(Unit* const* units, int count, int x, int y, bool backward) const;
+    void PlaceUnitInHex(Unit& unit, int x, int y);
+    void MoveUnitsBetweenHexes(int fromX, int fromY, int toX, int toY, int* positions, int count);
+    void UnitsToTopOfStack(int x, int y, const int* positions, int count);
+    void UnitsToBottomOfStack(int x, int y, const int* positions, int count);
+    void TurnUnitsClockwise(int x, int y, const int* positions, int count);
+    void TurnUnitsCounterclockwise(int x, int y, const int* positions, int count);
+    void MoveUnitsForward(int x, int y, const int* positions, int count);
+    void MoveUnitsBackward(int x, int y, const int* positions, int count);
+    static void SetUnitPosition(Unit& unit, Direction d) { unit.position = d; }
+    void RemoveUnitsFromMap(int x, int y, const int* positions, int count);
+    void RecordRemovedUnit(const Unit& unit);
+    void RemoveUnitsFromHex(int x, int y, const int* positions, int count);
+    void EliminateUnit(int x, int y, const Unit* unit);
+    void DestroyUnitsInHex(int x, int y);
+    bool ApplyLosses(Unit& unit, std::int32_t n);
+    std::int32_t FatigueFromLosses(const Unit& unit, std::int32_t n) const;
+    static void AddFatigue(Unit& unit, std::int32_t n);
+    void UpdateObjectiveHolder(int x, int y);
+    void CombineOrBreakdownUnits(int x, int y, const int* positions, int count);
+    void RestoreHexStack(int x, int y, UnitList& snapshot, std::int32_t& nation);
+
+    // ==== Scenario file (ScenarioFile.cpp) ====
+    // Readers return false and show nothing; scenarioError then names what
+    // failed, for the designer's tools.
+    bool ReadScenario(std::istream& stream, bool upgrade);
+    bool LoadScenarioForPlay(std::istream& stream, std::uint32_t rules);
+    bool ReadScenarioHeader(std::istream& stream);
+    bool WriteScenario(std::ostream& stream) const;
+    void WriteScenarioHeader(std::ostream& stream) const;
+    // Four tally lines; the reader takes five numbers per line in version-1 files.
+    void WriteLossTallies(std::ostream& stream) const;
+    bool ReadLossTallies(std::istream& stream);
+    // The path to open for one of the scenario's data-file names; false for a
+    // name that leaves the current and the scenario's folders.
+    bool DataFilePath(const String& name, String& path) const;
+
+    // The folder of the scenario being read, where its data files are looked
+    // for after the current folder; set by the caller that opened the file.
+    String scenarioFolder;
+    String scenarioError;
+
+    // ==== Hex-state and loss-tally texts of network play (HexStateText.cpp) ====
+    void WriteHexState(std::ostream& stream, const Pair& hex) const;
+    // The hex changes only when the whole record reads.
+    bool ReadHexState(std::istream& stream, const Pair& hex, bool applySpotStates);
+    void WriteSideTallies(std::ostream& stream) const;
+    bool ReadSideTallies(std::istream& stream);
+
+private:
+    bool ReadScenarioSections(std::istream& stream, bool upgrade, const std::uint32_t* playerRules);
+    bool ReadScenarioSection(std::istream& stream, int section);
+    bool FailScenario(const char* text);
+    std::vector<UnitNode*> ResolveStackPositions(int x, int y, const int* positions, int count) const;
+    void MarkVacatedIfEmpty(int x, int y);
 };

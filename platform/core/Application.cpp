@@ -133,6 +133,9 @@ static Pump PumpOne(Application& app, bool wait, bool (Application::*take)(Messa
         }
         if (!wait)
             return Pump::Idle;
+        app.OnIdle();
+        if (app.PendingWork())
+            continue;
         if (!PlatformBackend().WaitForEvents(app.MsUntilNextTimer()))
             return Pump::Abandoned;
     }
@@ -147,14 +150,36 @@ bool Application::PumpMessage(bool wait)
 int Application::PumpUntilIdle()
 {
     int count = 0;
-    while (PumpOne(*this, false, &Application::TakeMessage, &Application::TakePaint, &Application::TakeTimer) ==
-           Pump::Dispatched) {
-        if (++count >= 1000000) {
-            std::fprintf(stderr, "PumpUntilIdle: the message queue never empties\n");
-            break;
+    for (;;) {
+        while (PumpOne(*this, false, &Application::TakeMessage, &Application::TakePaint, &Application::TakeTimer) ==
+               Pump::Dispatched) {
+            if (++count >= 1000000) {
+                std::fprintf(stderr, "PumpUntilIdle: the message queue never empties\n");
+                return count;
+            }
         }
+        if (QuitPosted())
+            return count;
+        OnIdle();
+        if (!PendingWork())
+            return count;
     }
-    return count;
+}
+
+void Application::OnIdle()
+{
+    if (mainWindow != nullptr && mainWindow->IsCreated())
+        mainWindow->OnIdleUpdate();
+}
+
+bool Application::PendingWork()
+{
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        if (!queue.empty())
+            return true;
+    }
+    return FirstWindowNeedingPaint() != nullptr || MsUntilNextTimer() == 0;
 }
 
 int Application::Run()
@@ -186,6 +211,12 @@ bool Application::RunModalLoop(const std::function<bool()>& done)
 
 void Application::DispatchMessage(const Message& m)
 {
+    // Key state follows the key messages as they are taken from the queue, so
+    // a handler sees the modifiers as they were when its key went down.
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+        SetKeyState(static_cast<unsigned>(m.wParam), true);
+    else if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)
+        SetKeyState(static_cast<unsigned>(m.wParam), false);
     Window* w = Window::FromHandle(m.window);
     if (w == nullptr)
         return;

@@ -89,6 +89,9 @@ public:
     bool RunModalLoop(const std::function<bool()>& done);
     // Dispatches one message to its window (PreTranslateMessage first).
     void DispatchMessage(const Message& m);
+    // The loop found nothing to do (before it waits, and at the end of
+    // PumpUntilIdle): the main window's idle update.
+    virtual void OnIdle();
 
     // --- timers ---------------------------------------------------------------------
     void SetTimer(WindowHandle w, unsigned id, unsigned intervalMs);
@@ -114,11 +117,15 @@ public:
     Cursor* SetCursor(Cursor* c);
     // GetKeyState: 0x8000 set while the key is down, bit 0 toggled by each press.
     short GetKeyState(unsigned vk) const;
-    // The backend (or a test) tells key changes here.
+    // Key messages set the key state when they are dispatched; a backend (or a
+    // test) may also set it directly.
     void SetKeyState(unsigned vk, bool down);
     void ClearKeyStates();
     // A window is going away: forget it wherever it is referenced.
     void WindowGone(Window* w);
+
+    // Something is posted, needs painting or is due.
+    bool PendingWork();
 
 private:
     bool TakeMessage(Message& out);

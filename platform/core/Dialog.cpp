@@ -281,3 +281,29 @@ void Dialog::UserPress(unsigned id)
     if (IsCreated())
         SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
+
+bool Dialog::PreTranslateMessage(const Message& m)
+{
+    if (m.message != WM_KEYDOWN || !IsCreated())
+        return false;
+    if (m.wParam == VK_ESCAPE) {
+        UserPress(IDCANCEL);
+        return true;
+    }
+    if (m.wParam != VK_RETURN)
+        return false;
+    if (auto* edit = dynamic_cast<Edit*>(Window::FromHandle(m.window))) {
+        if (edit->IsMultiLine() && (edit->ControlStyle() & ES_WANTRETURN))
+            return false;
+    }
+    unsigned id = IDOK;
+    for (Control* c : controls) {
+        auto* b = dynamic_cast<Button*>(c);
+        if (b && b->Kind() == ControlKind::Button && b->IsDefaultButton()) {
+            id = b->GetDlgCtrlID();
+            break;
+        }
+    }
+    UserPress(id);
+    return true;
+}

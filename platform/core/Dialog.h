@@ -77,6 +77,8 @@ public:
     // clicked; ids without a control are sent as commands, as the Enter and
     // Escape keys send IDOK and IDCANCEL).
     void UserPress(unsigned id);
+    // Enter presses the default button (IDOK without one), Escape IDCANCEL.
+    bool PreTranslateMessage(const Message& m) override;
 
     DECLARE_MESSAGE_MAP()
 

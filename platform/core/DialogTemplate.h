@@ -25,67 +25,66 @@ enum class ControlKind : unsigned char {
 };
 
 // Control styles: the low 16 bits of a control's style, read with its kind.
-enum : std::uint32_t {
-    // buttons
-    BS_DEFPUSHBUTTON = 0x0001,
-    BS_AUTO = 0x0002,        // check boxes and radio buttons toggle themselves when clicked
-    BS_3STATE = 0x0004,
-    BS_OWNERDRAW = 0x0008,
-    // static text and pictures
-    SS_LEFT = 0x0000,
-    SS_CENTER = 0x0001,
-    SS_RIGHT = 0x0002,
-    SS_SUNKEN = 0x0004,
-    SS_NOTIFY = 0x0008,
-    SS_CENTERIMAGE = 0x0010,
-    // edits
-    ES_MULTILINE = 0x0001,
-    ES_READONLY = 0x0002,
-    ES_NUMBER = 0x0004,
-    ES_AUTOHSCROLL = 0x0008,
-    ES_AUTOVSCROLL = 0x0010,
-    ES_WANTRETURN = 0x0020,
-    ES_PASSWORD = 0x0040,
-    ES_CENTER = 0x0080,
-    ES_RIGHT = 0x0100,
-    // list boxes
-    LBS_NOTIFY = 0x0001,
-    LBS_SORT = 0x0002,
-    LBS_MULTIPLESEL = 0x0008,
-    LBS_OWNERDRAWFIXED = 0x0010,
-    LBS_OWNERDRAWVARIABLE = 0x0020,
-    LBS_HASSTRINGS = 0x0040,
-    LBS_USETABSTOPS = 0x0080,
-    LBS_NOINTEGRALHEIGHT = 0x0100,
-    LBS_EXTENDEDSEL = 0x0800,
-    LBS_DISABLENOSCROLL = 0x1000,
-    // combo boxes
-    CBS_SIMPLE = 0x0001,
-    CBS_DROPDOWN = 0x0002,
-    CBS_DROPDOWNLIST = 0x0003,
-    CBS_TYPEMASK = 0x0003,
-    CBS_AUTOHSCROLL = 0x0040,
-    CBS_SORT = 0x0100,
-    CBS_HASSTRINGS = 0x0200,
-    // tree views
-    TVS_HASBUTTONS = 0x0001,
-    TVS_HASLINES = 0x0002,
-    TVS_LINESATROOT = 0x0004,
-    TVS_DISABLEDRAGDROP = 0x0010,
-    TVS_SHOWSELALWAYS = 0x0020,
-    // trackbars
-    TBS_HORZ = 0x0000,
-    TBS_AUTOTICKS = 0x0001,
-    TBS_VERT = 0x0002,
-    TBS_TOP = 0x0004,
-    TBS_BOTH = 0x0008,
-    TBS_NOTICKS = 0x0010,
-    // dialogs
-    DS_3DLOOK = 0x0004,
-    DS_SETFONT = 0x0040,
-    DS_MODALFRAME = 0x0080,
-    DS_CENTER = 0x0800,
-};
+// buttons
+inline constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr std::uint32_t BS_AUTO = 0x0002;  // check boxes and radio buttons toggle themselves when clicked
+inline constexpr std::uint32_t BS_3STATE = 0x0004;
+inline constexpr std::uint32_t BS_OWNERDRAW = 0x0008;
+// static text and pictures
+inline constexpr std::uint32_t SS_LEFT = 0x0000;
+inline constexpr std::uint32_t SS_CENTER = 0x0001;
+inline constexpr std::uint32_t SS_RIGHT = 0x0002;
+inline constexpr std::uint32_t SS_SUNKEN = 0x0004;
+inline constexpr std::uint32_t SS_NOTIFY = 0x0008;
+inline constexpr std::uint32_t SS_CENTERIMAGE = 0x0010;
+// edits
+inline constexpr std::uint32_t ES_MULTILINE = 0x0001;
+inline constexpr std::uint32_t ES_READONLY = 0x0002;
+inline constexpr std::uint32_t ES_NUMBER = 0x0004;
+inline constexpr std::uint32_t ES_AUTOHSCROLL = 0x0008;
+inline constexpr std::uint32_t ES_AUTOVSCROLL = 0x0010;
+inline constexpr std::uint32_t ES_WANTRETURN = 0x0020;
+inline constexpr std::uint32_t ES_PASSWORD = 0x0040;
+inline constexpr std::uint32_t ES_CENTER = 0x0080;
+inline constexpr std::uint32_t ES_RIGHT = 0x0100;
+// list boxes
+inline constexpr std::uint32_t LBS_NOTIFY = 0x0001;
+inline constexpr std::uint32_t LBS_SORT = 0x0002;
+inline constexpr std::uint32_t LBS_MULTIPLESEL = 0x0008;
+inline constexpr std::uint32_t LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr std::uint32_t LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr std::uint32_t LBS_HASSTRINGS = 0x0040;
+inline constexpr std::uint32_t LBS_USETABSTOPS = 0x0080;
+inline constexpr std::uint32_t LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr std::uint32_t LBS_EXTENDEDSEL = 0x0800;
+inline constexpr std::uint32_t LBS_DISABLENOSCROLL = 0x1000;
+// combo boxes
+inline constexpr std::uint32_t CBS_SIMPLE = 0x0001;
+inline constexpr std::uint32_t CBS_DROPDOWN = 0x0002;
+inline constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003;
+inline constexpr std::uint32_t CBS_TYPEMASK = 0x0003;
+inline constexpr std::uint32_t CBS_AUTOHSCROLL = 0x0040;
+inline constexpr std::uint32_t CBS_SORT = 0x0100;
+inline constexpr std::uint32_t CBS_HASSTRINGS = 0x0200;
+// tree views
+inline constexpr std::uint32_t TVS_HASBUTTONS = 0x0001;
+inline constexpr std::uint32_t TVS_HASLINES = 0x0002;
+inline constexpr std::uint32_t TVS_LINESATROOT = 0x0004;
+inline constexpr std::uint32_t TVS_DISABLEDRAGDROP = 0x0010;
+inline constexpr std::uint32_t TVS_SHOWSELALWAYS = 0x0020;
+// trackbars
+inline constexpr std::uint32_t TBS_HORZ = 0x0000;
+inline constexpr std::uint32_t TBS_AUTOTICKS = 0x0001;
+inline constexpr std::uint32_t TBS_VERT = 0x0002;
+inline constexpr std::uint32_t TBS_TOP = 0x0004;
+inline constexpr std::uint32_t TBS_BOTH = 0x0008;
+inline constexpr std::uint32_t TBS_NOTICKS = 0x0010;
+// dialogs
+inline constexpr std::uint32_t DS_3DLOOK = 0x0004;
+inline constexpr std::uint32_t DS_SETFONT = 0x0040;
+inline constexpr std::uint32_t DS_MODALFRAME = 0x0080;
+inline constexpr std::uint32_t DS_CENTER = 0x0800;
+
 
 struct DialogItem {
     ControlKind kind = ControlKind::Static;

@@ -59,6 +59,14 @@ Window* Window::FromHandle(WindowHandle h)
     return it == Handles().end() ? nullptr : it->second;
 }
 
+std::vector<Window*> Window::AllWindows()
+{
+    std::vector<Window*> out;
+    for (auto& [h, w] : Handles())
+        out.push_back(w);
+    return out;
+}
+
 const MessageMap* Window::GetThisMessageMap()
 {
     static const MessageMapEntry entries[] = {MessageMapEntry{}};
@@ -237,6 +245,9 @@ LRESULT Window::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR: {
         if (IsChild() && parent != nullptr && parent->SendMessage(WM_SETCURSOR, wParam, lParam) != 0)
             return 1;
+        // A parent asked on a child's behalf leaves the cursor to the child.
+        if (static_cast<WindowHandle>(wParam) != handle)
+            return 0;
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
             ::SetCursor(classCursor ? classCursor : Cursor::Load(StandardCursor::Arrow));
             return 1;

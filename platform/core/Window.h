@@ -18,35 +18,33 @@ class Surface;
 
 // Window styles (high half) and extended styles. The low 16 bits of a style are
 // the control class's own (BS_, ES_, LBS_, ... in Controls.h).
-enum : std::uint32_t {
-    WS_OVERLAPPED = 0x00000000,
-    WS_POPUP = 0x80000000,
-    WS_CHILD = 0x40000000,
-    WS_MINIMIZE = 0x20000000,
-    WS_VISIBLE = 0x10000000,
-    WS_DISABLED = 0x08000000,
-    WS_CLIPSIBLINGS = 0x04000000,
-    WS_CLIPCHILDREN = 0x02000000,
-    WS_MAXIMIZE = 0x01000000,
-    WS_BORDER = 0x00800000,
-    WS_DLGFRAME = 0x00400000,
-    WS_CAPTION = 0x00C00000,
-    WS_VSCROLL = 0x00200000,
-    WS_HSCROLL = 0x00100000,
-    WS_SYSMENU = 0x00080000,
-    WS_THICKFRAME = 0x00040000,
-    WS_GROUP = 0x00020000,
-    WS_TABSTOP = 0x00010000,
-    WS_MINIMIZEBOX = 0x00020000,
-    WS_MAXIMIZEBOX = 0x00010000,
-    WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-    WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU,
-};
-enum : std::uint32_t {
-    WS_EX_TOPMOST = 0x0008,
-    WS_EX_TOOLWINDOW = 0x0080,
-    WS_EX_CLIENTEDGE = 0x0200,
-};
+inline constexpr std::uint32_t WS_OVERLAPPED = 0x00000000;
+inline constexpr std::uint32_t WS_POPUP = 0x80000000;
+inline constexpr std::uint32_t WS_CHILD = 0x40000000;
+inline constexpr std::uint32_t WS_MINIMIZE = 0x20000000;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr std::uint32_t WS_DISABLED = 0x08000000;
+inline constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000;
+inline constexpr std::uint32_t WS_MAXIMIZE = 0x01000000;
+inline constexpr std::uint32_t WS_BORDER = 0x00800000;
+inline constexpr std::uint32_t WS_DLGFRAME = 0x00400000;
+inline constexpr std::uint32_t WS_CAPTION = 0x00C00000;
+inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
+inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
+inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr std::uint32_t WS_GROUP = 0x00020000;
+inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;
+inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr std::uint32_t WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
+
+inline constexpr std::uint32_t WS_EX_TOPMOST = 0x0008;
+inline constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x0080;
+inline constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x0200;
+
 
 // Window rectangle that lets the backend choose (a top-level window's default place).
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
@@ -119,6 +117,8 @@ public:
     bool IsCreated() const { return handle != 0; }
     WindowHandle GetHandle() const { return handle; }
     static Window* FromHandle(WindowHandle h);
+    // Every existing window, in creation order.
+    static std::vector<Window*> AllWindows();
 
     // --- messages ---------------------------------------------------------
     LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -130,6 +130,8 @@ public:
     LRESULT Default();
     // Seen before dispatch for messages taken from the queue (accelerators, dialog keys).
     virtual bool PreTranslateMessage(const Message&) { return false; }
+    // The message loop went idle (the main window's update pass of its bars).
+    virtual void OnIdleUpdate() {}
     // Runs the update handler mapped for ui's id; false when none is mapped.
     bool UpdateCommandUI(CommandUI& ui);
     // True when a command handler is mapped for the id.

@@ -47,8 +47,10 @@ void HeadlessBackend::Reset()
     processes.clear();
     beeps.clear();
     changes.clear();
+    screens.clear();
     shownCursor = nullptr;
     processStartResult = true;
+    keysDown.fill(false);
     std::lock_guard<std::mutex> lock(wakeLock);
     woken = false;
 }
@@ -88,24 +90,32 @@ int HeadlessBackend::ChangeCount(const Window& w, WindowChange what) const
 
 void HeadlessBackend::KeyDown(unsigned vk)
 {
-    Application* app = Application::Get();
-    bool was = app->GetKeyState(vk) < 0;
-    app->SetKeyState(vk, true);
-    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
-    if (target == nullptr)
+    if (vk >= VK_KEYCOUNT)
         return;
-    bool alt = app->GetKeyState(VK_MENU) < 0;
+    Application* app = Application::Get();
+    bool was = keysDown[vk];
+    keysDown[vk] = true;
+    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
+    if (target == nullptr) {
+        app->SetKeyState(vk, true);
+        return;
+    }
+    bool alt = keysDown[VK_MENU];
     target->PostMessage(alt && vk != VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, was));
 }
 
 void HeadlessBackend::KeyUp(unsigned vk)
 {
-    Application* app = Application::Get();
-    bool alt = app->GetKeyState(VK_MENU) < 0;
-    app->SetKeyState(vk, false);
-    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
-    if (target == nullptr)
+    if (vk >= VK_KEYCOUNT)
         return;
+    Application* app = Application::Get();
+    bool alt = keysDown[VK_MENU];
+    keysDown[vk] = false;
+    Window* target = app->GetFocus() ? app->GetFocus() : app->GetMainWindow();
+    if (target == nullptr) {
+        app->SetKeyState(vk, false);
+        return;
+    }
     target->PostMessage(alt && vk != VK_MENU ? WM_SYSKEYUP : WM_KEYUP, vk,
                         KeyLParam(1, true) | static_cast<LPARAM>(1u << 31));
 }
@@ -151,22 +161,81 @@ void HeadlessBackend::RightClick(Window& w, Point client)
     MouseMessage(w, WM_RBUTTONUP, client);
 }
 
+void HeadlessBackend::ActivateApp(bool active)
+{
+    for (Window* w : Window::AllWindows()) {
+        if (!w->IsChild())
+            w->PostMessage(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    }
+}
+
 // ------------------------------------------------------------------ windows
 
 void HeadlessBackend::WindowCreated(Window&) {}
 
-void HeadlessBackend::WindowDestroyed(Window& w) { changes.erase(w.GetHandle()); }
+void HeadlessBackend::WindowDestroyed(Window& w)
+{
+    changes.erase(w.GetHandle());
+    screens.erase(w.GetHandle());
+}
+
+Surface& HeadlessBackend::ScreenFor(Window& w)
+{
+    auto& slot = screens[w.GetHandle()];
+    Size s = w.GetClientSize();
+    if (!slot || slot->Width() != s.cx || slot->Height() != s.cy) {
+        auto fresh = std::make_unique<Surface>();
+        if (s.cx > 0 && s.cy > 0 && fresh->Create(s.cx, s.cy)) {
+            fresh->Fill(RGB(255, 255, 255));
+            if (slot && slot->IsValid())
+                fresh->Blit(Rect(0, 0, std::min(s.cx, slot->Width()), std::min(s.cy, slot->Height())), *slot, Point(0, 0));
+        }
+        slot = std::move(fresh);
+    }
+    return *slot;
+}
+
+const Surface* HeadlessBackend::Screen(const Window& w) const
+{
+    auto it = screens.find(w.GetHandle());
+    return it == screens.end() ? nullptr : it->second.get();
+}
+
+Colour HeadlessBackend::ScreenPixel(const Window& w, int x, int y) const
+{
+    const Surface* s = Screen(w);
+    if (s == nullptr || !s->IsValid() || x < 0 || y < 0 || x >= s->Width() || y >= s->Height())
+        return CLR_INVALID;
+    return s->GetPixel(x, y);
+}
 
 void HeadlessBackend::WindowChanged(Window& w, WindowChange what) { ++changes[w.GetHandle()][what]; }
 
 void HeadlessBackend::ScrollPixels(Window& w, int dx, int dy, const Rect& area)
 {
     scrolls.push_back(ScrollCall{w.GetHandle(), dx, dy, area});
+    auto it = screens.find(w.GetHandle());
+    if (it == screens.end() || !it->second->IsValid())
+        return;
+    // The shown pixels move within the area; what they uncover keeps its old pixels
+    // until something is presented there.
+    Surface& screen = ScreenFor(w);
+    Rect dst = area;
+    dst.OffsetRect(dx, dy);
+    Rect clipped;
+    if (!clipped.IntersectRect(dst, area))
+        return;
+    screen.Blit(clipped, screen, Point(clipped.left - dx, clipped.top - dy));
 }
 
 void HeadlessBackend::Present(Window& w, const Surface& surface, const Rect& src, Point dst)
 {
     presents.push_back(PresentCall{w.GetHandle(), src, dst, &surface});
+    Surface& screen = ScreenFor(w);
+    if (!screen.IsValid() || !surface.IsValid())
+        return;
+    Rect target(dst, src.GetSize());
+    screen.Blit(target, surface, src.TopLeft());
 }
 
 // ------------------------------------------------------------------ loop

@@ -5,16 +5,19 @@
 // that a test can read it. A question that no script answers is a failure of
 // the test (reported through the failure handler), never a hang.
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/Backend.h"
+#include "platform/gfx/Surface.h"
 
 class Dialog;
 
@@ -118,12 +121,17 @@ public:
     // Count of each kind of change the backend was told of, per window.
     std::map<WindowHandle, std::map<WindowChange, int>> changes;
     int ChangeCount(const Window& w, WindowChange what) const;
+    // What each window shows: its client area as presents and scrolls left it
+    // (white where nothing was presented). Null for a window never presented to.
+    const Surface* Screen(const Window& w) const;
+    Colour ScreenPixel(const Window& w, int x, int y) const;
     Cursor* shownCursor = nullptr;
     bool processStartResult = true;
 
     // --- input, as a window system would deliver it ---------------------------------
-    // Key down / up: key state, then WM_KEYDOWN / WM_KEYUP posted to the focus
-    // window (else the main window). Alt held gives WM_SYSKEYDOWN.
+    // Key down / up: WM_KEYDOWN / WM_KEYUP posted to the focus window (else the
+    // main window); the key state changes when the message is dispatched. Alt
+    // held gives WM_SYSKEYDOWN.
     void KeyDown(unsigned vk);
     void KeyUp(unsigned vk);
     void PressKey(unsigned vk) { KeyDown(vk); KeyUp(vk); }
@@ -132,6 +140,9 @@ public:
     void Click(Window& w, Point client);
     void DoubleClick(Window& w, Point client);
     void RightClick(Window& w, Point client);
+    // The application gains or loses the user's attention: WM_ACTIVATEAPP to
+    // every top-level window.
+    void ActivateApp(bool active);
 
     // --- Backend -------------------------------------------------------------------
     void WindowCreated(Window& w) override;
@@ -178,6 +189,11 @@ private:
     // Modal dialogs that ran out of script: the loop of the top one gives up.
     std::vector<Dialog*> modalOpen;
     std::map<Dialog*, std::uint64_t> modalStartClock;
+
+    Surface& ScreenFor(Window& w);
+    std::map<WindowHandle, std::unique_ptr<Surface>> screens;
+
+    std::array<bool, VK_KEYCOUNT> keysDown{};
 
     std::mutex wakeLock;
     std::condition_variable wakeSignal;

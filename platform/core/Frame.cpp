@@ -1,0 +1,418 @@
+#include "platform/core/Frame.h"
+
+#include <algorithm>
+
+#include "platform/core/Application.h"
+#include "platform/core/Resources.h"
+
+namespace {
+String Line(const String& text, int which)
+{
+    std::string_view t = text.View();
+    size_t nl = t.find('\n');
+    if (which == 0)
+        return String(t.substr(0, nl));
+    return nl == std::string_view::npos ? String() : String(t.substr(nl + 1));
+}
+}  // namespace
+
+// ---------------------------------------------------------------- ToolBar
+
+bool ToolBar::CreateBar(FrameWindow* f, std::uint32_t barStyle, unsigned id)
+{
+    if (f == nullptr || !f->IsCreated())
+        return false;
+    frame = f;
+    if (!Create("", WS_CHILD | WS_VISIBLE | (barStyle & 0xFFFF), Rect(0, 0, 0, BarHeight()), f, id))
+        return false;
+    f->AddControlBar(this);
+    return true;
+}
+
+bool ToolBar::SetButtons(const unsigned* ids, int count)
+{
+    buttons.clear();
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        ToolButton b;
+        b.id = ids[i];
+        if (b.id == 0) {
+            b.style = TBBS_SEPARATOR;
+        } else {
+            b.image = image++;
+        }
+        buttons.push_back(b);
+    }
+    Changed(WindowChange::State);
+    if (frame != nullptr)
+        frame->RecalcLayout();
+    return true;
+}
+
+void ToolBar::SetSizes(Size button, Size image)
+{
+    buttonSize = button;
+    imageSize = image;
+    Changed(WindowChange::State);
+}
+
+unsigned ToolBar::GetItemID(int index) const
+{
+    return index >= 0 && index < GetCount() ? buttons[static_cast<size_t>(index)].id : 0;
+}
+
+int ToolBar::CommandToIndex(unsigned id) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (buttons[static_cast<size_t>(i)].id == id && id != 0)
+            return i;
+    }
+    return -1;
+}
+
+void ToolBar::SetWrapped(int index, bool on)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    buttons[static_cast<size_t>(index)].wrapped = on;
+    Changed(WindowChange::State);
+}
+
+Rect ToolBar::GetItemRect(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return Rect();
+    int x = kBorder;
+    int y = kBorder;
+    for (int i = 0; i < GetCount(); ++i) {
+        const ToolButton& b = buttons[static_cast<size_t>(i)];
+        int w = b.id == 0 ? kSeparatorWidth : buttonSize.cx;
+        Rect r(x, y, x + w, y + buttonSize.cy);
+        if (i == index)
+            return r;
+        x += w;
+        if (b.wrapped) {
+            x = kBorder;
+            y += buttonSize.cy;
+        }
+    }
+    return Rect();
+}
+
+int ToolBar::RowCount() const
+{
+    int rows = 1;
+    for (int i = 0; i + 1 < GetCount(); ++i) {
+        if (buttons[static_cast<size_t>(i)].wrapped)
+            ++rows;
+    }
+    return rows;
+}
+
+int ToolBar::BarHeight() const { return RowCount() * buttonSize.cy + 2 * kBorder; }
+
+String ToolBar::TipText(unsigned id) { return Line(LoadString(id), 1); }
+
+String ToolBar::PromptText(unsigned id) { return Line(LoadString(id), 0); }
+
+void ToolBar::UpdateButtons(Window& target)
+{
+    bool any = false;
+    for (ToolButton& b : buttons) {
+        if (b.id == 0)
+            continue;
+        CommandUI ui(b.id);
+        bool enabled = b.enabled;
+        bool checked = b.checked;
+        if (target.UpdateCommandUI(ui)) {
+            b.enabled = ui.enableSet ? ui.enabled : true;
+            if (ui.checkSet)
+                b.checked = ui.check != 0;
+        } else {
+            b.enabled = target.HasCommandHandler(b.id);
+        }
+        any = any || enabled != b.enabled || checked != b.checked;
+    }
+    if (any)
+        Changed(WindowChange::State);
+}
+
+void ToolBar::UserClick(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    const ToolButton& b = buttons[static_cast<size_t>(index)];
+    if (b.id == 0 || !b.enabled || frame == nullptr)
+        return;
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(b.id, 0), 0);
+}
+
+// ---------------------------------------------------------------- StatusBar
+
+bool StatusBar::CreateBar(FrameWindow* f, std::uint32_t barStyle, unsigned id)
+{
+    if (f == nullptr || !f->IsCreated())
+        return false;
+    frame = f;
+    if (!Create("", WS_CHILD | WS_VISIBLE | (barStyle & 0xFFFF), Rect(0, 0, 0, kHeight), f, id))
+        return false;
+    f->AddControlBar(this);
+    return true;
+}
+
+bool StatusBar::SetIndicators(const unsigned* ids, int count)
+{
+    panes.clear();
+    for (int i = 0; i < count; ++i) {
+        StatusPane p;
+        p.id = ids[i];
+        if (p.id == 0) {
+            p.style = SBPS_STRETCH | SBPS_NOBORDERS;
+        } else {
+            p.text = LoadString(p.id);
+            p.width = 7 * static_cast<int>(p.text.StringLength()) + 8;
+        }
+        panes.push_back(std::move(p));
+    }
+    Changed(WindowChange::State);
+    return true;
+}
+
+int StatusBar::CommandToIndex(unsigned id) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        if (panes[static_cast<size_t>(i)].id == id)
+            return i;
+    }
+    return -1;
+}
+
+bool StatusBar::SetPaneText(int index, const char* text, bool)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    StatusPane& p = panes[static_cast<size_t>(index)];
+    const char* t = text ? text : "";
+    if (!p.text.StringEqualsText(t)) {
+        p.text.AssignText(t);
+        Changed(WindowChange::State);
+    }
+    return true;
+}
+
+String StatusBar::GetPaneText(int index) const
+{
+    return index >= 0 && index < GetCount() ? panes[static_cast<size_t>(index)].text : String();
+}
+
+void StatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int width)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    StatusPane& p = panes[static_cast<size_t>(index)];
+    p.id = id;
+    p.style = style;
+    p.width = std::max(0, width);
+    Changed(WindowChange::State);
+}
+
+void StatusBar::GetPaneInfo(int index, unsigned& id, unsigned& style, int& width) const
+{
+    if (index < 0 || index >= GetCount()) {
+        id = style = 0;
+        width = 0;
+        return;
+    }
+    const StatusPane& p = panes[static_cast<size_t>(index)];
+    id = p.id;
+    style = p.style;
+    width = p.width;
+}
+
+Rect StatusBar::GetItemRect(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return Rect();
+    int total = GetClientSize().cx;
+    int fixed = 0;
+    int stretchers = 0;
+    for (const StatusPane& p : panes) {
+        if (p.style & SBPS_STRETCH)
+            ++stretchers;
+        else
+            fixed += p.width;
+    }
+    int spare = std::max(0, total - fixed);
+    int x = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        const StatusPane& p = panes[static_cast<size_t>(i)];
+        int w = (p.style & SBPS_STRETCH) ? spare / std::max(1, stretchers) : p.width;
+        if (i == index)
+            return Rect(x, 0, x + w, GetClientSize().cy);
+        x += w;
+    }
+    return Rect();
+}
+
+void StatusBar::UpdatePanes(Window& target)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        StatusPane& p = panes[static_cast<size_t>(i)];
+        if (p.id == 0)
+            continue;
+        CommandUI ui(p.id);
+        if (!target.UpdateCommandUI(ui))
+            continue;
+        bool enabled = ui.enableSet ? ui.enabled : true;
+        if (enabled != p.enabled) {
+            p.enabled = enabled;
+            Changed(WindowChange::State);
+        }
+        if (!enabled)
+            SetPaneText(i, "");
+        else if (ui.textSet)
+            SetPaneText(i, ui.text.Text());
+    }
+}
+
+// ---------------------------------------------------------------- FrameWindow
+
+BEGIN_MESSAGE_MAP(FrameWindow, Window)
+    ON_WM_SIZE(OnSize)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+END_MESSAGE_MAP()
+
+FrameWindow::~FrameWindow() = default;
+
+bool FrameWindow::PreTranslateMessage(const Message& m)
+{
+    if (accelerators.Empty() || (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN))
+        return false;
+    unsigned cmd = accelerators.Translate(m, *Application::Get());
+    if (cmd == 0)
+        return false;
+    // A disabled command is swallowed, as a disabled menu item would be.
+    CommandUI ui(cmd);
+    bool enabled = UpdateCommandUI(ui) ? (!ui.enableSet || ui.enabled) : HasCommandHandler(cmd);
+    if (enabled)
+        SendMessage(WM_COMMAND, MAKEWPARAM(cmd, CMD_ACCELERATOR), 0);
+    return true;
+}
+
+void FrameWindow::UpdateMenu()
+{
+    if (Menu* m = GetMenu()) {
+        m->UpdateCommands(*this);
+        DrawMenuBar();
+    }
+}
+
+void FrameWindow::UpdateControlBars()
+{
+    for (Window* b : bars) {
+        if (auto* t = dynamic_cast<ToolBar*>(b))
+            t->UpdateButtons(*this);
+        else if (auto* s = dynamic_cast<StatusBar*>(b))
+            s->UpdatePanes(*this);
+    }
+}
+
+void FrameWindow::AddControlBar(Window* bar)
+{
+    if (bar != nullptr && std::find(bars.begin(), bars.end(), bar) == bars.end())
+        bars.push_back(bar);
+    RecalcLayout();
+}
+
+void FrameWindow::RemoveControlBar(Window* bar)
+{
+    bars.erase(std::remove(bars.begin(), bars.end(), bar), bars.end());
+    RecalcLayout();
+}
+
+ToolBar* FrameWindow::GetToolBar() const
+{
+    for (Window* b : bars) {
+        if (auto* t = dynamic_cast<ToolBar*>(b))
+            return t;
+    }
+    return nullptr;
+}
+
+StatusBar* FrameWindow::GetStatusBar() const
+{
+    for (Window* b : bars) {
+        if (auto* s = dynamic_cast<StatusBar*>(b))
+            return s;
+    }
+    return nullptr;
+}
+
+void FrameWindow::RecalcLayout()
+{
+    // Bars whose windows are gone drop out.
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [](Window* b) { return !b->IsCreated(); }), bars.end());
+    Size c = GetClientSize();
+    int top = 0;
+    int bottom = c.cy;
+    for (Window* b : bars) {
+        if (!(b->GetStyle() & WS_VISIBLE))
+            continue;
+        if (auto* t = dynamic_cast<ToolBar*>(b)) {
+            int h = t->BarHeight();
+            t->MoveWindow(Rect(0, top, c.cx, top + h), true);
+            top += h;
+        }
+    }
+    for (Window* b : bars) {
+        if (!(b->GetStyle() & WS_VISIBLE))
+            continue;
+        if (auto* s = dynamic_cast<StatusBar*>(b)) {
+            int h = s->BarHeight();
+            s->MoveWindow(Rect(0, bottom - h, c.cx, bottom), true);
+            bottom -= h;
+        }
+    }
+}
+
+Rect FrameWindow::GetInnerRect() const
+{
+    Rect r = GetClientRect();
+    for (Window* b : bars) {
+        if (!b->IsCreated() || !(b->GetStyle() & WS_VISIBLE))
+            continue;
+        Rect br = b->GetWindowRectInParent();
+        if (dynamic_cast<ToolBar*>(b))
+            r.top = std::max(r.top, br.bottom);
+        else if (dynamic_cast<StatusBar*>(b))
+            r.bottom = std::min(r.bottom, br.top);
+    }
+    return r;
+}
+
+void FrameWindow::SetMessageText(const char* text)
+{
+    if (StatusBar* s = GetStatusBar())
+        s->SetPaneText(0, text);
+}
+
+void FrameWindow::ShowPrompt(unsigned id)
+{
+    if (id == 0) {
+        SetMessageText(idlePrompt.Text());
+        return;
+    }
+    SetMessageText(ToolBar::PromptText(id).Text());
+}
+
+void FrameWindow::OnSize(unsigned type, int, int)
+{
+    if (type != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+LRESULT FrameWindow::OnInitMenuPopup(WPARAM, LPARAM)
+{
+    UpdateMenu();
+    return 0;
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The frame window of a program: a menu, an accelerator table, tool bars and a
+// status bar as data with ids, texts, check and enable states, and the update
+// pass that asks the frame's message map about each command:
+// - menus: when a menu opens (WM_INITMENUPOPUP) or on UpdateMenu();
+// - tool bar buttons and status-bar panes: each time the message loop goes
+//   idle (Application::OnIdle), or on UpdateControlBars().
+// A command without an update handler is enabled exactly when the frame maps a
+// handler for it, so items whose handlers do not exist yet show disabled.
+//
+// Tool and status bars are child windows inside the frame's client area (tool
+// bars at the top, the status bar at the bottom); the frame's default WM_SIZE
+// handling (FrameWindow::OnSize) places them.
+
+#include <vector>
+
+#include "model/String.h"
+#include "platform/core/Menu.h"
+#include "platform/core/Window.h"
+
+class FrameWindow;
+class Surface;
+
+enum : unsigned { IDW_TOOLBAR = 0xE800, IDW_STATUS_BAR = 0xE801 };
+
+// Control bar styles (low bits of the bar's style).
+inline constexpr std::uint32_t CBRS_TOP = 0x0001;
+inline constexpr std::uint32_t CBRS_BOTTOM = 0x0002;
+inline constexpr std::uint32_t CBRS_BORDER_TOP = 0x0004;
+inline constexpr std::uint32_t CBRS_BORDER_BOTTOM = 0x0008;
+inline constexpr std::uint32_t CBRS_TOOLTIPS = 0x0010;
+inline constexpr std::uint32_t CBRS_FLYBY = 0x0020;
+inline constexpr std::uint32_t CBRS_SIZE_FIXED = 0x0040;
+
+
+enum : unsigned { TBBS_BUTTON = 0, TBBS_SEPARATOR = 1, TBBS_CHECKBOX = 2, TBBS_WRAPPED = 4 };
+
+struct ToolButton {
+    unsigned id = 0;        // 0: separator
+    int image = -1;         // cell index in the bar's bitmap
+    unsigned style = TBBS_BUTTON;
+    bool enabled = true;
+    bool checked = false;
+    bool wrapped = false;   // the bar continues on a new row after this one
+};
+
+class ToolBar : public Window {
+public:
+    static constexpr int kSeparatorWidth = 8;
+    static constexpr int kBorder = 3;
+
+    bool CreateBar(FrameWindow* frame, std::uint32_t barStyle = CBRS_TOP, unsigned id = IDW_TOOLBAR);
+    // Buttons for the ids (0 a separator); images follow in order of the buttons.
+    bool SetButtons(const unsigned* ids, int count);
+    bool SetButtons(const std::vector<unsigned>& ids) { return SetButtons(ids.data(), static_cast<int>(ids.size())); }
+    void SetSizes(Size button, Size image);
+    Size ButtonSize() const { return buttonSize; }
+    Size ImageSize() const { return imageSize; }
+    // The picture of the buttons: a bitmap resource name, or a surface given by the program.
+    void SetBitmapName(const char* name) { bitmapName.AssignText(name ? name : ""); Changed(WindowChange::State); }
+    const String& BitmapName() const { return bitmapName; }
+    void SetBitmap(const Surface* s) { bitmap = s; Changed(WindowChange::State); }
+    const Surface* Bitmap() const { return bitmap; }
+
+    int GetCount() const { return static_cast<int>(buttons.size()); }
+    const ToolButton& GetButton(int index) const { return buttons[static_cast<size_t>(index)]; }
+    unsigned GetItemID(int index) const;
+    int CommandToIndex(unsigned id) const;
+    void SetWrapped(int index, bool on);
+    // Where the button sits in the bar's client area, rows broken at wrapped buttons.
+    Rect GetItemRect(int index) const;
+    int RowCount() const;
+    // Height of the bar for its rows.
+    int BarHeight() const;
+    // Tool tip and prompt: the second and first line of the command's string resource.
+    static String TipText(unsigned id);
+    static String PromptText(unsigned id);
+
+    void UpdateButtons(Window& target);
+    // The user presses button index: WM_COMMAND(id) to the frame.
+    void UserClick(int index);
+
+private:
+    FrameWindow* frame = nullptr;
+    std::vector<ToolButton> buttons;
+    Size buttonSize{23, 22};
+    Size imageSize{16, 15};
+    String bitmapName;
+    const Surface* bitmap = nullptr;
+};
+
+enum : unsigned { SBPS_NORMAL = 0, SBPS_NOBORDERS = 0x0100, SBPS_POPOUT = 0x0200, SBPS_DISABLED = 0x0400, SBPS_STRETCH = 0x0800 };
+
+struct StatusPane {
+    unsigned id = 0;
+    unsigned style = SBPS_NORMAL;
+    int width = 0;     // pixels; a stretching pane takes what is left
+    String text;
+    bool enabled = true;
+};
+
+class StatusBar : public Window {
+public:
+    static constexpr int kHeight = 20;
+
+    bool CreateBar(FrameWindow* frame, std::uint32_t barStyle = CBRS_BOTTOM, unsigned id = IDW_STATUS_BAR);
+    // One pane per id; pane 0 with id 0 stretches and carries messages. Ids with
+    // a string resource start with its text and width for it.
+    bool SetIndicators(const unsigned* ids, int count);
+    bool SetIndicators(const std::vector<unsigned>& ids) { return SetIndicators(ids.data(), static_cast<int>(ids.size())); }
+    int GetCount() const { return static_cast<int>(panes.size()); }
+    int CommandToIndex(unsigned id) const;
+    bool SetPaneText(int index, const char* text, bool update = true);
+    String GetPaneText(int index) const;
+    void SetPaneInfo(int index, unsigned id, unsigned style, int width);
+    void GetPaneInfo(int index, unsigned& id, unsigned& style, int& width) const;
+    const StatusPane& GetPane(int index) const { return panes[static_cast<size_t>(index)]; }
+    // Pane rectangles in the bar's client area.
+    Rect GetItemRect(int index) const;
+    int BarHeight() const { return kHeight; }
+
+    // Panes with ids: their update handlers may set the text; a disabled pane shows none.
+    void UpdatePanes(Window& target);
+
+private:
+    FrameWindow* frame = nullptr;
+    std::vector<StatusPane> panes;
+};
+
+class FrameWindow : public Window {
+public:
+    FrameWindow() = default;
+    ~FrameWindow() override;
+
+    bool LoadAccelTable(const char* name) { return accelerators.Load(name); }
+    AcceleratorTable& Accelerators() { return accelerators; }
+    // Accelerator keys aimed at the frame or its children become WM_COMMAND
+    // (id, 1) sent to the frame; the key message is then dropped.
+    bool PreTranslateMessage(const Message& m) override;
+
+    // The update passes (see the top of the file).
+    void UpdateMenu();
+    void UpdateControlBars();
+    void OnIdleUpdate() override { UpdateControlBars(); }
+
+    // Bars register themselves when they are created; the frame does not own them.
+    void AddControlBar(Window* bar);
+    void RemoveControlBar(Window* bar);
+    ToolBar* GetToolBar() const;
+    StatusBar* GetStatusBar() const;
+    // Places the bars: tool bars stacked at the top, the status bar at the bottom.
+    virtual void RecalcLayout();
+    // The client area less the bars.
+    Rect GetInnerRect() const;
+
+    // Pane 0 of the status bar.
+    void SetMessageText(const char* text);
+    // The fly-by prompt of a command (first line of its string resource) in pane 0;
+    // id 0 restores the idle prompt ("Ready" unless set otherwise).
+    void ShowPrompt(unsigned id);
+    void SetIdlePrompt(const char* text) { idlePrompt.AssignText(text ? text : ""); }
+
+    // Default frame handling; layers call these from their own handlers.
+    void OnSize(unsigned type, int cx, int cy);
+    LRESULT OnInitMenuPopup(WPARAM, LPARAM);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    AcceleratorTable accelerators;
+    std::vector<Window*> bars;
+    String idlePrompt{"Ready"};
+};

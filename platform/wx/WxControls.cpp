@@ -1,0 +1,547 @@
+// Dialog controls mirrored by native wxWidgets controls. The platform control
+// holds the state; native events become the User* operations, and every state
+// change is copied back to the native control.
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+#include <wx/vlbox.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Controls.h"
+#include "platform/gfx/DC.h"
+#include "platform/gfx/Surface.h"
+#include "platform/wx/WxBackend.h"
+
+namespace wxbackend {
+
+namespace {
+
+wxBitmap BitmapFromSurface(const Surface& s, const Rect& part)
+{
+    Rect r;
+    if (!r.IntersectRect(part, s.Bounds())) return wxBitmap();
+    wxImage image(r.Width(), r.Height(), false);
+    unsigned char* out = image.GetData();
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* row = s.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            *out++ = static_cast<unsigned char>((row[x] >> 16) & 255);
+            *out++ = static_cast<unsigned char>((row[x] >> 8) & 255);
+            *out++ = static_cast<unsigned char>(row[x] & 255);
+        }
+    }
+    return wxBitmap(image, 24);
+}
+
+// Multi-line edits keep the window system's line ends.
+wxString EditToWx(const String& text)
+{
+    wxString s = ToWx(text);
+    s.Replace("\r\n", "\n");
+    return s;
+}
+String EditFromWx(const wxString& text, bool multiLine)
+{
+    wxString s = text;
+    if (multiLine) s.Replace("\n", "\r\n");
+    return FromWx(s);
+}
+
+template <class T>
+T* ControlOf(WindowHandle h)
+{
+    return dynamic_cast<T*>(WindowOf(h));
+}
+
+// Owner-drawn list: each line draws itself through the list's DrawItem on a
+// surface, which is then shown.
+class OwnerDrawList : public wxVListBox {
+public:
+    OwnerDrawList(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style, WindowHandle h)
+        : wxVListBox(parent, wxID_ANY, pos, size, style), handle(h)
+    {
+    }
+
+protected:
+    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
+    {
+        auto* list = ControlOf<ListBox>(handle);
+        if (list == nullptr || rect.width <= 0 || rect.height <= 0) return;
+        Surface surface(rect.width, rect.height);
+        if (!surface.IsValid()) return;
+        DC draw(&surface);
+        DrawItemInfo info = list->ItemInfo(static_cast<int>(n));
+        info.rcItem = Rect(0, 0, rect.width, rect.height);
+        info.itemState = IsSelected(n) ? static_cast<unsigned>(ODS_SELECTED) : 0u;
+        if (IsCurrent(n) && HasFocus()) info.itemState |= ODS_FOCUS;
+        info.dc = &draw;
+        list->DrawItem(info);
+        dc.DrawBitmap(BitmapFromSurface(surface, surface.Bounds()), rect.x, rect.y);
+    }
+    wxCoord OnMeasureItem(size_t n) const override
+    {
+        auto* list = ControlOf<ListBox>(handle);
+        if (list == nullptr) return 14;
+        MeasureItemInfo info;
+        info.ctlId = list->GetDlgCtrlID();
+        info.itemId = static_cast<int>(n);
+        info.itemHeight = list->GetItemHeight(static_cast<int>(n));
+        info.itemData = list->GetItemData(static_cast<int>(n));
+        if (list->ControlStyle() & LBS_OWNERDRAWVARIABLE) list->MeasureItem(info);
+        return std::max(1, info.itemHeight);
+    }
+
+private:
+    WindowHandle handle;
+};
+
+// A picture control shows its surface.
+class PictureWindow : public wxWindow {
+public:
+    PictureWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size, WindowHandle h)
+        : wxWindow(parent, wxID_ANY, pos, size, wxBORDER_NONE), handle(h)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+            dc.Clear();
+            auto* s = ControlOf<Static>(handle);
+            if (s != nullptr && s->GetImage() != nullptr && s->GetImage()->IsValid()) {
+                dc.DrawBitmap(BitmapFromSurface(*s->GetImage(), s->GetImage()->Bounds()), 0, 0);
+            }
+        });
+    }
+
+private:
+    WindowHandle handle;
+};
+
+void FillTree(wxTreeCtrl* tree, const wxTreeItemId& parent, const std::vector<std::unique_ptr<TreeNode>>& nodes,
+              std::map<const TreeNode*, wxTreeItemId>& ids)
+{
+    for (const auto& node : nodes) {
+        wxTreeItemId id = tree->AppendItem(parent, ToWx(node->text), node->image, node->selectedImage);
+        tree->SetItemData(id, nullptr);
+        ids[node.get()] = id;
+        FillTree(tree, id, node->children, ids);
+    }
+}
+
+struct TreeState {
+    std::map<const TreeNode*, wxTreeItemId> ids;
+    std::unique_ptr<wxImageList> images;
+    const ImageList* imagesFrom = nullptr;
+};
+
+std::map<WindowHandle, TreeState>& TreeStates()
+{
+    static std::map<WindowHandle, TreeState> states;
+    return states;
+}
+
+TreeItem NodeOf(WindowHandle h, const wxTreeItemId& id)
+{
+    auto it = TreeStates().find(h);
+    if (it == TreeStates().end() || !id.IsOk()) return nullptr;
+    for (auto& [node, nid] : it->second.ids) {
+        if (nid == id) return const_cast<TreeItem>(node);
+    }
+    return nullptr;
+}
+
+wxImageList* NativeImages(const ImageList& list)
+{
+    Size cell = list.CellSize();
+    if (cell.cx <= 0 || cell.cy <= 0) return nullptr;
+    auto* images = new wxImageList(cell.cx, cell.cy, true);
+    for (int i = 0; i < list.GetImageCount(); ++i) {
+        const ImageList::Image* img = list.GetImage(i);
+        if (img == nullptr || img->surface == nullptr) continue;
+        wxBitmap bmp = BitmapFromSurface(*img->surface, Rect(img->origin, cell));
+        if (!bmp.IsOk()) continue;
+        if (img->masked) {
+            images->Add(bmp, wxColour(GetRValue(img->mask), GetGValue(img->mask), GetBValue(img->mask)));
+        } else {
+            images->Add(bmp);
+        }
+    }
+    return images;
+}
+
+}  // namespace
+
+void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
+{
+    m.kind = Mirror::Kind::Control;
+    WindowHandle h = c.GetHandle();
+    Rect r = c.GetWindowRectInParent();
+    wxPoint pos(r.left, r.top);
+    wxSize size(std::max(1, r.Width()), std::max(1, r.Height()));
+    std::uint32_t cs = c.ControlStyle();
+    wxString text = ToWx(c.GetWindowText());
+    wxWindow* native = nullptr;
+    switch (c.Kind()) {
+    case ControlKind::Button: {
+        auto* b = new wxButton(parent, wxID_ANY, text, pos, size);
+        if (cs & BS_DEFPUSHBUTTON) b->SetDefault();
+        b->Bind(wxEVT_BUTTON, [h](wxCommandEvent&) {
+            if (auto* cb = ControlOf<Button>(h)) cb->UserClick();
+        });
+        native = b;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* b = new wxCheckBox(parent, wxID_ANY, text, pos, size, (cs & BS_3STATE) ? wxCHK_3STATE : wxCHK_2STATE);
+        b->Bind(wxEVT_CHECKBOX, [h, b](wxCommandEvent&) {
+            auto* cb = ControlOf<Button>(h);
+            if (cb == nullptr) return;
+            cb->UserClick();
+            if (ControlOf<Button>(h) == cb) b->Set3StateValue(static_cast<wxCheckBoxState>(cb->GetCheck()));
+        });
+        native = b;
+        break;
+    }
+    case ControlKind::RadioButton: {
+        // The platform control keeps the group; the native button stands alone.
+        auto* b = new wxRadioButton(parent, wxID_ANY, text, pos, size, wxRB_SINGLE);
+        b->Bind(wxEVT_RADIOBUTTON, [h, b](wxCommandEvent&) {
+            auto* cb = ControlOf<Button>(h);
+            if (cb == nullptr) return;
+            cb->UserClick();
+            if (ControlOf<Button>(h) == cb) b->SetValue(cb->GetCheck() == BST_CHECKED);
+        });
+        native = b;
+        break;
+    }
+    case ControlKind::GroupBox:
+        native = new wxStaticBox(parent, wxID_ANY, text, pos, size);
+        break;
+    case ControlKind::Static: {
+        long style = wxST_NO_AUTORESIZE;
+        if ((cs & 3) == SS_CENTER) style |= wxALIGN_CENTRE_HORIZONTAL;
+        else if ((cs & 3) == SS_RIGHT) style |= wxALIGN_RIGHT;
+        if (cs & SS_SUNKEN) style |= wxBORDER_SUNKEN;
+        auto* s = new wxStaticText(parent, wxID_ANY, text, pos, size, style);
+        s->Bind(wxEVT_LEFT_DOWN, [h](wxMouseEvent& e) {
+            auto* cs2 = ControlOf<Static>(h);
+            if (cs2 != nullptr && (cs2->ControlStyle() & SS_NOTIFY)) cs2->UserClick();
+            e.Skip();
+        });
+        native = s;
+        break;
+    }
+    case ControlKind::Picture:
+        native = new PictureWindow(parent, pos, size, h);
+        break;
+    case ControlKind::Edit: {
+        long style = 0;
+        if (cs & ES_MULTILINE) style |= wxTE_MULTILINE;
+        if (cs & ES_READONLY) style |= wxTE_READONLY;
+        if (cs & ES_PASSWORD) style |= wxTE_PASSWORD;
+        if (cs & ES_CENTER) style |= wxTE_CENTRE;
+        else if (cs & ES_RIGHT) style |= wxTE_RIGHT;
+        if ((cs & ES_MULTILINE) && (cs & ES_WANTRETURN)) style |= wxTE_PROCESS_ENTER;
+        auto* t = new wxTextCtrl(parent, wxID_ANY, EditToWx(c.GetWindowText()), pos, size, style);
+        t->Bind(wxEVT_TEXT, [h, t](wxCommandEvent&) {
+            auto* e = ControlOf<Edit>(h);
+            Mirror* mm = e ? MirrorOf(*e) : nullptr;
+            if (e == nullptr || mm == nullptr || mm->syncing) return;
+            mm->syncing = true;
+            e->UserType(EditFromWx(t->GetValue(), e->IsMultiLine()).Text());
+            mm->syncing = false;
+            // The platform may refuse characters (limit, digits only).
+            if (ControlOf<Edit>(h) == e) {
+                wxString shown = EditToWx(e->GetWindowText());
+                if (t->GetValue() != shown) {
+                    long at = t->GetInsertionPoint();
+                    t->ChangeValue(shown);
+                    t->SetInsertionPoint(std::min<long>(at, static_cast<long>(shown.length())));
+                }
+            }
+        });
+        native = t;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto& list = static_cast<ListBox&>(c);
+        long style = list.IsExtended() ? wxLB_EXTENDED : list.IsMultiple() ? wxLB_MULTIPLE : wxLB_SINGLE;
+        if (cs & LBS_DISABLENOSCROLL) style |= wxLB_ALWAYS_SB;
+        if (list.IsOwnerDraw()) {
+            long vstyle = (list.IsMultiple() ? wxLB_MULTIPLE : 0) | wxBORDER_SUNKEN;
+            auto* v = new OwnerDrawList(parent, pos, size, vstyle, h);
+            v->Bind(wxEVT_LISTBOX, [h, v](wxCommandEvent& e) {
+                auto* l = ControlOf<ListBox>(h);
+                if (l == nullptr) return;
+                int index = e.GetSelection();
+                if (index < 0) return;
+                if (l->IsMultiple()) {
+                    // The native list already changed the line: bring the platform list to it.
+                    if ((l->GetSel(index) > 0) != v->IsSelected(static_cast<size_t>(index))) l->UserClick(index, true);
+                } else {
+                    l->UserClick(index);
+                }
+            });
+            v->Bind(wxEVT_LISTBOX_DCLICK, [h](wxCommandEvent& e) {
+                if (auto* l = ControlOf<ListBox>(h)) l->UserDoubleClick(e.GetSelection());
+            });
+            native = v;
+        } else {
+            auto* l = new wxListBox(parent, wxID_ANY, pos, size, 0, nullptr, style);
+            l->Bind(wxEVT_LISTBOX, [h, l](wxCommandEvent& e) {
+                auto* cl = ControlOf<ListBox>(h);
+                if (cl == nullptr) return;
+                int index = e.GetSelection();
+                if (index < 0) return;
+                if (cl->IsExtended() && wxGetKeyState(WXK_SHIFT) && cl->GetCaretIndex() >= 0) {
+                    cl->UserSelectRange(std::min(cl->GetCaretIndex(), index), std::max(cl->GetCaretIndex(), index));
+                } else if (cl->IsMultiple()) {
+                    if ((cl->GetSel(index) > 0) != l->IsSelected(index)) cl->UserClick(index, true);
+                } else {
+                    cl->UserClick(index);
+                }
+            });
+            l->Bind(wxEVT_LISTBOX_DCLICK, [h](wxCommandEvent& e) {
+                if (auto* cl = ControlOf<ListBox>(h)) cl->UserDoubleClick(e.GetSelection());
+            });
+            native = l;
+        }
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto& combo = static_cast<ComboBox&>(c);
+        if (combo.IsDropDownList()) {
+            auto* ch = new wxChoice(parent, wxID_ANY, pos, size);
+            ch->Bind(wxEVT_CHOICE, [h](wxCommandEvent& e) {
+                if (auto* cc = ControlOf<ComboBox>(h)) cc->UserSelect(e.GetSelection());
+            });
+            native = ch;
+        } else {
+            auto* cb = new wxComboBox(parent, wxID_ANY, text, pos, size);
+            cb->Bind(wxEVT_COMBOBOX, [h](wxCommandEvent& e) {
+                if (auto* cc = ControlOf<ComboBox>(h)) cc->UserSelect(e.GetSelection());
+            });
+            cb->Bind(wxEVT_TEXT, [h, cb](wxCommandEvent&) {
+                auto* cc = ControlOf<ComboBox>(h);
+                Mirror* mm = cc ? MirrorOf(*cc) : nullptr;
+                if (cc == nullptr || mm == nullptr || mm->syncing) return;
+                mm->syncing = true;
+                cc->UserType(FromWx(cb->GetValue()).Text());
+                mm->syncing = false;
+            });
+            native = cb;
+        }
+        break;
+    }
+    case ControlKind::TreeView: {
+        long style = wxTR_HIDE_ROOT | wxTR_SINGLE;
+        style |= (cs & TVS_HASBUTTONS) ? wxTR_HAS_BUTTONS : wxTR_NO_BUTTONS;
+        if (!(cs & TVS_HASLINES)) style |= wxTR_NO_LINES;
+        if (cs & TVS_LINESATROOT) style |= wxTR_LINES_AT_ROOT;
+        auto* t = new wxTreeCtrl(parent, wxID_ANY, pos, size, style | wxBORDER_SUNKEN);
+        t->AddRoot("");
+        t->Bind(wxEVT_TREE_SEL_CHANGED, [h](wxTreeEvent& e) {
+            auto* tv = ControlOf<TreeView>(h);
+            Mirror* mm = tv ? MirrorOf(*tv) : nullptr;
+            if (tv == nullptr || mm == nullptr || mm->syncing) return;
+            TreeItem node = NodeOf(h, e.GetItem());
+            if (node != nullptr && node != tv->GetSelectedItem()) tv->UserSelect(node);
+        });
+        t->Bind(wxEVT_TREE_ITEM_ACTIVATED, [h](wxTreeEvent& e) {
+            auto* tv = ControlOf<TreeView>(h);
+            TreeItem node = tv ? NodeOf(h, e.GetItem()) : nullptr;
+            if (node != nullptr) tv->UserDoubleClick(node);
+        });
+        auto expanded = [h](wxTreeEvent& e, bool open) {
+            auto* tv = ControlOf<TreeView>(h);
+            Mirror* mm = tv ? MirrorOf(*tv) : nullptr;
+            if (tv == nullptr || mm == nullptr || mm->syncing) return;
+            TreeItem node = NodeOf(h, e.GetItem());
+            if (node != nullptr && tv->IsExpanded(node) != open) tv->UserExpand(node, open ? TVE_EXPAND : TVE_COLLAPSE);
+        };
+        t->Bind(wxEVT_TREE_ITEM_EXPANDED, [expanded](wxTreeEvent& e) { expanded(e, true); });
+        t->Bind(wxEVT_TREE_ITEM_COLLAPSED, [expanded](wxTreeEvent& e) { expanded(e, false); });
+        native = t;
+        break;
+    }
+    case ControlKind::Trackbar: {
+        auto& tb = static_cast<Trackbar&>(c);
+        long style = tb.IsVertical() ? wxSL_VERTICAL : wxSL_HORIZONTAL;
+        if (cs & TBS_AUTOTICKS) style |= wxSL_AUTOTICKS;
+        auto* s = new wxSlider(parent, wxID_ANY, tb.GetPos(), tb.GetRangeMin(), std::max(tb.GetRangeMin() + 1, tb.GetRangeMax()),
+                               pos, size, style);
+        s->Bind(wxEVT_SLIDER, [h, s](wxCommandEvent&) {
+            auto* ct = ControlOf<Trackbar>(h);
+            if (ct != nullptr && ct->GetPos() != s->GetValue()) ct->UserSetPos(s->GetValue());
+        });
+        native = s;
+        break;
+    }
+    }
+    m.outer = native;
+    m.client = native;
+    native->Bind(wxEVT_SET_FOCUS, [h](wxFocusEvent& e) {
+        Window* w = WindowOf(h);
+        if (w != nullptr && ::GetFocus() != w) w->SetFocus();
+        e.Skip();
+    });
+    native->Show((c.GetStyle() & WS_VISIBLE) != 0);
+    native->Enable(c.IsWindowEnabled());
+    SyncControl(c, m);
+}
+
+void SyncControl(Control& c, Mirror& m)
+{
+    if (m.syncing) return;
+    m.syncing = true;
+    wxWindow* native = m.outer;
+    switch (c.Kind()) {
+    case ControlKind::Button:
+    case ControlKind::GroupBox:
+    case ControlKind::Static:
+        if (native->GetLabel() != ToWx(c.GetWindowText())) native->SetLabel(ToWx(c.GetWindowText()));
+        break;
+    case ControlKind::CheckBox: {
+        auto* b = static_cast<wxCheckBox*>(native);
+        b->SetLabel(ToWx(c.GetWindowText()));
+        int check = static_cast<Button&>(c).GetCheck();
+        if (check == BST_INDETERMINATE && !b->Is3State()) check = BST_CHECKED;
+        b->Set3StateValue(static_cast<wxCheckBoxState>(check));
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* b = static_cast<wxRadioButton*>(native);
+        b->SetLabel(ToWx(c.GetWindowText()));
+        b->SetValue(static_cast<Button&>(c).GetCheck() == BST_CHECKED);
+        break;
+    }
+    case ControlKind::Picture:
+        native->Refresh();
+        break;
+    case ControlKind::Edit: {
+        auto& e = static_cast<Edit&>(c);
+        auto* t = static_cast<wxTextCtrl*>(native);
+        wxString shown = EditToWx(e.GetWindowText());
+        if (t->GetValue() != shown) t->ChangeValue(shown);
+        t->SetEditable(!e.IsReadOnly());
+        if (e.GetLimitText() > 0 && !e.IsMultiLine()) t->SetMaxLength(static_cast<unsigned long>(e.GetLimitText()));
+        int start = 0;
+        int end = 0;
+        e.GetSel(&start, &end);
+        if (start >= 0 && end >= 0) t->SetSelection(start, end);
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto& list = static_cast<ListBox&>(c);
+        if (auto* v = dynamic_cast<OwnerDrawList*>(native)) {
+            v->SetItemCount(static_cast<size_t>(list.GetCount()));
+            if (list.IsMultiple()) {
+                for (int i = 0; i < list.GetCount(); ++i) v->Select(static_cast<size_t>(i), list.GetSel(i) > 0);
+            } else {
+                v->SetSelection(list.GetCurSel());
+            }
+            if (list.GetTopIndex() >= 0 && list.GetTopIndex() < list.GetCount()) v->ScrollToRow(static_cast<size_t>(list.GetTopIndex()));
+            v->Refresh();
+            break;
+        }
+        auto* l = static_cast<wxListBox*>(native);
+        bool same = static_cast<int>(l->GetCount()) == list.GetCount();
+        for (int i = 0; same && i < list.GetCount(); ++i) same = l->GetString(static_cast<unsigned>(i)) == ToWx(list.GetText(i));
+        if (!same) {
+            wxArrayString lines;
+            for (int i = 0; i < list.GetCount(); ++i) lines.Add(ToWx(list.GetText(i)));
+            l->Set(lines);
+        }
+        if (list.IsMultiple()) {
+            for (int i = 0; i < list.GetCount(); ++i) {
+                bool on = list.GetSel(i) > 0;
+                if (l->IsSelected(i) != on) {
+                    if (on) l->SetSelection(i);
+                    else l->Deselect(i);
+                }
+            }
+        } else if (l->GetSelection() != list.GetCurSel()) {
+            l->SetSelection(list.GetCurSel());
+        }
+        if (list.GetTopIndex() > 0 && list.GetTopIndex() < list.GetCount()) l->SetFirstItem(list.GetTopIndex());
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto& combo = static_cast<ComboBox&>(c);
+        wxArrayString lines;
+        for (int i = 0; i < combo.GetCount(); ++i) lines.Add(ToWx(combo.GetLBText(i)));
+        if (auto* ch = dynamic_cast<wxChoice*>(native)) {
+            if (ch->GetStrings() != lines) ch->Set(lines);
+            ch->SetSelection(combo.GetCurSel());
+        } else if (auto* cb = dynamic_cast<wxComboBox*>(native)) {
+            if (cb->GetStrings() != lines) cb->Set(lines);
+            if (combo.GetCurSel() >= 0) cb->SetSelection(combo.GetCurSel());
+            if (cb->GetValue() != ToWx(c.GetWindowText())) cb->ChangeValue(ToWx(c.GetWindowText()));
+        }
+        break;
+    }
+    case ControlKind::TreeView: {
+        auto& tv = static_cast<TreeView&>(c);
+        auto* t = static_cast<wxTreeCtrl*>(native);
+        TreeState& state = TreeStates()[c.GetHandle()];
+        const ImageList* images = tv.GetImageList(TVSIL_NORMAL);
+        if (images != state.imagesFrom) {
+            state.imagesFrom = images;
+            state.images.reset(images ? NativeImages(*images) : nullptr);
+            t->SetImageList(state.images.get());
+        }
+        // Rebuilt from the platform tree each time: trees here are small.
+        t->DeleteChildren(t->GetRootItem());
+        state.ids.clear();
+        std::vector<std::unique_ptr<TreeNode>> none;
+        std::vector<TreeItem> all = tv.AllItems();
+        // Walk the roots through their first item's siblings.
+        for (TreeItem root = tv.GetRootItem(); root != nullptr; root = tv.GetNextSiblingItem(root)) {
+            wxTreeItemId id = t->AppendItem(t->GetRootItem(), ToWx(root->text), root->image, root->selectedImage);
+            state.ids[root] = id;
+            FillTree(t, id, root->children, state.ids);
+        }
+        for (TreeItem node : all) {
+            auto it = state.ids.find(node);
+            if (it != state.ids.end() && node->expanded && !node->children.empty()) t->Expand(it->second);
+        }
+        if (tv.GetSelectedItem() != nullptr) {
+            auto it = state.ids.find(tv.GetSelectedItem());
+            if (it != state.ids.end()) {
+                t->SelectItem(it->second);
+                t->EnsureVisible(it->second);
+            }
+        }
+        break;
+    }
+    case ControlKind::Trackbar: {
+        auto& tb = static_cast<Trackbar&>(c);
+        auto* s = static_cast<wxSlider*>(native);
+        s->SetRange(tb.GetRangeMin(), std::max(tb.GetRangeMin() + 1, tb.GetRangeMax()));
+        s->SetValue(tb.GetPos());
+        s->SetPageSize(tb.GetPageSize());
+        s->SetLineSize(tb.GetLineSize());
+        if (tb.GetTicFreq() > 0) s->SetTickFreq(tb.GetTicFreq());
+        break;
+    }
+    }
+    m.syncing = false;
+}
+
+void ForgetControl(WindowHandle h) { TreeStates().erase(h); }
+
+}  // namespace wxbackend

@@ -1,0 +1,41 @@
+#pragma once
+// Root layer of the main window (and of the editor's): the current file, the
+// modified flag, Open/Save/Save As through streams and close protection.
+
+#include <iosfwd>
+
+#include "model/String.h"
+#include "platform/core/Window.h"
+#include "shell/FileSpec.h"
+
+class BaseFrame : public Window {
+public:
+    explicit BaseFrame(const char* initialPath = nullptr);
+    ~BaseFrame() override;
+
+    // The frame's own operations, in their order; the layers above replace them.
+    virtual bool CanExit();
+    virtual void SaveDocument();
+    virtual void SaveDocumentAs();
+    virtual void NewDocument() = 0;
+    virtual bool ReadFromStream(std::istream& stream);
+    virtual bool WriteToStream(std::ostream& stream);
+    virtual void GetOpenSpec(FileSpec& spec);
+    virtual void GetSaveSpec(FileSpec& spec);
+
+    void OpenDocument();
+    void NewDocumentCommand();
+    void ReadDocument();
+    void WriteDocument();
+    void SetDocumentPath(const char* text) { DocumentPath.AssignText(text); }
+    const String& GetDocumentPath() const { return DocumentPath; }
+
+    void OnBaseFrameClose();
+    void OnFileExit();
+
+    bool ModifiedFlag = false;
+    String DocumentPath;
+    bool BinaryFile = false;
+
+    DECLARE_MESSAGE_MAP()
+};

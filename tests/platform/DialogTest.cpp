@@ -1,0 +1,414 @@
+// Dialog templates, controls with state, modal scripting (and its failures),
+// modeless dialogs, message boxes and file dialogs.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PlatformFixture.h"
+#include "platform/core/Dialog.h"
+#include "platform/core/FileDialog.h"
+#include "platform/core/Resources.h"
+
+namespace {
+
+const DialogTemplate kTargetTemplate{
+    "TargetDialog",
+    "Target Dialog",
+    0, 0, 241, 127,
+    DS_MODALFRAME,
+    {
+        {ControlKind::ListBox, 901, "", 7, 7, 170, 113, WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},
+        {ControlKind::Button, IDOK, "OK", 184, 7, 50, 14, BS_DEFPUSHBUTTON},
+        {ControlKind::Button, IDCANCEL, "Cancel", 184, 24, 50, 14, 0},
+        {ControlKind::Button, IDHELP, "Help", 184, 41, 50, 14, 0},
+    },
+};
+
+const DialogTemplate kOptionsTemplate{
+    "OptionsDialog",
+    "Options Dialog",
+    0, 0, 200, 120,
+    DS_CENTER,
+    {
+        {ControlKind::RadioButton, 201, "One", 7, 7, 50, 10, WS_GROUP | BS_AUTO},
+        {ControlKind::RadioButton, 202, "Two", 7, 20, 50, 10, BS_AUTO},
+        {ControlKind::RadioButton, 203, "Three", 7, 33, 50, 10, BS_AUTO},
+        {ControlKind::RadioButton, 204, "Other group", 7, 46, 50, 10, WS_GROUP | BS_AUTO},
+        {ControlKind::CheckBox, 205, "Check", 7, 59, 50, 10, BS_AUTO},
+        {ControlKind::Edit, 206, "", 70, 7, 50, 12, ES_NUMBER},
+        {ControlKind::Trackbar, 207, "", 70, 30, 100, 15, TBS_AUTOTICKS},
+        {ControlKind::TreeView, 208, "", 70, 50, 100, 50, TVS_HASBUTTONS | TVS_HASLINES},
+        {ControlKind::ComboBox, 209, "", 130, 7, 60, 50, CBS_DROPDOWNLIST | CBS_SORT},
+        {ControlKind::ListBox, 210, "", 130, 30, 60, 50, LBS_EXTENDEDSEL | LBS_NOTIFY},
+        {ControlKind::Button, IDOK, "OK", 7, 100, 50, 14, BS_DEFPUSHBUTTON},
+    },
+};
+
+ResourceRegistration registerTemplates([] {
+    RegisterDialogTemplate(&kTargetTemplate);
+    RegisterDialogTemplate(&kOptionsTemplate);
+});
+
+// An owner-drawn list that remembers what it was asked to draw.
+class TargetListBox : public ListBox {
+public:
+    void MeasureItem(MeasureItemInfo& info) override { info.itemHeight = 16; }
+    void DrawItem(DrawItemInfo& info) override { drawn.push_back(info.itemId); }
+    std::vector<int> drawn;
+};
+
+class TargetDialog : public Dialog {
+public:
+    explicit TargetDialog(Window* parent) : Dialog("TargetDialog", parent) {}
+    bool OnInitDialog() override
+    {
+        SubclassDlgItem(901, &list);
+        for (const char* t : {"Tank", "Gun", "HQ"})
+            list.AddString(t);
+        list.SetCurSel(0);
+        ++inits;
+        return true;
+    }
+    void OnOK() override
+    {
+        chosen = list.GetCurSel() + 1;
+        Dialog::OnOK();
+    }
+    void OnSelChange() { ++selChanges; }
+    void OnDoubleClick() { OnOK(); }
+    TargetListBox list;
+    int chosen = 0;
+    int inits = 0;
+    int selChanges = 0;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TargetDialog, Dialog)
+    ON_LBN_SELCHANGE(901, OnSelChange)
+    ON_LBN_DBLCLK(901, OnDoubleClick)
+END_MESSAGE_MAP()
+
+class OptionsDialog : public Dialog {
+public:
+    OptionsDialog() : Dialog("OptionsDialog") {}
+    void OnClicked(unsigned id) { clicks.push_back(id); }
+    void OnEdit() { ++edits; }
+    void OnTree() { ++treeChanges; }
+    void OnHScroll(unsigned code, int pos, WindowHandle from)
+    {
+        if (code == TB_THUMBPOSITION && from == GetControl(207)->GetHandle())
+            positions.push_back(pos);
+    }
+    std::vector<unsigned> clicks;
+    std::vector<int> positions;
+    int edits = 0;
+    int treeChanges = 0;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(OptionsDialog, Dialog)
+    ON_CONTROL_RANGE(BN_CLICKED, 201, 205, OnClicked)
+    ON_EN_CHANGE(206, OnEdit)
+    ON_TVN_SELCHANGED(208, OnTree)
+    ON_WM_HSCROLL(OnHScroll)
+END_MESSAGE_MAP()
+
+class DialogTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        ASSERT_TRUE(frame.Create("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 800, 600), nullptr));
+        app->SetMainWindow(&frame);
+    }
+    void TearDown() override
+    {
+        app->SetMainWindow(nullptr);
+        frame.DestroyWindow();
+        PlatformTest::TearDown();
+    }
+    Window frame;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
+{
+    TargetDialog dlg(&frame);
+    bool ownerDisabled = false;
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        ownerDisabled = !frame.IsWindowEnabled();
+        auto* list = d.GetItem<ListBox>(901);
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(3, list->GetCount());
+        list->UserClick(1);
+        d.UserPress(IDOK);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(2, dlg.chosen);
+    EXPECT_EQ(1, dlg.selChanges);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_FALSE(dlg.IsCreated());
+    EXPECT_EQ(16, dlg.list.GetItemHeight());
+    EXPECT_EQ((std::vector<std::string>{"Target Dialog"}), hb().modalDialogs);
+    EXPECT_TRUE(failures.empty());
+
+    // The same object runs again with fresh controls; a double click acts as OK.
+    hb().ExpectDialog("TargetDialog", [](Dialog& d) { d.GetItem<ListBox>(901)->UserDoubleClick(2); });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(3, dlg.chosen);
+    EXPECT_EQ(2, dlg.inits);
+    EXPECT_EQ(3, dlg.list.GetCount());
+}
+
+TEST_F(DialogTest, UnscriptedModalDialogFailsAndEnds)
+{
+    TargetDialog dlg(&frame);
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_NE(std::string::npos, failures[0].find("unscripted modal dialog 'Target Dialog'"));
+    EXPECT_FALSE(dlg.IsCreated());
+    EXPECT_TRUE(frame.IsWindowEnabled());
+}
+
+TEST_F(DialogTest, ScriptThatLeavesTheDialogOpenFailsInsteadOfHanging)
+{
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [](Dialog& d) { d.GetItem<ListBox>(901)->UserClick(2); });
+    EXPECT_EQ(-1, dlg.DoModal());
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_NE(std::string::npos, failures[0].find("'Target Dialog'"));
+
+    // With a timer running, the budget of virtual time ends it.
+    failures.clear();
+    frame.SetTimer(1, 50);
+    hb().SetModalTimeBudget(10000);
+    hb().ExpectDialog("Target Dialog", [](Dialog&) {});
+    EXPECT_EQ(-1, dlg.DoModal());
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_NE(std::string::npos, failures[0].find("still open"));
+}
+
+TEST_F(DialogTest, MissingTemplateFailsToOpen)
+{
+    Dialog dlg("NoSuchDialog", &frame);
+    EXPECT_EQ(-1, dlg.DoModal());
+    EXPECT_FALSE(dlg.Create(&frame));
+}
+
+TEST_F(DialogTest, CancelCloseAndHelpButtons)
+{
+    app->SetHelpFilePath("vbt.hlp");
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [](Dialog& d) {
+        d.UserPress(IDHELP);
+        d.SendMessage(WM_CLOSE);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    ASSERT_EQ(1u, hb().helpCalls.size());
+    EXPECT_EQ("vbt.hlp", hb().helpCalls[0].book);
+    EXPECT_EQ(unsigned{HELP_KEY}, hb().helpCalls[0].command);
+    EXPECT_EQ("Target Dialog", hb().helpCalls[0].key);
+}
+
+TEST_F(DialogTest, ControlsBehaveAsTheirKinds)
+{
+    OptionsDialog dlg;
+    ASSERT_TRUE(dlg.Create(&frame));
+    EXPECT_FALSE(dlg.IsWindowVisible());  // the template has no WS_VISIBLE
+
+    // Radio buttons clear only their own group; check boxes toggle.
+    dlg.CheckDlgButton(204, BST_CHECKED);
+    dlg.UserPress(202);
+    dlg.UserPress(203);
+    EXPECT_EQ(203u, dlg.GetCheckedRadioButton(201, 203));
+    EXPECT_EQ(BST_UNCHECKED, dlg.IsDlgButtonChecked(202));
+    EXPECT_EQ(BST_CHECKED, dlg.IsDlgButtonChecked(204));
+    dlg.UserPress(205);
+    dlg.UserPress(205);
+    EXPECT_EQ(BST_UNCHECKED, dlg.IsDlgButtonChecked(205));
+    dlg.GetControl(205)->EnableWindow(false);
+    dlg.UserPress(205);
+    EXPECT_EQ((std::vector<unsigned>{202, 203, 205, 205}), dlg.clicks);
+
+    // A number edit keeps digits; program changes do not notify, typing does.
+    dlg.SetDlgItemInt(206, 42);
+    EXPECT_EQ(0, dlg.edits);
+    dlg.GetItem<Edit>(206)->UserType("1a2");
+    EXPECT_EQ("12", dlg.GetDlgItemText(206).Std());
+    bool ok = false;
+    EXPECT_EQ(12, dlg.GetDlgItemInt(206, &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(1, dlg.edits);
+
+    // Trackbar: range, clamped position, WM_HSCROLL from the control.
+    auto* track = dlg.GetItem<Trackbar>(207);
+    track->SetRange(0, 200);
+    track->SetPos(250);
+    EXPECT_EQ(200, track->GetPos());
+    track->UserSetPos(120);
+    EXPECT_EQ((std::vector<int>{120}), dlg.positions);
+
+    // Tree: insert, order, selection notifies, deleting the selected branch clears it.
+    auto* tree = dlg.GetItem<TreeView>(208);
+    TreeItem root = tree->InsertItem("Army", 1, 1);
+    TreeItem b = tree->InsertItem("Beta", root);
+    TreeItem a = tree->InsertItem("Alpha", root, TVI_SORT);
+    tree->InsertItem("Gamma", b);
+    EXPECT_EQ(a, tree->GetChildItem(root));
+    EXPECT_EQ(b, tree->GetNextSiblingItem(a));
+    EXPECT_EQ(4u, tree->GetCount());
+    tree->SelectItem(tree->FindItem("Gamma"));
+    tree->SelectItem(tree->FindItem("Gamma"));
+    EXPECT_EQ(1, dlg.treeChanges);
+    EXPECT_TRUE(tree->IsExpanded(b));
+    tree->DeleteItem(b);
+    EXPECT_EQ(nullptr, tree->GetSelectedItem());
+    EXPECT_EQ(2u, tree->GetCount());
+
+    // Sorted drop-down list: the selection's text is the window text.
+    auto* combo = dlg.GetItem<ComboBox>(209);
+    combo->AddString("Mar");
+    combo->AddString("Jan");
+    combo->SetItemData(combo->AddString("Feb"), 2);
+    EXPECT_EQ("Jan", combo->GetLBText(1).Std());
+    EXPECT_EQ(0, combo->SelectString(-1, "fe"));
+    EXPECT_EQ("Feb", combo->GetWindowText().Std());
+    EXPECT_EQ(2u, combo->GetItemData(combo->GetCurSel()));
+
+    dlg.DestroyWindow();
+    EXPECT_FALSE(dlg.IsCreated());
+}
+
+TEST_F(DialogTest, ListBoxSelectionModes)
+{
+    OptionsDialog dlg;
+    ASSERT_TRUE(dlg.Create(&frame));
+    auto* ext = dlg.GetItem<ListBox>(210);
+    for (const char* t : {"a", "b", "c", "d"})
+        ext->AddString(t);
+    // Extended: a click selects only that line, Ctrl toggles, Shift takes a range.
+    ext->UserClick(1);
+    ext->UserClick(3, true);
+    EXPECT_EQ((std::vector<int>{1, 3}), ext->GetSelItems());
+    ext->UserClick(0);
+    EXPECT_EQ((std::vector<int>{0}), ext->GetSelItems());
+    ext->UserSelectRange(1, 2);
+    EXPECT_EQ((std::vector<int>{1, 2}), ext->GetSelItems());
+    EXPECT_EQ(LB_ERR, ext->SetCurSel(0));  // single-selection call on a multiple list
+
+    // The window system's list messages, as the hex information area uses them.
+    ext->SendMessage(LB_SETSEL, 1, -1);
+    EXPECT_EQ(4, ext->SendMessage(LB_GETSELCOUNT));
+    int sel[2] = {-1, -1};
+    EXPECT_EQ(2, ext->SendMessage(LB_GETSELITEMS, 2, reinterpret_cast<LPARAM>(sel)));
+    EXPECT_EQ(0, sel[0]);
+    EXPECT_EQ(1, sel[1]);
+    ext->SendMessage(LB_RESETCONTENT);
+    EXPECT_EQ(0, ext->SendMessage(LB_GETCOUNT));
+    EXPECT_EQ(0, ext->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Rifle")));
+    char buf[16] = {};
+    EXPECT_EQ(5, ext->SendMessage(LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf)));
+    EXPECT_STREQ("Rifle", buf);
+    EXPECT_EQ(LB_ERR, ext->SendMessage(LB_GETTEXT, 3, reinterpret_cast<LPARAM>(buf)));
+
+    // A single list: the selection follows deletions before it.
+    ListBox single;
+    ASSERT_TRUE(single.CreateControl("", LBS_SORT, Rect(0, 0, 50, 50), &dlg, 300));
+    for (const char* t : {"delta", "Alpha", "charlie", "bravo"})
+        single.AddString(t);
+    EXPECT_EQ("Alpha", single.GetText(0).Std());
+    EXPECT_EQ("delta", single.GetText(3).Std());
+    single.SetCurSel(2);
+    single.DeleteString(0);
+    EXPECT_EQ(1, single.GetCurSel());
+    single.DeleteString(1);
+    EXPECT_EQ(LB_ERR, single.GetCurSel());
+    EXPECT_EQ(LB_ERR, single.DeleteString(7));
+}
+
+TEST_F(DialogTest, MessageBoxesAnswerFromTheScript)
+{
+    hb().ExpectMessageBox("File Has Changed", IDNO);
+    EXPECT_EQ(IDNO, frame.MessageBox("Do you want to save the current file?", "File Has Changed",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_TRUE(failures.empty());
+    // No caption: the application's name.
+    hb().ExpectMessageBox("", IDOK);
+    AfxMessageBox("Done");
+    ASSERT_EQ(2u, hb().messageBoxes.size());
+    EXPECT_EQ("TestProgram", hb().messageBoxes[1].caption);
+    EXPECT_EQ(frame.GetHandle(), hb().messageBoxes[1].owner);
+
+    // An answer the box has no button for, and an unscripted box, fail the test.
+    hb().ExpectMessageBox("Remove Dialog", IDOK);
+    EXPECT_EQ(IDYES, MessageBox(nullptr, "OK to remove selected units from map?", "Remove Dialog", MB_YESNO));
+    EXPECT_EQ(IDCANCEL, MessageBox(nullptr, "Single Use units will be removed", "Single Use Unit Warning", MB_OKCANCEL));
+    ASSERT_EQ(2u, failures.size());
+    EXPECT_NE(std::string::npos, failures[1].find("Single Use Unit Warning"));
+    hb().AcceptUnscriptedMessageBoxes(true);
+    EXPECT_EQ(IDOK, MessageBox(nullptr, "x", "y", MB_OK));
+    EXPECT_EQ(2u, failures.size());
+}
+
+TEST_F(DialogTest, FileDialogsAddTheDefaultExtensionAndGiveFullPaths)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "filedialog";
+    fs::create_directories(dir);
+    std::ofstream(dir / "battle.btl") << "x";
+
+    struct Case {
+        const char* typed;
+        const char* ext;
+        const char* expectName;
+    } cases[] = {{"battle", "btl", "battle.btl"}, {"save.bte", "btl", "save.bte"}, {"plain", "", "plain"}};
+    for (const Case& c : cases) {
+        FileDialog dlg(false, c.ext, "", OFN_OVERWRITEPROMPT, "Battle Files (*.btl)|*.btl|All Files (*.*)|*.*||",
+                       &frame);
+        dlg.SetInitialFolder(dir.c_str());
+        hb().ExpectFileDialog(c.typed);
+        ASSERT_EQ(IDOK, dlg.DoModal()) << c.typed;
+        EXPECT_EQ((dir / c.expectName).string(), dlg.GetPathName().Std());
+        EXPECT_EQ(c.expectName, dlg.GetFileName().Std());
+    }
+    FileDialog probe(true, "btl", "start.btl", OFN_FILEMUSTEXIST, "Battle Files (*.btl)|*.btl;*.bte|", &frame);
+    ASSERT_EQ(1u, probe.Filters().size());
+    EXPECT_EQ("Battle Files (*.btl)", probe.Filters()[0].description.Std());
+    ASSERT_EQ(2u, probe.Filters()[0].patterns.size());
+    EXPECT_EQ("*.bte", probe.Filters()[0].patterns[1].Std());
+
+    probe.SetInitialFolder(dir.c_str());
+    hb().ExpectFileDialog("battle.btl");
+    EXPECT_EQ(IDOK, probe.DoModal());
+    EXPECT_EQ("btl", probe.GetFileExt().Std());
+    EXPECT_EQ("battle", probe.GetFileTitle().Std());
+    EXPECT_EQ("start.btl", hb().fileDialogs.back().initialName);
+
+    hb().ExpectFileDialog("");  // the user cancels
+    EXPECT_EQ(IDCANCEL, probe.DoModal());
+    EXPECT_TRUE(failures.empty());
+    hb().ExpectFileDialog("missing.btl");  // an open dialog cannot choose a missing file
+    EXPECT_EQ(IDCANCEL, probe.DoModal());
+    EXPECT_EQ(1u, failures.size());
+    fs::remove_all(dir);
+}
+
+TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
+{
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        d.GetItem<ListBox>(901)->SetFocus();
+        hb().PressKey(VK_DOWN);
+        hb().PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(1, dlg.chosen);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        d.GetItem<ListBox>(901)->SetFocus();
+        hb().PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(failures.empty());
+}

@@ -1,0 +1,148 @@
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "model/HexMap.h"
+#include "model/Sides.h"
+#include "platform/core/Resources.h"
+#include "shell/GameApp.h"
+#include "shell/MainFrame.h"
+#include "shell/MainMenuData.h"
+#include "ShellFixture.h"
+
+namespace {
+
+std::vector<unsigned> Range(unsigned first, unsigned last, std::set<unsigned> skip = {})
+{
+    std::vector<unsigned> ids;
+    for (unsigned id = first; id <= last; ++id) {
+        if (!skip.count(id)) ids.push_back(id);
+    }
+    return ids;
+}
+
+// Every command id of the game's menus.
+std::set<unsigned> MenuIds()
+{
+    std::set<unsigned> ids;
+    for (auto r : {Range(101, 108), Range(202, 202), Range(301, 317), Range(401, 404), Range(501, 505), Range(601, 608),
+                   Range(701, 707), Range(801, 820), Range(901, 908), Range(1001, 1017, {1013}), Range(1100, 1110),
+                   Range(1201, 1212), Range(1301, 1322, {1310}), Range(1401, 1405), Range(1501, 1504),
+                   Range(1601, 1604)}) {
+        ids.insert(r.begin(), r.end());
+    }
+    return ids;
+}
+
+class GameAppTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
+{
+    GameApp game;
+    game.SetCommandLine("-eo my battle.bte");
+    ASSERT_TRUE(game.InitInstance());
+    MainFrame* frame = game.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(game.GetMainWindow(), frame);
+    EXPECT_STREQ(frame->GetWindowText().Text(), "Tarvel '51");
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->GetWindowRect(), Rect(0, 0, 1024, 768));
+    EXPECT_STREQ(frame->StartFileName.Text(), "my battle.bte");
+    EXPECT_EQ(frame->StartPlayMode, 3);
+    EXPECT_TRUE(frame->StartWithBattleFile);
+    EXPECT_STREQ(AppTitleText.Text(), "Tarvel '51");
+    EXPECT_STREQ(SideName(0), "Russian");
+    EXPECT_STREQ(SideName(1), "Axis");
+    EXPECT_STREQ(game.GetHelpFilePath().Text(), "vbt.hlp");
+    EXPECT_EQ(frame->GetMenu(), &frame->MainMenu());
+    EXPECT_FALSE(frame->Accelerators().Empty());
+
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(frame->IsCreated());
+    EXPECT_TRUE(game.QuitPosted());
+    game.ExitInstance();
+}
+
+TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
+{
+    MainFrame frame("", 0, false);
+    ASSERT_TRUE(frame.Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
+    Menu& menu = frame.MainMenu();
+    std::vector<std::string> titles;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) titles.push_back(menu.GetMenuString(i).Std());
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Turn", "Command", "Engineer", "Assault", "Units", "Info", "View",
+                                                "A/I", "Mode", "Settings", "Help"}));
+    std::vector<unsigned> inMenu = menu.CommandIds();
+    EXPECT_EQ(std::set<unsigned>(inMenu.begin(), inMenu.end()), MenuIds());
+    EXPECT_EQ(inMenu.size(), MenuIds().size()) << "an id appears twice";
+
+    // Submenus by their texts, and a few of the items' texts.
+    ASSERT_NE(menu.FindItemByText("Shade"), nullptr);
+    ASSERT_NE(menu.FindItemByText("Highlight"), nullptr);
+    ASSERT_NE(menu.FindItemByText("Initial View"), nullptr);
+    ASSERT_NE(menu.FindItemByText("Hex Info Area"), nullptr);
+    EXPECT_STREQ(menu.FindItem(1604)->text.Text(), "Campaign Notes (F3)");
+    EXPECT_STREQ(menu.FindItem(1110)->text.Text(), "View/Delete A/I Orders");
+    EXPECT_STREQ(menu.FindItem(1017)->text.Text(), "Indirect Fire Spotters");
+    EXPECT_STREQ(menu.FindItem(202)->text.Text(), "Next");
+
+    const std::set<unsigned> live = {108, 1601, 1602, 1604};
+    for (unsigned id : MenuIds()) {
+        EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
+    }
+    frame.DestroyWindow();
+}
+
+TEST_F(GameAppTest, AcceleratorsAreCompleteAndReachTheHelpMenu)
+{
+    RegisterGameMenuResources();
+    const std::vector<Accelerator>* table = FindAcceleratorResource("ProgramAccel");
+    ASSERT_NE(table, nullptr);
+    std::set<std::pair<unsigned, unsigned>> keys;
+    std::set<unsigned> commands;
+    for (const Accelerator& a : *table) {
+        EXPECT_TRUE(keys.insert({a.key, a.flags}).second) << "key " << a.key << " twice";
+        commands.insert(a.command);
+        EXPECT_TRUE(MenuIds().count(a.command) || (a.command >= 1700 && a.command < 1900)) << a.command;
+    }
+    EXPECT_EQ(table->size(), 57u);
+    EXPECT_EQ(commands.size(), 46u);
+    auto has = [&](unsigned flags, unsigned key, unsigned command) {
+        for (const Accelerator& a : *table) {
+            if (a.flags == flags && a.key == key) return a.command == command;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(FVIRTKEY | FCONTROL | FALT, 'T', 1815));
+    EXPECT_TRUE(has(FVIRTKEY | FCONTROL | FALT, 'N', 1703));
+    EXPECT_TRUE(has(FVIRTKEY, VK_NEXT, 303));
+    EXPECT_TRUE(has(FVIRTKEY, '3', 820));
+    EXPECT_TRUE(has(FVIRTKEY, VK_F3, 1604));
+    EXPECT_TRUE(has(FVIRTKEY, VK_F8, 1809));
+    EXPECT_TRUE(has(FVIRTKEY, VK_NUMPAD7, 1804));
+
+    MainFrame frame("", 0, false);
+    ASSERT_TRUE(frame.Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
+    app->SetMainWindow(&frame);
+    app->SetHelpFilePath("vbt.hlp");
+    hb().PressKey(VK_F1);
+    hb().PressKey(VK_F3);
+    app->PumpUntilIdle();
+    ASSERT_EQ(hb().helpCalls.size(), 2u);
+    EXPECT_EQ(hb().helpCalls[0].book, "vbt.hlp");
+    EXPECT_EQ(hb().helpCalls[0].command, unsigned(HELP_FINDER));
+    EXPECT_EQ(hb().helpCalls[1].book, "notes.hlp");
+    EXPECT_EQ(hb().helpCalls[1].command, unsigned(HELP_CONTENTS));
+    app->SetMainWindow(nullptr);
+    frame.DestroyWindow();
+}
+
+}  // namespace
