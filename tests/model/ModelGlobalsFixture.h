@@ -12,6 +12,7 @@
 #include "model/HexMap.h"
 #include "model/Random.h"
 #include "model/Sides.h"
+#include "rules/AirAssaultTexts.h"
 
 // The game's start-up values. Layers that add program-wide state (error texts
 // of the rule layers) add their reset here.
@@ -25,6 +26,7 @@ inline void ResetModelGlobals()
     AppTitleText.AssignText("Tarvel '51");
     SetRandomClock([]() -> std::int32_t { return 1000; });
     SetRandomSeed(1);
+    ResetAirAssaultTexts();
 }
 
 class ModelGlobalsTest : public ::testing::Test {
