@@ -150,7 +150,7 @@ void DirectDrawWnd::CopyWorkSurfaceRect(const Rect& clientRect)
     Blit(surface2.get(), r, *surface1, r.TopLeft(), BLIT_NONE);
 }
 
-void DirectDrawWnd::ScrollSurface(Surface& s, int which, int n, bool vertical)
+void DirectDrawWnd::ScrollSurface(Surface& s, int n, bool vertical)
 {
     const Size client = GetClientSize();
     const int w = client.cx, h = client.cy;
@@ -165,19 +165,18 @@ void DirectDrawWnd::ScrollSurface(Surface& s, int which, int n, bool vertical)
     }
     if (dst.IsRectEmpty()) return;
     Blit(&s, dst, s, from, BLIT_NONE);
-    (void)which;
 }
 
 void DirectDrawWnd::ScrollSurfacesX(int pixels)
 {
-    if (surface1) ScrollSurface(*surface1, 1, pixels, false);
-    if (surface2) ScrollSurface(*surface2, 2, pixels, false);
+    if (surface1) ScrollSurface(*surface1, pixels, false);
+    if (surface2) ScrollSurface(*surface2, pixels, false);
 }
 
 void DirectDrawWnd::ScrollSurfacesY(int pixels)
 {
-    if (surface1) ScrollSurface(*surface1, 1, pixels, true);
-    if (surface2) ScrollSurface(*surface2, 2, pixels, true);
+    if (surface1) ScrollSurface(*surface1, pixels, true);
+    if (surface2) ScrollSurface(*surface2, pixels, true);
 }
 
 void DirectDrawWnd::PresentScrolledStripX(int n)

@@ -76,7 +76,7 @@ protected:
 private:
     Surface* TargetSurface(bool toSurface1);
     int Blit(Surface* target, const Rect& dst, const Surface& src, Point srcPt, unsigned flags);
-    void ScrollSurface(Surface& s, int which, int pixels, bool vertical);
+    void ScrollSurface(Surface& s, int pixels, bool vertical);
 
     bool drawDevice = false;
     bool primary = false;

@@ -261,7 +261,8 @@ bool Operation::WriteOperation(std::ostream& stream) const
 bool Strategy::ReadStrategy(std::istream& stream, const OrderOfBattle& oob)
 {
     operations.Clear();
-    stream >> std::ws;
+    // Blanks only: an empty name is an empty line, not the next line.
+    while (stream.peek() == ' ' || stream.peek() == '\t') stream.get();
     name.ReadLine(stream);
     if (!(stream >> side)) return false;
     date.ReadFourInts(stream);

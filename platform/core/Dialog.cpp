@@ -50,6 +50,13 @@ bool Dialog::Open(Window* parent)
     result = -1;
     if (!Window::Create(tmpl->caption, style, r, owner))
         return false;
+    // The template gives the client area; the window grows by its frame.
+    Size client = GetClientSize();
+    Size want = r.GetSize();
+    if (!(client == want)) {
+        Rect wr = GetWindowRectInParent();
+        MoveWindow(Rect(wr.left, wr.top, wr.right + want.cx - client.cx, wr.bottom + want.cy - client.cy), false);
+    }
     if (tmpl->style & DS_CENTER)
         CenterWindow(owner);
     if (!CreateControls()) {

@@ -97,7 +97,7 @@ struct DialogItem {
 struct DialogTemplate {
     const char* name = "";
     const char* caption = "";
-    int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
+    int x = 0, y = 0, cx = 0, cy = 0;   // dialog units; cx, cy the client area
     std::uint32_t style = 0;            // WS_VISIBLE: a modeless dialog shows at creation
     std::vector<DialogItem> items;
 };

@@ -4,8 +4,11 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
+#include "platform/gfx/DC.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
+
 String Line(const String& text, int which)
 {
     std::string_view t = text.View();
@@ -16,17 +19,136 @@ String Line(const String& text, int which)
 }
 }  // namespace
 
+static void Frame3D(DC& dc, const Rect& r, bool sunk)
+{
+    Colour tl = sunk ? kButtonShadow : kButtonHighlight;
+    Colour br = sunk ? kButtonHighlight : kButtonShadow;
+    dc.FillSolidRect(Rect(r.left, r.top, r.right, r.top + 1), tl);
+    dc.FillSolidRect(Rect(r.left, r.top, r.left + 1, r.bottom), tl);
+    dc.FillSolidRect(Rect(r.left, r.bottom - 1, r.right, r.bottom), br);
+    dc.FillSolidRect(Rect(r.right - 1, r.top, r.right, r.bottom), br);
+}
+
+// ---------------------------------------------------------------- ControlBar
+
+BEGIN_MESSAGE_MAP(ControlBar, Window)
+    ON_WM_PAINT(OnPaint)
+    ON_WM_DESTROY(OnBarDestroy)
+END_MESSAGE_MAP()
+
+ControlBar::~ControlBar()
+{
+    if (frame != nullptr)
+        frame->RemoveControlBar(this);
+}
+
+bool ControlBar::CreateInFrame(FrameWindow* f, std::uint32_t barStyle, unsigned id, int height)
+{
+    if (f == nullptr || !f->IsCreated())
+        return false;
+    if (!Create("", WS_CHILD | WS_VISIBLE | (barStyle & 0xFFFF), Rect(0, 0, f->GetClientSize().cx, height), f, id))
+        return false;
+    frame = f;
+    f->AddControlBar(this);
+    return true;
+}
+
+void ControlBar::OnBarDestroy()
+{
+    if (frame != nullptr) {
+        FrameWindow* f = frame;
+        frame = nullptr;
+        f->RemoveControlBar(this);
+    }
+}
+
+Surface& ControlBar::Canvas()
+{
+    Size s = GetClientSize();
+    if (!canvas)
+        canvas = std::make_unique<Surface>();
+    if (canvas->Width() != s.cx || canvas->Height() != s.cy) {
+        if (s.cx > 0 && s.cy > 0)
+            canvas->Create(s.cx, s.cy);
+        else
+            canvas->Destroy();
+    }
+    return *canvas;
+}
+
+void ControlBar::PresentCanvas()
+{
+    Surface& c = Canvas();
+    if (c.IsValid())
+        Present(c, c.Bounds(), Point(0, 0));
+}
+
+void ControlBar::OnPaint()
+{
+    PaintInfo p = BeginPaint();
+    Surface& c = Canvas();
+    if (c.IsValid()) {
+        DC dc(&c);
+        dc.FillSolidRect(c.Bounds(), kButtonFace);
+        DrawBar(dc);
+        PresentCanvas();
+    }
+    EndPaint(p);
+}
+
 // ---------------------------------------------------------------- ToolBar
 
 bool ToolBar::CreateBar(FrameWindow* f, std::uint32_t barStyle, unsigned id)
 {
-    if (f == nullptr || !f->IsCreated())
-        return false;
-    frame = f;
-    if (!Create("", WS_CHILD | WS_VISIBLE | (barStyle & 0xFFFF), Rect(0, 0, 0, BarHeight()), f, id))
-        return false;
-    f->AddControlBar(this);
-    return true;
+    return CreateInFrame(f, barStyle, id, BarHeight());
+}
+
+void ToolBar::SetButtonInfo(int index, unsigned id, unsigned style, int image)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    ToolButton& b = buttons[static_cast<size_t>(index)];
+    b.id = id;
+    b.style = id == 0 ? TBBS_SEPARATOR : style;
+    b.image = image;
+    Changed(WindowChange::State);
+    Invalidate(false);
+}
+
+void ToolBar::DrawBar(DC& dc)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const ToolButton& b = buttons[static_cast<size_t>(i)];
+        Rect r = GetItemRect(i);
+        if (b.id == 0) {
+            int x = (r.left + r.right) / 2;
+            dc.FillSolidRect(Rect(x - 1, r.top + 2, x, r.bottom - 2), kButtonShadow);
+            dc.FillSolidRect(Rect(x, r.top + 2, x + 1, r.bottom - 2), kButtonHighlight);
+            continue;
+        }
+        if (b.checked)
+            dc.FillSolidRect(Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), 0x00E0E0E0);
+        Frame3D(dc, r, b.checked);
+        Surface* target = dc.GetSurface();
+        if (bitmap == nullptr || !bitmap->IsValid() || target == nullptr || b.image < 0)
+            continue;
+        Point src(b.image * imageSize.cx, 0);
+        Point at(r.left + (r.Width() - imageSize.cx) / 2 + (b.checked ? 1 : 0),
+                 r.top + (r.Height() - imageSize.cy) / 2 + (b.checked ? 1 : 0));
+        for (int y = 0; y < imageSize.cy; ++y) {
+            for (int x = 0; x < imageSize.cx; ++x) {
+                int sx = src.x + x, sy = src.y + y;
+                int tx = at.x + x, ty = at.y + y;
+                if (sx >= bitmap->Width() || sy >= bitmap->Height() || tx < 0 || ty < 0 || tx >= target->Width() ||
+                    ty >= target->Height())
+                    continue;
+                Colour c = bitmap->GetPixel(sx, sy) & kColourMask;
+                if ((whiteFace && c == RGB(255, 255, 255)) || (bitmap->HasColorKey() && c == bitmap->GetColorKey()))
+                    continue;
+                target->SetPixel(tx, ty, b.enabled ? c : kButtonShadow);
+            }
+        }
+    }
 }
 
 bool ToolBar::SetButtons(const unsigned* ids, int count)
@@ -44,8 +166,9 @@ bool ToolBar::SetButtons(const unsigned* ids, int count)
         buttons.push_back(b);
     }
     Changed(WindowChange::State);
-    if (frame != nullptr)
-        frame->RecalcLayout();
+    Invalidate(false);
+    if (GetFrame() != nullptr)
+        GetFrame()->RecalcLayout();
     return true;
 }
 
@@ -76,6 +199,7 @@ void ToolBar::SetWrapped(int index, bool on)
         return;
     buttons[static_cast<size_t>(index)].wrapped = on;
     Changed(WindowChange::State);
+    Invalidate(false);
 }
 
 Rect ToolBar::GetItemRect(int index) const
@@ -133,8 +257,10 @@ void ToolBar::UpdateButtons(Window& target)
         }
         any = any || enabled != b.enabled || checked != b.checked;
     }
-    if (any)
+    if (any) {
         Changed(WindowChange::State);
+        Invalidate(false);
+    }
 }
 
 void ToolBar::UserClick(int index)
@@ -142,22 +268,33 @@ void ToolBar::UserClick(int index)
     if (index < 0 || index >= GetCount())
         return;
     const ToolButton& b = buttons[static_cast<size_t>(index)];
-    if (b.id == 0 || !b.enabled || frame == nullptr)
+    if (b.id == 0 || !b.enabled || GetFrame() == nullptr)
         return;
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(b.id, 0), 0);
+    GetFrame()->SendMessage(WM_COMMAND, MAKEWPARAM(b.id, 0), 0);
 }
 
 // ---------------------------------------------------------------- StatusBar
 
 bool StatusBar::CreateBar(FrameWindow* f, std::uint32_t barStyle, unsigned id)
 {
-    if (f == nullptr || !f->IsCreated())
-        return false;
-    frame = f;
-    if (!Create("", WS_CHILD | WS_VISIBLE | (barStyle & 0xFFFF), Rect(0, 0, 0, kHeight), f, id))
-        return false;
-    f->AddControlBar(this);
-    return true;
+    return CreateInFrame(f, barStyle, id, kHeight);
+}
+
+void StatusBar::DrawBar(DC& dc)
+{
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kButtonText);
+    for (int i = 0; i < GetCount(); ++i) {
+        const StatusPane& p = panes[static_cast<size_t>(i)];
+        Rect r = GetItemRect(i);
+        r.DeflateRect(1, 2);
+        if (!(p.style & SBPS_NOBORDERS))
+            Frame3D(dc, r, !(p.style & SBPS_POPOUT));
+        Rect t = r;
+        t.DeflateRect(3, 0);
+        if (!p.text.Empty())
+            dc.DrawText(p.text.View(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
 }
 
 bool StatusBar::SetIndicators(const unsigned* ids, int count)
@@ -196,6 +333,7 @@ bool StatusBar::SetPaneText(int index, const char* text, bool)
     if (!p.text.StringEqualsText(t)) {
         p.text.AssignText(t);
         Changed(WindowChange::State);
+        InvalidateRect(GetItemRect(index), false);
     }
     return true;
 }
@@ -214,6 +352,7 @@ void StatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int width)
     p.style = style;
     p.width = std::max(0, width);
     Changed(WindowChange::State);
+    Invalidate(false);
 }
 
 void StatusBar::GetPaneInfo(int index, unsigned& id, unsigned& style, int& width) const
@@ -282,7 +421,11 @@ BEGIN_MESSAGE_MAP(FrameWindow, Window)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
 END_MESSAGE_MAP()
 
-FrameWindow::~FrameWindow() = default;
+FrameWindow::~FrameWindow()
+{
+    for (ControlBar* b : bars)
+        b->frame = nullptr;
+}
 
 bool FrameWindow::PreTranslateMessage(const Message& m)
 {
@@ -309,7 +452,7 @@ void FrameWindow::UpdateMenu()
 
 void FrameWindow::UpdateControlBars()
 {
-    for (Window* b : bars) {
+    for (ControlBar* b : bars) {
         if (auto* t = dynamic_cast<ToolBar*>(b))
             t->UpdateButtons(*this);
         else if (auto* s = dynamic_cast<StatusBar*>(b))
@@ -317,22 +460,24 @@ void FrameWindow::UpdateControlBars()
     }
 }
 
-void FrameWindow::AddControlBar(Window* bar)
+void FrameWindow::AddControlBar(ControlBar* bar)
 {
     if (bar != nullptr && std::find(bars.begin(), bars.end(), bar) == bars.end())
         bars.push_back(bar);
     RecalcLayout();
 }
 
-void FrameWindow::RemoveControlBar(Window* bar)
+void FrameWindow::RemoveControlBar(ControlBar* bar)
 {
     bars.erase(std::remove(bars.begin(), bars.end(), bar), bars.end());
-    RecalcLayout();
+    bar->frame = nullptr;
+    if (IsCreated())
+        RecalcLayout();
 }
 
 ToolBar* FrameWindow::GetToolBar() const
 {
-    for (Window* b : bars) {
+    for (ControlBar* b : bars) {
         if (auto* t = dynamic_cast<ToolBar*>(b))
             return t;
     }
@@ -341,7 +486,7 @@ ToolBar* FrameWindow::GetToolBar() const
 
 StatusBar* FrameWindow::GetStatusBar() const
 {
-    for (Window* b : bars) {
+    for (ControlBar* b : bars) {
         if (auto* s = dynamic_cast<StatusBar*>(b))
             return s;
     }
@@ -351,11 +496,11 @@ StatusBar* FrameWindow::GetStatusBar() const
 void FrameWindow::RecalcLayout()
 {
     // Bars whose windows are gone drop out.
-    bars.erase(std::remove_if(bars.begin(), bars.end(), [](Window* b) { return !b->IsCreated(); }), bars.end());
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [](ControlBar* b) { return !b->IsCreated(); }), bars.end());
     Size c = GetClientSize();
     int top = 0;
     int bottom = c.cy;
-    for (Window* b : bars) {
+    for (ControlBar* b : bars) {
         if (!(b->GetStyle() & WS_VISIBLE))
             continue;
         if (auto* t = dynamic_cast<ToolBar*>(b)) {
@@ -364,7 +509,7 @@ void FrameWindow::RecalcLayout()
             top += h;
         }
     }
-    for (Window* b : bars) {
+    for (ControlBar* b : bars) {
         if (!(b->GetStyle() & WS_VISIBLE))
             continue;
         if (auto* s = dynamic_cast<StatusBar*>(b)) {
@@ -378,7 +523,7 @@ void FrameWindow::RecalcLayout()
 Rect FrameWindow::GetInnerRect() const
 {
     Rect r = GetClientRect();
-    for (Window* b : bars) {
+    for (ControlBar* b : bars) {
         if (!b->IsCreated() || !(b->GetStyle() & WS_VISIBLE))
             continue;
         Rect br = b->GetWindowRectInParent();

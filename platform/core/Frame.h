@@ -12,14 +12,22 @@
 // bars at the top, the status bar at the bottom); the frame's default WM_SIZE
 // handling (FrameWindow::OnSize) places them.
 
+#include <memory>
 #include <vector>
 
 #include "model/String.h"
 #include "platform/core/Menu.h"
 #include "platform/core/Window.h"
 
+class DC;
 class FrameWindow;
 class Surface;
+
+// What the default painting of bars uses.
+constexpr Colour kButtonFace = 0x00C0C0C0;
+constexpr Colour kButtonShadow = 0x00808080;
+constexpr Colour kButtonHighlight = 0x00FFFFFF;
+constexpr Colour kButtonText = 0x00000000;
 
 enum : unsigned { IDW_TOOLBAR = 0xE800, IDW_STATUS_BAR = 0xE801 };
 
@@ -44,7 +52,32 @@ struct ToolButton {
     bool wrapped = false;   // the bar continues on a new row after this one
 };
 
-class ToolBar : public Window {
+// A bar inside a frame. Its default painting draws the bar into a picture of
+// the bar's client size (the canvas) and presents it; a bar class that paints
+// more calls the default first, draws on the canvas and presents it again.
+class ControlBar : public Window {
+public:
+    ~ControlBar() override;
+    FrameWindow* GetFrame() const { return frame; }
+    Surface& Canvas();
+    void PresentCanvas();
+    // WM_PAINT: the default painting.
+    void OnPaint();
+    virtual void DrawBar(DC& dc) = 0;
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    bool CreateInFrame(FrameWindow* f, std::uint32_t barStyle, unsigned id, int height);
+    void OnBarDestroy();
+
+private:
+    friend class FrameWindow;
+    FrameWindow* frame = nullptr;
+    std::unique_ptr<Surface> canvas;
+};
+
+class ToolBar : public ControlBar {
 public:
     static constexpr int kSeparatorWidth = 8;
     static constexpr int kBorder = 3;
@@ -59,8 +92,16 @@ public:
     // The picture of the buttons: a bitmap resource name, or a surface given by the program.
     void SetBitmapName(const char* name) { bitmapName.AssignText(name ? name : ""); Changed(WindowChange::State); }
     const String& BitmapName() const { return bitmapName; }
-    void SetBitmap(const Surface* s) { bitmap = s; Changed(WindowChange::State); }
+    // The picture of the buttons' images, cells of the image size left to
+    // right; white may stand for the button face.
+    void SetBitmap(const Surface* s, bool whiteIsFace = true)
+    {
+        bitmap = s;
+        whiteFace = whiteIsFace;
+        Changed(WindowChange::State);
+    }
     const Surface* Bitmap() const { return bitmap; }
+    void SetButtonInfo(int index, unsigned id, unsigned style, int image);
 
     int GetCount() const { return static_cast<int>(buttons.size()); }
     const ToolButton& GetButton(int index) const { return buttons[static_cast<size_t>(index)]; }
@@ -79,10 +120,12 @@ public:
     void UpdateButtons(Window& target);
     // The user presses button index: WM_COMMAND(id) to the frame.
     void UserClick(int index);
+    // Buttons raised, checked ones sunk, disabled ones grey.
+    void DrawBar(DC& dc) override;
 
 private:
-    FrameWindow* frame = nullptr;
     std::vector<ToolButton> buttons;
+    bool whiteFace = true;
     Size buttonSize{23, 22};
     Size imageSize{16, 15};
     String bitmapName;
@@ -99,7 +142,7 @@ struct StatusPane {
     bool enabled = true;
 };
 
-class StatusBar : public Window {
+class StatusBar : public ControlBar {
 public:
     static constexpr int kHeight = 20;
 
@@ -121,9 +164,10 @@ public:
 
     // Panes with ids: their update handlers may set the text; a disabled pane shows none.
     void UpdatePanes(Window& target);
+    // Panes sunk (raised with SBPS_POPOUT, flat with SBPS_NOBORDERS) with their texts.
+    void DrawBar(DC& dc) override;
 
 private:
-    FrameWindow* frame = nullptr;
     std::vector<StatusPane> panes;
 };
 
@@ -143,9 +187,10 @@ public:
     void UpdateControlBars();
     void OnIdleUpdate() override { UpdateControlBars(); }
 
-    // Bars register themselves when they are created; the frame does not own them.
-    void AddControlBar(Window* bar);
-    void RemoveControlBar(Window* bar);
+    // Bars register themselves when they are created and leave when they are
+    // destroyed; the frame does not own them.
+    void AddControlBar(ControlBar* bar);
+    void RemoveControlBar(ControlBar* bar);
     ToolBar* GetToolBar() const;
     StatusBar* GetStatusBar() const;
     // Places the bars: tool bars stacked at the top, the status bar at the bottom.
@@ -168,6 +213,6 @@ public:
 
 private:
     AcceleratorTable accelerators;
-    std::vector<Window*> bars;
+    std::vector<ControlBar*> bars;
     String idlePrompt{"Ready"};
 };

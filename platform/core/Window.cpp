@@ -161,6 +161,12 @@ void Window::DestroyTree()
     Handles().erase(handle);
     handle = 0;
     backendData = nullptr;
+    // A destroyed window is nobody's child any more (its object may be created again).
+    if (parent != nullptr) {
+        auto& sib = parent->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent = nullptr;
+    }
     updateRegion.SetEmpty();
     eraseRequested = false;
     destroying = false;
@@ -739,6 +745,15 @@ void Window::NativeResized(const Rect& newRect, Size newClientSize, unsigned siz
     clientSize = Size(std::max(0, newClientSize.cx), std::max(0, newClientSize.cy));
     SendSize(sizeType);
     InvalidateRect(nullptr, true);
+}
+
+void Window::NativeMoved(const Rect& newRect)
+{
+    rect = newRect;
+    Point o = ClientToScreen(Point(0, 0));
+    if (IsChild() && parent != nullptr)
+        o = parent->ScreenToClient(o);
+    SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(o.x), static_cast<unsigned>(o.y)));
 }
 
 LRESULT SendMessage(Window* w, unsigned message, WPARAM wParam, LPARAM lParam)

@@ -266,6 +266,8 @@ protected:
     // of the native window); sends WM_SIZE.
 public:
     void NativeResized(const Rect& newRect, Size newClientSize, unsigned sizeType = SIZE_RESTORED);
+    // The same for a move that kept the size; sends WM_MOVE with the client origin.
+    void NativeMoved(const Rect& newRect);
 
 private:
     void DestroyTree();

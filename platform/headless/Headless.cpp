@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Dialog.h"
 #include "platform/core/FileDialog.h"
+#include "platform/gfx/DC.h"
 
 Backend* CreatePlatformBackend() { return new HeadlessBackend(); }
 
@@ -159,6 +160,45 @@ void HeadlessBackend::RightClick(Window& w, Point client)
 {
     MouseMessage(w, WM_RBUTTONDOWN, client);
     MouseMessage(w, WM_RBUTTONUP, client);
+}
+
+Window* HeadlessBackend::FindWindowByText(const std::string& caption) const
+{
+    Window* child = nullptr;
+    for (Window* w : Window::AllWindows()) {
+        if (w->GetWindowText().Std() != caption)
+            continue;
+        if (!w->IsChild())
+            return w;
+        if (child == nullptr)
+            child = w;
+    }
+    return child;
+}
+
+int HeadlessBackend::RenderListBox(ListBox& list, Surface& target)
+{
+    Size s = list.GetClientSize();
+    if (!list.IsOwnerDraw() || s.cx <= 0 || s.cy <= 0 || !target.Create(s.cx, s.cy))
+        return 0;
+    target.Fill(RGB(255, 255, 255));
+    int drawn = 0;
+    for (int i = list.GetTopIndex(); i < list.GetCount(); ++i) {
+        DrawItemInfo info = list.ItemInfo(i);
+        if (info.rcItem.top >= s.cy)
+            break;
+        DC dc(&target);
+        info.dc = &dc;
+        list.DrawItem(info);
+        ++drawn;
+    }
+    return drawn;
+}
+
+Dialog* HeadlessBackend::ActiveModalDialog() const
+{
+    const auto& modal = Application::Get()->ModalDialogs();
+    return modal.empty() ? nullptr : modal.back();
 }
 
 void HeadlessBackend::ActivateApp(bool active)

@@ -20,6 +20,7 @@
 #include "platform/gfx/Surface.h"
 
 class Dialog;
+class ListBox;
 
 struct ShownMessageBox {
     WindowHandle owner = 0;
@@ -127,6 +128,14 @@ public:
     Colour ScreenPixel(const Window& w, int x, int y) const;
     Cursor* shownCursor = nullptr;
     bool processStartResult = true;
+
+    // The first existing window with this caption (top-level windows first).
+    Window* FindWindowByText(const std::string& caption) const;
+    // Draws the visible lines of an owner-drawn list box onto a surface of its
+    // client size, as a window system would ask it to; answers the lines drawn.
+    int RenderListBox(ListBox& list, Surface& target);
+    // The modal dialog running now (the innermost), or null.
+    Dialog* ActiveModalDialog() const;
 
     // --- input, as a window system would deliver it ---------------------------------
     // Key down / up: WM_KEYDOWN / WM_KEYUP posted to the focus window (else the

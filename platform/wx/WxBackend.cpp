@@ -513,6 +513,15 @@ void WxBackend::ApplyVisible(Window& w, Mirror& m)
         }
         if (shown != top->IsShown()) {
             top->Show(shown);
+            // GTK gives a dialog without sizers its natural size when it shows,
+            // and places it from that size.
+            if (shown && m.kind == Mirror::Kind::Dialog) {
+                Size c = w.GetClientSize();
+                if (top->GetClientSize() != wxSize(c.cx, c.cy)) top->SetClientSize(c.cx, c.cy);
+                Rect r = w.GetWindowRect();
+                top->Move(r.left, r.top);
+                top->CallAfter([top, r] { top->Move(r.left, r.top); });
+            }
             if (shown && m.kind == Mirror::Kind::Frame) top->SetFocus();
         }
         return;
@@ -523,7 +532,8 @@ void WxBackend::ApplyVisible(Window& w, Mirror& m)
 void WxBackend::LayoutCanvas(Window& w, Mirror& m)
 {
     if (m.kind != Mirror::Kind::Canvas) return;
-    Size client = w.GetClientSize();
+    // From the rectangle: the platform window's client size may not be known yet.
+    Size client = ClientSizeFor(w, w.GetWindowRectInParent());
     bool h = w.GetScrollBar(SB_HORZ).shown;
     bool v = w.GetScrollBar(SB_VERT).shown;
     m.client->SetSize(0, 0, std::max(1, client.cx), std::max(1, client.cy));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Application.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/headless/Headless.h"
@@ -303,6 +305,104 @@ TEST(BitmapSurfaceFile, LoadsAndReportsFailures)
     EXPECT_FALSE(blank.CreateBlankBitmapSurface(0, 5));
     EXPECT_EQ(Headless().messageBoxes.back().text, "Failure to create bitmap surface");
     std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A window over a large picture that renders exposed strips the way the map
+// window does, so that the screen must always show the picture at the scroll offset.
+class WorldWnd : public DirectDrawWnd {
+public:
+    WorldWnd() : DirectDrawWnd(0, 0)
+    {
+        world.Create(200, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) world.SetPixel(x, y, static_cast<Colour>(x + (y << 10)));
+    }
+    void ScrollSurfacesX(int n) override
+    {
+        DirectDrawWnd::ScrollSurfacesX(n);
+        const Size c = GetClientSize();
+        Render(n > 0 ? Rect(0, 0, n, c.cy) : Rect(c.cx + n, 0, c.cx, c.cy));
+    }
+    void ScrollSurfacesY(int n) override
+    {
+        DirectDrawWnd::ScrollSurfacesY(n);
+        const Size c = GetClientSize();
+        Render(n > 0 ? Rect(0, 0, c.cx, n) : Rect(0, c.cy + n, c.cx, c.cy));
+    }
+    void RedrawAll() override
+    {
+        Render(GetClientRect());
+        PresentClientArea();
+    }
+    void Render(Rect client)
+    {
+        client.OffsetRect(ScrollOffset());
+        BlitToWorkSurface(client, &world, client.TopLeft(), 0, true);
+    }
+    // Where the screen (or the retained picture) differs from the picture at
+    // the scroll offset; (-1, -1) when nowhere.
+    Point FirstWrongPixel(bool retained = false) const
+    {
+        const Size c = GetClientSize();
+        const Point o = ScrollOffset();
+        for (int y = 0; y < c.cy; ++y)
+            for (int x = 0; x < c.cx; ++x) {
+                const Colour shown = retained ? WorkSurface1()->GetPixel(x, y) : Headless().ScreenPixel(*this, x, y);
+                if (shown != world.GetPixel(x + o.x, y + o.y)) return {x, y};
+            }
+        return {-1, -1};
+    }
+
+    Surface world;
+};
+
+TEST(DirectDrawWndScreen, ScrollingKeepsTheScreenTrue)
+{
+    Headless().Reset();
+    Headless().SetScreenSize(Size(64, 48));
+    Application app("Tarvel51");
+    Window frame;
+    ASSERT_TRUE(frame.Create("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 800, 600), nullptr));
+    WorldWnd view;
+    ASSERT_TRUE(view.Create("", 0, Rect(0, 0, 40, 30), &frame, 10));
+    view.SetHScrollRange(10, 16);
+    view.SetVScrollRange(10, 17);
+    view.RedrawAll();
+    view.UpdateWindow();
+    ASSERT_NE(Headless().Screen(view), nullptr);
+    EXPECT_EQ(view.FirstWrongPixel(), Point(-1, -1));
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        size_t presents;  // a scroll shows its strip once and nothing repaints it
+    };
+    const Step steps[] = {
+        {"line right", [&] { view.ScrollLineRight(); }, 1},
+        {"line down", [&] { view.ScrollLineDown(); }, 1},
+        {"line left", [&] { view.ScrollLineLeft(); }, 1},
+        {"page down", [&] { view.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0); }, 1},
+        {"jump beyond the client", [&] { view.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 12), 0); }, 1},
+        {"line up", [&] { view.ScrollTo(12, view.GetVScrollPos() - 1); }, 1},
+        {"diagonal", [&] { view.ScrollTo(3, 9); }, 2},  // the redraw's present, then the paint
+        {"bottom", [&] { view.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0); }, 1},
+        {"same row", [&] { view.ScrollTo(0, view.GetVScrollPos()); }, 1},
+    };
+    for (const auto& step : steps) {
+        const size_t before = Headless().presents.size();
+        step.act();
+        EXPECT_EQ(Headless().presents.size() - before, step.presents) << step.what;
+        EXPECT_EQ(view.FirstWrongPixel(), Point(-1, -1)) << step.what;
+        EXPECT_EQ(view.FirstWrongPixel(true), Point(-1, -1)) << step.what;
+        EXPECT_FALSE(view.HasUpdate()) << step.what;  // the strip was presented and validated
+    }
+    EXPECT_EQ(view.ScrollOffset(), Point(0, 170));
+    view.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 }  // namespace

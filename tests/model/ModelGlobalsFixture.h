@@ -13,6 +13,7 @@
 #include "model/Random.h"
 #include "model/Sides.h"
 #include "rules/AirAssaultTexts.h"
+#include "rules/RuleTexts.h"
 
 // The game's start-up values. Layers that add program-wide state (error texts
 // of the rule layers) add their reset here.
@@ -26,6 +27,7 @@ inline void ResetModelGlobals()
     AppTitleText.AssignText("Tarvel '51");
     SetRandomClock([]() -> std::int32_t { return 1000; });
     SetRandomSeed(1);
+    ResetRuleTexts();
     ResetAirAssaultTexts();
 }
 

@@ -271,6 +271,18 @@ TEST_F(EventRecordTest, StrategyTexts)
     Strategy bad;
     std::istringstream damaged("Bad\n0 1939 1 1 12\n    1\nOp\n    1\n1941 6 23 6 100 0 0 0 -1 -1 1\n    12 1 1 10 0 0 0\n");
     EXPECT_FALSE(bad.ReadStrategy(damaged, Oob()));
+
+    // An empty name reads back empty and leaves the side and date in place.
+    Strategy unnamed;
+    unnamed.side = 1;
+    std::ostringstream unnamedOut;
+    unnamedOut << ' ';
+    ASSERT_TRUE(unnamed.WriteStrategy(unnamedOut));
+    std::istringstream unnamedIn(unnamedOut.str());
+    Strategy back;
+    EXPECT_TRUE(back.ReadStrategy(unnamedIn, Oob()));
+    EXPECT_TRUE(back.name.Empty());
+    EXPECT_EQ(back.side, 1);
 }
 
 TEST_F(EventRecordTest, ListsCopyDeeplyAndFree)

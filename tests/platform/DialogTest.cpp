@@ -10,6 +10,7 @@
 #include "platform/core/Dialog.h"
 #include "platform/core/FileDialog.h"
 #include "platform/core/Resources.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_TRUE(frame.IsWindowEnabled());
     EXPECT_FALSE(dlg.IsCreated());
     EXPECT_EQ(16, dlg.list.GetItemHeight());
+    EXPECT_EQ(std::vector<int>{}, dlg.list.drawn);
     EXPECT_EQ((std::vector<std::string>{"Target Dialog"}), hb().modalDialogs);
     EXPECT_TRUE(failures.empty());
 
@@ -162,6 +164,24 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_EQ(3, dlg.list.GetCount());
 }
 
+TEST_F(DialogTest, OwnerDrawnLinesAreAskedToDrawThemselves)
+{
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        auto* list = d.GetItem<TargetListBox>(901);
+        ASSERT_EQ(&dlg.list, list);
+        list->SetCurSel(1);
+        DrawItemInfo info = list->ItemInfo(1);
+        EXPECT_EQ(Rect(0, 16, list->GetClientSize().cx, 32), info.rcItem);
+        EXPECT_TRUE(info.itemState & ODS_SELECTED);
+        Surface s;
+        EXPECT_EQ(3, hb().RenderListBox(*list, s));
+        d.UserPress(IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), dlg.list.drawn);
+}
+
 TEST_F(DialogTest, UnscriptedModalDialogFailsAndEnds)
 {
     TargetDialog dlg(&frame);
@@ -170,6 +190,7 @@ TEST_F(DialogTest, UnscriptedModalDialogFailsAndEnds)
     EXPECT_NE(std::string::npos, failures[0].find("unscripted modal dialog 'Target Dialog'"));
     EXPECT_FALSE(dlg.IsCreated());
     EXPECT_TRUE(frame.IsWindowEnabled());
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, ScriptThatLeavesTheDialogOpenFailsInsteadOfHanging)
@@ -188,6 +209,7 @@ TEST_F(DialogTest, ScriptThatLeavesTheDialogOpenFailsInsteadOfHanging)
     EXPECT_EQ(-1, dlg.DoModal());
     ASSERT_EQ(1u, failures.size());
     EXPECT_NE(std::string::npos, failures[0].find("still open"));
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, MissingTemplateFailsToOpen)
@@ -350,6 +372,7 @@ TEST_F(DialogTest, MessageBoxesAnswerFromTheScript)
     hb().AcceptUnscriptedMessageBoxes(true);
     EXPECT_EQ(IDOK, MessageBox(nullptr, "x", "y", MB_OK));
     EXPECT_EQ(2u, failures.size());
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, FileDialogsAddTheDefaultExtensionAndGiveFullPaths)
@@ -393,6 +416,7 @@ TEST_F(DialogTest, FileDialogsAddTheDefaultExtensionAndGiveFullPaths)
     EXPECT_EQ(IDCANCEL, probe.DoModal());
     EXPECT_EQ(1u, failures.size());
     fs::remove_all(dir);
+    failures.clear();  // the expected ones
 }
 
 TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
@@ -411,4 +435,54 @@ TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
     });
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
     EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(DialogTest, ModelessDialogsLiveBesideTheFrame)
+{
+    static const DialogTemplate art{"ArtDialog", "Artillery Dialog", 0, 0, 220, 116, WS_VISIBLE,
+                                    {{ControlKind::ListBox, 101, "", 7, 7, 150, 100, LBS_NOTIFY},
+                                     {ControlKind::Button, IDOK, "Close", 160, 7, 50, 14, BS_DEFPUSHBUTTON}}};
+    Dialog dlg(&art, &frame);
+    ASSERT_TRUE(dlg.Create(&frame));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_FALSE(dlg.IsModal());
+    EXPECT_TRUE(frame.IsWindowEnabled());
+    EXPECT_EQ(&dlg, hb().FindWindowByText("Artillery Dialog"));
+    EXPECT_EQ(nullptr, hb().ActiveModalDialog());
+    dlg.UserPress(IDOK);  // ends by hiding; the window stays for the next show
+    EXPECT_TRUE(dlg.IsCreated());
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    EXPECT_EQ(IDOK, dlg.GetResult());
+    // The owner's end takes its owned dialogs with it.
+    frame.DestroyWindow();
+    EXPECT_FALSE(dlg.IsCreated());
+}
+
+namespace {
+// A window system with a 20-pixel caption on top-level windows.
+class CaptionBackend : public HeadlessBackend {
+public:
+    Size ClientSizeFor(const Window& w, const Rect& r) override
+    {
+        return w.IsChild() ? r.GetSize() : Size(r.Width(), r.Height() - 20);
+    }
+};
+}  // namespace
+
+TEST_F(DialogTest, TemplateSizeIsTheClientArea)
+{
+    HeadlessBackend& original = hb();
+    CaptionBackend caption;
+    InstallBackend(&caption);
+    {
+        TargetDialog dlg(&frame);
+        caption.ExpectDialog("Target Dialog", [](Dialog& d) {
+            EXPECT_EQ(Size(DialogUnitsToPixelsX(241), DialogUnitsToPixelsY(127)), d.GetClientSize());
+            EXPECT_EQ(DialogUnitsToPixelsY(127) + 20, d.GetWindowRect().Height());
+            d.UserPress(IDOK);
+        });
+        EXPECT_EQ(IDOK, dlg.DoModal());
+    }
+    frame.DestroyWindow();
+    InstallBackend(&original);
 }

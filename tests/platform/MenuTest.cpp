@@ -1,11 +1,13 @@
 // Menus, accelerators, tool bar and status bar with the update pass.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PlatformFixture.h"
 #include "platform/core/Frame.h"
 #include "platform/core/Resources.h"
+#include "platform/gfx/Surface.h"
 
 namespace {
 
@@ -184,4 +186,47 @@ TEST_F(MenuTest, ToolBarAndStatusBarFollowTheUpdatePassAndTheLayout)
     EXPECT_EQ(ToolBar::kBorder, tools.GetItemRect(2).left);
     EXPECT_EQ(ToolBar::kBorder + 26, tools.GetItemRect(2).top);
     EXPECT_EQ(ToolBar::kBorder + 27 + ToolBar::kSeparatorWidth, tools.GetItemRect(1).right);
+}
+
+TEST_F(MenuTest, BarsPaintThemselvesAndLeaveTheFrameWhenDeleted)
+{
+    Surface images(40, 20);
+    images.Fill(RGB(255, 255, 255));
+    images.FillRect(Rect(5, 5, 15, 15), RGB(255, 0, 0));   // cell 0: a red square on white
+    images.FillRect(Rect(25, 5, 35, 15), RGB(0, 0, 255));  // cell 1: blue
+    auto tools = std::make_unique<ToolBar>();
+    ASSERT_TRUE(tools->CreateBar(&frame));
+    tools->SetSizes(Size(27, 26), Size(20, 20));
+    tools->SetBitmap(&images);
+    tools->SetButtons({101, 102});  // 102 has no handler: disabled
+    StatusBar status;
+    ASSERT_TRUE(status.CreateBar(&frame));
+    status.SetIndicators({0});
+    status.SetPaneText(0, "Movement Phase");
+    app->PumpUntilIdle();
+
+    Rect open = tools->GetItemRect(0);
+    Point centre = open.CenterPoint();
+    EXPECT_EQ(RGB(255, 0, 0), hb().ScreenPixel(*tools, centre.x, centre.y));
+    EXPECT_EQ(kButtonFace, hb().ScreenPixel(*tools, open.left + 3, open.top + 3));  // white is the face
+    Point save = tools->GetItemRect(1).CenterPoint();
+    EXPECT_EQ(kButtonShadow, hb().ScreenPixel(*tools, save.x, save.y));  // disabled: grey
+    // The pane's text left dark pixels in pane 0.
+    const Surface* shown = hb().Screen(status);
+    ASSERT_NE(nullptr, shown);
+    int dark = 0;
+    for (int y = 0; y < shown->Height(); ++y)
+        for (int x = 0; x < 120 && x < shown->Width(); ++x)
+            dark += (shown->GetPixel(x, y) & kColourMask) == kButtonText;
+    EXPECT_GT(dark, 20);
+
+    // Rebuilding the tool bar: the old one leaves, the layout closes up.
+    tools.reset();
+    EXPECT_EQ(nullptr, frame.GetToolBar());
+    EXPECT_EQ(0, frame.GetInnerRect().top);
+    ToolBar again;
+    ASSERT_TRUE(again.CreateBar(&frame));
+    EXPECT_EQ(&again, frame.GetToolBar());
+    EXPECT_EQ(again.BarHeight(), frame.GetInnerRect().top);
+    app->PumpUntilIdle();
 }

@@ -214,4 +214,5 @@ TEST_F(MessageTest, AnIdleLoopWithNothingToComeFailsInsteadOfHanging)
     EXPECT_EQ(-1, app->Run());
     ASSERT_EQ(1u, failures.size());
     EXPECT_NE(std::string::npos, failures[0].find("waits for input"));
+    failures.clear();  // the expected ones
 }

@@ -1,0 +1,60 @@
+#pragma once
+// Layer 6 of the battle object: whether one hex can see another. The range of
+// the turn comes first; then the hexes that the straight line between the two
+// centres crosses are walked from the origin outward, and each is tested for
+// terrain and for units standing above the line. The hex that blocked the last
+// line and, on request, the reason are kept program-wide (rules/RuleTexts.h).
+
+#include <cstdint>
+
+#include "rules/GameAdjacentMarking.h"
+#include "rules/RuleTexts.h"
+
+class GameLos : public GameAdjacentMarking {
+public:
+    GameLos() = default;
+    ~GameLos() override;
+
+    // With report set a failure stores its reason in LosErrorText. A blocking
+    // hex is recorded in either case.
+    bool CheckLos(int x0, int y0, int x1, int y1, bool report);
+    // CheckLos without report, leaving no blocking hex behind.
+    bool HasLos(int x0, int y0, int x1, int y1);
+    // The sight range in hexes of the current turn.
+    int VisibilityRange() const;
+    int ElevationDifference(int x0, int y0, int x1, int y1) const;
+
+    static void GetLosBlockingHex(int& x, int& y)
+    {
+        x = LosBlockingX;
+        y = LosBlockingY;
+    }
+    static void ClearLosBlockingHex()
+    {
+        LosBlockingX = -1;
+        LosBlockingY = -1;
+    }
+    static const char* LosErrorMessage() { return LosErrorText.Text(); }
+
+    // One intermediate hex of a line from (x0, y0) of length D rising by E metres.
+    bool LosPassesHex(int x0, int y0, int x, int y, int D, int E);
+    bool ColumnLosDown(int x0, int y0, int y1, int D, int E);
+    bool ColumnLosUp(int x0, int y0, int y1, int D, int E);
+    bool BorderLosUpRightDownRight(int x0, int y0, int x1, int D, int E);
+    bool BorderLosDownLeftUpLeft(int x0, int y0, int x1, int D, int E);
+    bool BorderLosUpUpRight(int x0, int y0, int x1, int D, int E);
+    bool BorderLosDownRightDown(int x0, int y0, int x1, int D, int E);
+    bool BorderLosUpLeftUp(int x0, int y0, int x1, int D, int E);
+    bool BorderLosDownDownLeft(int x0, int y0, int x1, int D, int E);
+    bool GeneralLos(Direction a, int x0, int y0, int x1, int y1, int D, int E);
+
+    // Set for the whole run of the spotting recompute: every unit then blocks
+    // sight, not only those the other side can see.
+    bool RecomputingSpotting = false;
+
+private:
+    // The walks along a row, in steps of +1 or -1 columns.
+    bool RowBorderWalk(int x0, int y0, int x1, int step, int D, int E);
+    // The 30-degree walks; upper: toward Up, else toward Down.
+    bool SlantBorderWalk(int x0, int y0, int x1, int step, bool upper, int D, int E);
+};

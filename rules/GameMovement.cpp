@@ -1,0 +1,563 @@
+#include "rules/GameMovement.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "model/Random.h"
+#include "model/Sides.h"
+
+namespace {
+
+std::int32_t Clamp32(std::int64_t v)
+{
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// v x p / 100, truncated.
+std::int32_t Scaled(std::int32_t v, std::int32_t p)
+{
+    return Clamp32(std::int64_t{v} * p / 100);
+}
+
+constexpr std::int32_t kHopCost = 12;
+constexpr std::uint32_t kMovedMarks = StatusMoved | StatusActive | StatusDust;
+
+}  // namespace
+
+GameMovement::~GameMovement() = default;
+
+int GameMovement::MobilityOf(const Unit& unit)
+{
+    if (!unit.type) return 0;
+    const int m = unit.type->mobility;
+    return (m >= 0 && m < ParameterData::Mobilities) ? m : 0;
+}
+
+// ---------------------------------------------------------------- entries
+
+String& GameMovement::MoveUnitsCommand(String& result, int fromX, int fromY, int toX, int toY, int* positions,
+                                       int n)
+{
+    const std::uint64_t before = MoveErrorCount;
+    if (MoveUnits(fromX, fromY, toX, toY, positions, n))
+        result.AssignText("");
+    else if (MoveErrorCount != before && MoveErrorText)
+        result.AssignText(MoveErrorText);
+    else
+        // Refused by a check that names no reason (a step cost that came to 0):
+        // an older text would name some other move, the empty one a success.
+        result.AssignText(kMoveNotAllowedText);
+    return result;
+}
+
+// ---------------------------------------------------------------- selections
+
+bool GameMovement::CheckHexOnMap(int x, int y)
+{
+    if (map.IsOnMap(x, y)) return true;
+    return Fail("Hex is not on the map");
+}
+
+int GameMovement::ResolveSelection(int x, int y, const int* positions, int n, Unit** units) const
+{
+    int count = 0;
+    const UnitList& stack = HexStackCell(x, y);
+    for (int i = 0; i < n; ++i) {
+        const int p = positions[i];
+        UnitNode* node = nullptr;
+        if (p == 0) {
+            node = stack.Tail();
+        } else if (p > 0) {
+            node = stack.Head();
+            for (int k = 1; node && k < p; ++k) node = node->next;
+        }
+        units[count++] = node ? &node->value : nullptr;
+    }
+    return count;
+}
+
+bool GameMovement::CheckSelection(int x, int y, const int* positions, int n)
+{
+    if (!CheckHexOnMap(x, y)) return false;
+    if (n == 0) return true;
+    if (n < 0 || !positions) return Fail("Invalid unit selection");
+    // n distinct units need a stack of at least n.
+    if (static_cast<std::size_t>(n) > HexStackCell(x, y).Count()) return Fail("Invalid unit selection");
+    std::vector<Unit*> units(static_cast<std::size_t>(n));
+    ResolveSelection(x, y, positions, n, units.data());
+    for (int i = 0; i < n; ++i) {
+        if (!units[i]) return Fail("Invalid unit selection");
+        for (int k = 0; k < i; ++k)
+            if (units[k] == units[i]) return Fail("Invalid unit selection");
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- whether a unit may move
+
+bool GameMovement::CanUnitMove(const Unit& unit)
+{
+    const OobUnit& type = TypeOf(unit);
+    if (type.speed == 0) return Fail("Unit is not capable of movement");
+    if (type.mobility == MobilityRL && !unit.HasStatus(StatusRailMode))
+        return Fail("Unit must be in Rail Mode to move");
+    if (type.mobility == MobilityHEL && !unit.HasStatus(StatusTravelOrRail) && !IsOnFoot(unit))
+        return Fail("Helicopters must be in Travel Mode to move");
+    if (type.IsTowedGun() && !unit.HasStatus(StatusTravelOrRail)) return Fail("Unit must be in Travel Mode to move");
+    if (unit.HasStatus(StatusFixed)) return Fail("Fixed unit cannot move");
+    if (unit.HasStatus(StatusBridgeOps))
+        return Fail("Units building or maintaining bridge cannot move away from bridge");
+    return true;
+}
+
+// ---------------------------------------------------------------- step cost
+
+std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    const int side = unit.UnitSide();
+    if ((side >= 0 && HexHolder(toX, toY) == side) || IsWaterHex(toX, toY)) {
+        if (StackingExceeded(n, stackValue, toX, toY, TypeOf(unit).mobility == MobilityNAV))
+            return FailCost("Movement exceeds maximum stacking limitation");
+    }
+    return StepCost(unit, fromX, fromY, toX, toY, n, stackValue);
+}
+
+std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
+    if (!CanUnitMove(unit)) return 0;
+    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+
+    if (unit.HasStatus(StatusHasBridge) && dir.DirectionsDiffer(unit.facing)) {
+        const bool backOffWater = IsWaterHex(fromX, fromY) && dir == unit.facing.OppositeDirection();
+        if (!backOffWater) return FailCost("Units building or maintaining bridge cannot move away from bridge");
+    }
+
+    if (unit.HasStatus(StatusRailMode)) {
+        if (RailStepAllowed(fromX, fromY, toX, toY, n, stackValue)) return 1;
+        if (!RailBetween(fromX, fromY, toX, toY)) return FailCost("Valid rail line does not exist in selected direction");
+        if (TestHexFlag(toX, toY, HexRailDamage) || bridgeDamage.At(fromX, fromY).HasDirection(dir))
+            return FailCost("Rail line has been damaged");
+        return FailCost("Stacking in destination hex exceeds rail capacity");
+    }
+
+    if (IsFlyingHelicopter(unit)) return 4;
+
+    if (IsRiverHexside(fromX, fromY, toX, toY) && !CanUseBridge(unit, fromX, fromY, toX, toY)) {
+        const std::int32_t a = MovementAllowance(unit);
+        if (CanCrossRiverWithAllowance(unit, fromX, fromY, toX, toY) && a != 0) return a;
+        if (!CanCrossHexside(fromX, fromY, toX, toY)) return FailCost("Unit cannot cross river hexside");
+        if (unit.HasStatus(StatusTravelMode)) return FailCost("Bridge cannot support unit");
+        return FailCost("Unit must be in Travel Mode to use bridge");
+    }
+
+    if (unit.HasStatus(StatusBroken) &&
+        NearestSpottedEnemyDistance(toX, toY) < NearestSpottedEnemyDistance(fromX, fromY))
+        return FailCost("Broken units cannot move closer to enemy units");
+
+    std::int32_t cost = RoadStepAllowed(unit, fromX, fromY, toX, toY, n, stackValue)
+                            ? RoadStepCost(unit, fromX, fromY, toX, toY)
+                            : CrossCountryStepCost(unit, fromX, fromY, toX, toY);
+    // A negative sum (a "cannot cross" value added as a cost) is no step either.
+    if (cost <= 0) return 0;
+
+    const std::int64_t climb = std::int64_t{map.ElevationOf(toX, toY)} - map.ElevationOf(fromX, fromY);
+    if (climb > 0) cost = Clamp32(cost + std::int64_t{parameters.elevationMoveCost} * climb / 100);
+
+    if (TestHexFlag(toX, toY, HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
+        IsHexRevealed(toX, toY))
+        cost = Clamp32(std::int64_t{cost} + ActionCost(unit));
+
+    if (unit.UnitSide() != -1) cost = ZocMoveCost(cost, unit, fromX, fromY, toX, toY, stackValue);
+    return cost;
+}
+
+std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
+                                       std::int32_t stackValue) const
+{
+    const int s = unit.UnitSide();
+    if (!InSpottedEnemyZoc(fromX, fromY, s) || !InSpottedEnemyZoc(toX, toY, s)) return cost;
+    const int toHolder = HexHolder(toX, toY);
+    if (toHolder == OtherSide(s) || stackValue == 0) return cost;
+    const bool flying = IsFlyingHelicopter(unit);
+    if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
+    if (parameters.zocMovementMultiplier != 0) return Clamp32(std::int64_t{cost} * parameters.zocMovementMultiplier);
+    if (toHolder != s && !flying) return 0;
+    return MovementAllowance(unit);
+}
+
+bool GameMovement::RailStepAllowed(int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue) const
+{
+    if (!RailBetween(fromX, fromY, toX, toY)) return false;
+    if (TestHexFlag(toX, toY, HexRailDamage)) return false;
+    if (bridgeDamage.At(fromX, fromY).HasDirection(DirectionTo(fromX, fromY, toX, toY))) return false;
+    const std::int64_t s = HexStackingValue(toX, toY, true);
+    if ((n > 1 || s != 0) && stackValue != 0 && s + stackValue > parameters.roadStacking) return false;
+    return true;
+}
+
+bool GameMovement::RoadStepAllowed(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                   std::int32_t stackValue) const
+{
+    if (!unit.HasStatus(StatusTravelMode)) return false;
+    if (!PontoonBetween(fromX, fromY, toX, toY) && !PontoonBetween(toX, toY, fromX, fromY) &&
+        !RoadConnects(fromX, fromY, toX, toY))
+        return false;
+    if (TestHexFlag(toX, toY, HexBridgeDamaged)) return false;
+    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+    if (HexsideToward(fromX, fromY, HexsideStream, dir) && CanCrossHexside(fromX, fromY, toX, toY) &&
+        !CanUseBridge(unit, fromX, fromY, toX, toY))
+        return false;
+    std::int64_t s = HexStackingValue(toX, toY, false);
+    if (HexHolder(toX, toY) == OtherSide(unit.UnitSide()) && unit.UnitSide() >= 0) s = 0;
+    if ((n > 1 || s != 0) && stackValue != 0 && s + stackValue > parameters.roadStacking) return false;
+    if (HexTerrain(toX, toY) == TerrainImpassible || TestHexFlag(toX, toY, HexImpassable)) return false;
+    return true;
+}
+
+std::int32_t GameMovement::RoadStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY) const
+{
+    const int m = CostColumn(unit);
+    const std::int32_t p = MovementModifier(unit);
+    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+    const auto& table = parameters.hexsideMoveCost;
+    std::int32_t cost = 0;
+    if (HexsideToward(fromX, fromY, HexsideTrail, dir))
+        cost = Scaled(table[HexsideTrail][m], p);
+    else if (HexsideToward(fromX, fromY, HexsideSecondary, dir))
+        cost = Scaled(table[HexsideSecondary][m], p);
+    else if (HexsideToward(fromX, fromY, HexsidePrimary, dir))
+        cost = table[HexsidePrimary][m];
+    else if (HexsideToward(fromX, fromY, HexsideRail, dir))
+        cost = Scaled(table[HexsideRail][m], p);
+    else if (EngineerBridgeBetween(fromX, fromY, toX, toY) || PontoonBetween(fromX, fromY, toX, toY) ||
+             PontoonBetween(toX, toY, fromX, fromY))
+        cost = table[HexsidePrimary][m];
+    if (HexsideToward(fromX, fromY, HexsideStream, dir) && !CanUseBridge(unit, fromX, fromY, toX, toY))
+        cost = Clamp32(std::int64_t{cost} + table[HexsideStream][m]);
+    return cost;
+}
+
+std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
+{
+    if (TypeOf(unit).mobility == MobilityNAV && IsCoastalWater(toX, toY))
+        return FailCost("Naval units cannot move adjacent to ground hexes");
+    const bool fromWater = IsWaterHex(fromX, fromY);
+    const bool toWater = IsWaterHex(toX, toY);
+    const std::int32_t fromCost = TerrainCost(unit, fromX, fromY);
+    if (fromWater && !toWater && !HasRoadExit(fromX, fromY) && fromCost == 0) return MovementAllowance(unit);
+    if (!fromWater && toWater && !HasRoadExit(toX, toY) && CanEmbark(unit, fromX, fromY, toX, toY))
+        return MovementAllowance(unit);
+
+    if (fromCost == 0) return FailCost("Unit cannot move from terrain");
+    const std::int32_t toCost = TerrainCost(unit, toX, toY);
+    if (toCost == 0) return FailCost("Unit is blocked by terrain");
+    const std::int32_t p = MovementModifier(unit);
+    std::int32_t cost = Scaled(toCost, p);
+
+    if (CanUseBridge(unit, fromX, fromY, toX, toY)) return cost;
+
+    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+    if (antiTankDitches.At(fromX, fromY).HasDirection(dir)) {
+        const int kind = bridgeDamage.At(fromX, fromY).HasDirection(dir) ? HexsideGully : HexsideCanal;
+        const std::int32_t h = HexsideMoveCost(unit, kind);
+        if (h == -1) return FailCost("Unit cannot cross Anti-Tank Ditch");
+        cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
+    }
+
+    const Direction back = dir.OppositeDirection();
+    for (int kind = HexsideStream; kind < ParameterData::HexsideKinds; ++kind) {
+        if (!HexsideToward(fromX, fromY, kind, dir) && !HexsideToward(toX, toY, kind, back)) continue;
+        std::int32_t h = HexsideMoveCost(unit, kind);
+        if (h == -1) {
+            if (TypeOf(unit).unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
+            h = MovementAllowance(unit);
+        }
+        cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
+    }
+    return cost;
+}
+
+std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const
+{
+    const int mobility = MobilityOf(unit);
+    const int terrain = HexTerrain(x, y);
+    if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
+    if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
+    std::int64_t t = parameters.moveCost[terrain][mobility];
+    if ((t != 0 && IsOnFoot(unit)) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
+    if (TestHexFlag(x, y, HexRubble)) t *= 3;
+    // Terrain the unit cannot enter stays closed: hazards only add to a cost.
+    if (t == 0) return 0;
+    const std::int64_t a = MovementAllowance(unit);
+    if (SeenChemicalsInHex(x, y)) t += a / 2;
+    if (SeenObstaclesInHex(x, y)) {
+        if (!TestHexFlag(x, y, HexPenetrated)) return Clamp32(a);
+        if (!unit.HasStatus(StatusTravelMode)) t += a / 4;
+    }
+    return Clamp32(t);
+}
+
+std::int32_t GameMovement::MovementModifier(const Unit& unit) const
+{
+    return parameters.moveModifier[ConditionsIndex()][CostColumn(unit)];
+}
+
+std::int32_t GameMovement::HexsideMoveCost(const Unit& unit, int kind) const
+{
+    if (kind < 0 || kind >= ParameterData::HexsideKinds) return -1;
+    const std::int32_t v = parameters.hexsideMoveCost[kind][MobilityOf(unit)];
+    if (v >= 1 && IsOnFoot(unit)) return parameters.hexsideMoveCost[kind][0];
+    return v;
+}
+
+bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX, int toY) const
+{
+    if (!unit.HasStatus(StatusTravelOrRail)) return false;
+    if (EngineerBridgeBetween(fromX, fromY, toX, toY)) return true;
+    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+    if (bridgeDamage.At(fromX, fromY).HasDirection(dir)) return false;
+    const bool untyped = unit.type == nullptr;
+    const int m = MobilityOf(unit);
+    const bool onFootBit = unit.HasStatus(StatusOnFoot);
+    if (HexsideToward(fromX, fromY, HexsideLtBridge, dir)) return untyped || m <= MobilityBI || onFootBit;
+    if (HexsideToward(fromX, fromY, HexsideMedBridge, dir))
+        return untyped || m < MobilityPM || m > MobilityTRK || onFootBit;
+    if (HexsideToward(fromX, fromY, HexsideHvyBridge, dir)) return true;
+    return HexsideToward(fromX, fromY, HexsideFord, dir);
+}
+
+bool GameMovement::CanCrossRiverWithAllowance(const Unit& unit, int fromX, int fromY, int toX, int toY) const
+{
+    if (TerrainCost(unit, toX, toY) == 0) return false;
+    const OobUnit& type = TypeOf(unit);
+    if (type.HasFlag(OobFlagAmphibious)) return true;
+    if (!type.IsSoftTargetType() && !unit.HasStatus(StatusOnFoot)) return false;
+    if (unit.usedMovement != 0) return false;
+    if (unit.HasStatus(StatusBroken | StatusDisrupted)) return false;
+    if (!unit.HasStatus(StatusTravelMode)) return false;
+    if (type.unitClass == ClassENG && !type.IsBridgingTruck()) return true;
+    const int side = unit.UnitSide();
+    return HexHasIdleEngineer(fromX, fromY, side) || HexHasIdleEngineer(toX, toY, side);
+}
+
+bool GameMovement::CanEmbark(const Unit& unit, int fromX, int fromY, int toX, int toY) const
+{
+    (void)fromX;
+    (void)fromY;
+    const OobUnit& type = TypeOf(unit);
+    if (!type.IsSoftTargetType() && !unit.HasStatus(StatusOnFoot)) return false;
+    if (parameters.moveCost[TerrainWater][MobilityOf(unit)] != 0) return false;
+    if (unit.usedMovement != 0) return false;
+    if (unit.HasStatus(StatusBroken | StatusDisrupted)) return false;
+    if (!unit.HasStatus(StatusTravelMode)) return false;
+    if (type.unitClass == ClassENG && unit.HasStatus(StatusBoatsOrSetUp)) return true;
+    return EngineerWithBoatsNear(toX, toY, unit.UnitSide());
+}
+
+bool GameMovement::CanEnterHex(const Unit& unit, int x, int y) const
+{
+    if (unit.HasStatus(StatusDeploying | StatusRailMode)) return false;
+    const int m = MobilityOf(unit);
+    if (unit.HasStatus(StatusTravelMode) && m != MobilityHEL) return false;
+    return TerrainCost(unit, x, y) != 0 || m == MobilityRL || m == MobilityHEL;
+}
+
+// ---------------------------------------------------------------- the move
+
+bool GameMovement::MoveUnits(int fromX, int fromY, int toX, int toY, int* positions, int n)
+{
+    if (!CheckSelection(fromX, fromY, positions, n) || !CheckHexOnMap(toX, toY)) return false;
+
+    Pair mid;
+    if (FindFlyingHop(fromX, fromY, mid, toX, toY, positions, n))
+        return MoveUnitsByHop(fromX, fromY, mid.x, mid.y, toX, toY, positions, n);
+
+    if (!CheckMove(fromX, fromY, toX, toY, positions, n)) {
+        // The moving side learns what stopped it.
+        const int holder = HexHolder(fromX, fromY);
+        if (TestHexFlag(toX, toY, HexObstacles | HexChemicals) && (holder == 0 || holder == 1))
+            spotState[holder].At(toX, toY) = 1;
+        return false;
+    }
+
+    const int side = turnState.sideToMove;
+    RecordDeparture(fromX, fromY, toX, toY);
+    ApplyMove(fromX, fromY, toX, toY, positions, n);
+    MoveUnitsBetweenHexes(fromX, fromY, toX, toY, positions, n);
+    if (side == 0 || side == 1) spotState[side].At(toX, toY) = 1;
+    if (!AllSelectedBroken(toX, toY, positions, n)) MarkAdjacentEnemyHexes(toX, toY, -1);
+    if (InEnemyZoc(toX, toY, side) && PhasedPlay()) EndMovementInZoc(toX, toY, positions, n);
+    return true;
+}
+
+bool GameMovement::CheckMove(int fromX, int fromY, int toX, int toY, const int* positions, int n)
+{
+    const int side = turnState.sideToMove;
+    if (n == 0) return Fail("No units have been selected to move");
+    const int holder = HexHolder(fromX, fromY);
+    if (holder != side) return Fail("Cannot move units from other side");
+    const int toHolder = HexHolder(toX, toY);
+    if (toHolder >= 0 && toHolder == OtherSide(holder)) return Fail("Cannot move into hex containing enemy units");
+    if (!DirectionTo(fromX, fromY, toX, toY).IsOneOfSix()) return Fail("Cannot move units to non-adjacent hex");
+    if (InEnemyZoc(fromX, fromY, side) && InEnemyZoc(toX, toY, side) &&
+        !AllSelectedFlying(fromX, fromY, positions, n)) {
+        if (RuleIsOn(RuleLockingZonesOfControl) || (parameters.zocMovementMultiplier == 0 && toHolder != side))
+            return Fail("Cannot move units from enemy ZOC to enemy ZOC");
+    }
+    const std::int32_t stackValue = SelectedStackingValue(fromX, fromY, positions, n);
+    std::vector<Unit*> units(static_cast<std::size_t>(n));
+    ResolveSelection(fromX, fromY, positions, n, units.data());
+    for (Unit* unit : units)
+        if (!unit || !CheckUnitMove(*unit, fromX, fromY, toX, toY, n, stackValue)) return false;
+    return true;
+}
+
+bool GameMovement::CheckUnitMove(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                 std::int32_t stackValue)
+{
+    if (PhasedPlay() && turnState.phase != MovementPhase) return Fail("Cannot move units unless in Movement Phase");
+    std::int64_t cost = MoveCost(unit, fromX, fromY, toX, toY, n, stackValue);
+    if (cost <= 0) return false;
+    if (unit.HasStatus(StatusSaveMoveCosts))
+        cost += FireCost(unit);
+    else if (unit.usedMovement == 0 && TypeOf(unit).speed != 0)
+        return true;  // a fresh unit may always make one step it is able to make
+    if (unit.usedMovement + cost <= MovementAllowance(unit)) return true;
+    return Fail("Movement allowance exceeded");
+}
+
+void GameMovement::ApplyMove(int fromX, int fromY, int toX, int toY, const int* positions, int n)
+{
+    const std::int32_t stackValue = SelectedStackingValue(fromX, fromY, positions, n);
+    std::vector<Unit*> units(static_cast<std::size_t>(n));
+    ResolveSelection(fromX, fromY, positions, n, units.data());
+    for (Unit* unit : units)
+        if (unit) ApplyUnitMove(*unit, fromX, fromY, toX, toY, n, stackValue);
+}
+
+void GameMovement::ApplyUnitMove(Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue)
+{
+    const std::int32_t cost = MoveCost(unit, fromX, fromY, toX, toY, n, stackValue);
+    unit.AddUsedMovement(cost);
+    unit.phaseFlags &= ~PhaseAttacking;
+    unit.ClearStatus(StatusDiggingIn | StatusStockpiled | StatusHasFacing);
+    unit.SetStatus(kMovedMarks);
+    MovementAttrition(unit, cost);
+    if (TestHexFlag(toX, toY, HexMinesOrObstacles) && unit.type && unit.type->HasFlag(OobFlagMineClear))
+        unit.SetStatus(StatusClearing);
+    else
+        unit.ClearStatus(StatusClearing);
+    unit.ClearStatus(StatusLayingMines);
+    const int side = unit.UnitSide();
+    if (IsArtilleryUnit(unit) && TypeOf(unit).mobility != MobilityNAV && RuleIsOn(RuleArtillerySetUp) &&
+        (side == 0 || side == 1) && parameters.artillerySetUp[side] != 100)
+        unit.SetStatus(StatusBoatsOrSetUp);
+}
+
+bool GameMovement::FindFlyingHop(int fromX, int fromY, Pair& hex, int toX, int toY, const int* positions,
+                                 int n) const
+{
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    if (DirectionTo(fromX, fromY, toX, toY).IsOneOfSix()) return false;
+    if (!AllSelectedFlying(fromX, fromY, positions, n)) return false;
+    const int enemy = OtherSide(turnState.sideToMove);
+    if (HexHolder(toX, toY) == enemy) return false;
+    Pair mid;
+    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+        if (!map.NeighborHex(d, fromX, fromY, mid)) continue;
+        if (HexHolder(mid.x, mid.y) != enemy) continue;
+        if (DirectionTo(mid.x, mid.y, toX, toY) == d) {
+            hex = mid;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameMovement::MoveUnitsByHop(int fromX, int fromY, int midX, int midY, int toX, int toY, int* positions,
+                                  int n)
+{
+    if (!CheckSelection(fromX, fromY, positions, n) || !CheckHexOnMap(midX, midY) || !CheckHexOnMap(toX, toY))
+        return false;
+    if (n == 0) return Fail("No units have been selected to move");
+    if (HexHolder(fromX, fromY) != turnState.sideToMove) return Fail("Cannot move units from other side");
+    if (PhasedPlay() && turnState.phase != MovementPhase) return Fail("Cannot move units unless in Movement Phase");
+
+    std::vector<Unit*> units(static_cast<std::size_t>(n));
+    ResolveSelection(fromX, fromY, positions, n, units.data());
+    // The hop skips terrain, stacking and zones of control, but not whether
+    // the units may move at all, nor a hex no one can enter.
+    if (TestHexFlag(toX, toY, HexImpassable)) return Fail("Cannot move into Impassible hex");
+    for (Unit* unit : units)
+        if (!CanUnitMove(*unit)) return false;
+
+    std::vector<std::int32_t> costs;
+    for (Unit* unit : units) {
+        std::int32_t cost = kHopCost;
+        if (unit->HasStatus(StatusSaveMoveCosts)) cost = Clamp32(std::int64_t{cost} + FireCost(*unit));
+        const bool freshStep = unit->usedMovement == 0 && TypeOf(*unit).speed != 0;
+        if (!freshStep && std::int64_t{unit->usedMovement} + cost > MovementAllowance(*unit))
+            return Fail("Movement allowance exceeded");
+        costs.push_back(cost);
+    }
+
+    // Snapshots first, so that undo gives back the units as they were.
+    RecordDeparture(fromX, fromY, midX, midY);
+    RecordDeparture(midX, midY, toX, toY);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        Unit& unit = *units[i];
+        unit.AddUsedMovement(costs[i]);
+        unit.SetStatus(kMovedMarks);
+        unit.phaseFlags = (unit.phaseFlags & ~PhaseAttacking) | PhaseFlyingHop;
+        MovementAttrition(unit, costs[i]);
+    }
+    MoveUnitsBetweenHexes(fromX, fromY, toX, toY, positions, n);
+    const int side = turnState.sideToMove;
+    if (side == 0 || side == 1) spotState[side].At(toX, toY) = 1;
+    if (!AllSelectedBroken(toX, toY, positions, n)) MarkAdjacentEnemyHexes(toX, toY, -1);
+    return true;
+}
+
+void GameMovement::EndMovementInZoc(int x, int y, const int* positions, int n)
+{
+    if (!map.IsOnMap(x, y) || n <= 0 || !positions) return;
+    std::vector<Unit*> units(static_cast<std::size_t>(n));
+    ResolveSelection(x, y, positions, n, units.data());
+    for (Unit* unit : units)
+        if (unit) unit->usedMovement = MovementAllowance(*unit);
+}
+
+void GameMovement::ClearFiredAtFlags(int x, int y)
+{
+    if (!map.IsOnMap(x, y)) return;
+    for (Unit& unit : HexStackCell(x, y)) unit.phaseFlags &= ~PhaseFlyingHop;
+}
+
+double GameMovement::BreakdownChance(const Unit& unit, std::int32_t cost) const
+{
+    const int side = unit.type ? SideOfNation(unit.type->nation) : -1;
+    if (side != 0 && side != 1) return 0.0;
+    // The product in integers, the quotient in floating point.
+    const std::int64_t top = std::int64_t{parameters.breakdown[side]} * unit.strength * cost;
+    const std::int64_t bottom = 400 * (100 + std::int64_t{MoraleModifier(unit)});
+    return static_cast<double>(top) / static_cast<double>(bottom);
+}
+
+void GameMovement::MovementAttrition(Unit& unit, std::int32_t cost)
+{
+    if (!unit.type || unit.type->TargetCategory() != TargetVehicles) return;
+    if (unit.strength <= 1) return;
+    const int side = SideOfNation(unit.type->nation);
+    if (side != 0 && side != 1) return;
+    if (parameters.breakdown[side] <= 0) return;
+    if (unit.HasStatus(StatusRailMode)) return;
+    const double p = BreakdownChance(unit, cost);
+    const double u = NextRandom();
+    if (u < p) unit.strength -= 1;
+}

@@ -1,0 +1,272 @@
+#include "rules/GameSpotting.h"
+
+#include <algorithm>
+
+#include "model/Random.h"
+#include "model/Sides.h"
+
+namespace {
+// Fortifications, mines, obstacles and chemicals can be seen in an empty hex.
+constexpr std::uint32_t kSpottingFeatures = 0x200FF;
+constexpr int kCounterBatteryRange = 10;
+}  // namespace
+
+GameSpotting::GameSpotting()
+{
+    AllocSpottingGrids();
+}
+
+GameSpotting::~GameSpotting()
+{
+    FreeSpottingGrids();
+}
+
+void GameSpotting::AllocSpottingGrids()
+{
+    for (auto& grid : previousSpot) {
+        FitGrid(grid, map.columns, map.rows);
+        FillGrid(grid, 0);
+    }
+    FitGrid(spotChanged, map.columns, map.rows);
+    FillGrid(spotChanged, 0);
+}
+
+void GameSpotting::FreeSpottingGrids()
+{
+    for (auto& grid : previousSpot) grid = HexGrid<std::int32_t>();
+    spotChanged = HexGrid<std::uint8_t>();
+}
+
+bool GameSpotting::ReloadSpottingGrids()
+{
+    FreeSpottingGrids();
+    const bool result = GameLos::LoadDataFiles();
+    AllocSpottingGrids();
+    return result;
+}
+
+void GameSpotting::CopySpotGrids()
+{
+    for (int s = 0; s < 2; ++s) previousSpot[s].cells = spotState[s].cells;
+}
+
+void GameSpotting::ClearSpotGrids()
+{
+    for (auto& grid : spotState) FillGrid(grid, 0);
+    for (std::uint32_t& flags : hexFlags.cells) flags &= ~static_cast<std::uint32_t>(HexReconSpotted);
+}
+
+void GameSpotting::RecomputeSpotting(PairList& changed)
+{
+    CopySpotGrids();
+    ComputeSpotting();
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y) {
+            std::uint8_t& flag = spotChanged.At(x, y);
+            const bool same = spotState[0].At(x, y) == previousSpot[0].At(x, y) &&
+                              spotState[1].At(x, y) == previousSpot[1].At(x, y) && flag == 0 &&
+                              !TestHexFlag(x, y, HexReconSpotted);
+            if (!same) changed.AppendPairOnce(x, y);
+            flag = 0;
+        }
+}
+
+void GameSpotting::ComputeSpotting()
+{
+    ClearSpotGrids();
+    RecomputingSpotting = true;
+    const int S = turnState.sideToMove;
+    const int O = OtherSide(S);
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y) {
+            const int holder = HexHolder(x, y);
+            if (holder == S && S >= 0) {
+                SpotFromOwnHex(x, y, S);
+            } else if (holder == O && O >= 0) {
+                spotState[O].At(x, y) = 1;
+                CounterBatteryPass(x, y, S);
+                DustPass(x, y, S);
+            } else if (holder < 0 && TestHexFlag(x, y, kSpottingFeatures)) {
+                SpotFeatureHex(x, y);
+            }
+        }
+    RecomputingSpotting = false;
+}
+
+void GameSpotting::SpotFromOwnHex(int x, int y, int side)
+{
+    const int enemy = OtherSide(side);
+    spotState[side].At(x, y) = 1;
+    const bool ownFit = HexHasFitUnit(x, y);
+    int x0, x1, y0, y1;
+    map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
+    for (int gx = x0; gx <= x1; ++gx)
+        for (int gy = y0; gy <= y1; ++gy) {
+            if (HexHolder(gx, gy) != enemy) continue;
+            const bool enemyFit = HexHasFitUnit(gx, gy);
+            if (HasLos(x, y, gx, gy)) {
+                std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
+                if (enemyFit)
+                    seenByEnemy = 1;
+                else if (seenByEnemy == 0)
+                    seenByEnemy = 2;
+                std::int32_t& seenBySide = spotState[side].At(gx, gy);
+                if (ownFit)
+                    seenBySide = 1;
+                else if (seenBySide == 0)
+                    seenBySide = 2;
+            } else {
+                ClearLosBlockingHex();
+            }
+        }
+}
+
+void GameSpotting::SpotFeatureHex(int x, int y)
+{
+    // Beyond the sight range (and never less than one hex) no line of sight
+    // succeeds, so the walk over the whole map can stop at that box.
+    const int range = std::max(VisibilityRange(), 1);
+    int x0, x1, y0, y1;
+    map.HexBoxAround(x, y, range, x0, x1, y0, y1);
+    for (int gx = x0; gx <= x1; ++gx)
+        for (int gy = y0; gy <= y1; ++gy) {
+            const int s = HexHolder(gx, gy);
+            if (s != 0 && s != 1) continue;
+            std::int32_t& cell = spotState[s].At(x, y);
+            if (cell != 1 && HasLos(x, y, gx, gy)) cell = 1;
+        }
+}
+
+void GameSpotting::CounterBatteryPass(int x, int y, int spotter)
+{
+    for (Unit& unit : HexStackCell(x, y)) {
+        if (!unit.HasStatus(StatusCounterBattery)) continue;
+        if (CounterBatterySpotted(unit, x, y)) {
+            if (spotter >= 0 && spotState[spotter].At(x, y) == 0) spotState[spotter].At(x, y) = 2;
+            SetHexFlags(x, y, HexReconSpotted);
+        }
+        unit.ClearStatus(StatusCounterBattery);
+    }
+}
+
+void GameSpotting::DustPass(int x, int y, int spotter)
+{
+    for (Unit& unit : HexStackCell(x, y)) {
+        if (!unit.HasStatus(StatusDust)) continue;
+        if (DustSpotted(unit, x, y)) {
+            if (spotter >= 0 && spotState[spotter].At(x, y) == 0) spotState[spotter].At(x, y) = 2;
+            SetHexFlags(x, y, HexReconSpotted);
+        }
+        unit.ClearStatus(StatusDust);
+    }
+}
+
+double GameSpotting::SpottingChance(const Unit& unit, int distance, const ParameterData::Side2& value) const
+{
+    // A parameter set without a road stacking limit spots nothing.
+    if (parameters.roadStacking <= 0 || distance <= 0) return 0.0;
+    int opposed = OtherSide(unit.UnitSide());
+    // A unit of no side is seen by the side to move, which spots it.
+    if (opposed < 0) opposed = turnState.sideToMove == 1 ? 1 : 0;
+    return (10.0 * unit.strength / parameters.roadStacking) * (1.0 / distance) * value[opposed] * 0.01;
+}
+
+double GameSpotting::CounterBatteryChance(const Unit& unit, int distance) const
+{
+    return SpottingChance(unit, distance, parameters.counterbattery);
+}
+
+double GameSpotting::DustChance(const Unit& unit, int distance) const
+{
+    return SpottingChance(unit, distance, parameters.dustSpotting);
+}
+
+bool GameSpotting::CounterBatterySpotted(const Unit& unit, int x, int y)
+{
+    if (TestHexFlag(x, y, HexReconSpotted)) return false;
+    const int dist = NearestEnemyDistance(x, y, kCounterBatteryRange);
+    if (dist > kCounterBatteryRange) return false;
+    const double p = CounterBatteryChance(unit, dist);
+    const double r = NextRandom();
+    return p > r;
+}
+
+bool GameSpotting::DustSpotted(const Unit& unit, int x, int y)
+{
+    if (TestHexFlag(x, y, HexReconSpotted)) return false;
+    if (!IsDaytime()) return false;
+    if (conditions != ConditionsNormal) return false;
+    const int r2 = 2 * VisibilityRange();
+    const int dist = NearestEnemyDistance(x, y, r2);
+    if (dist > r2) return false;
+    const double p = DustChance(unit, dist);
+    return p > NextRandom();
+}
+
+void GameSpotting::UpdateHexSpotting(int x, int y)
+{
+    if (!map.IsOnMap(x, y)) return;
+    if (HexSpotState(x, y) == 1) return;
+    int s = OtherSide(HexHolder(x, y));
+    if (s < 0) s = turnState.sideToMove;
+    if (s != 0 && s != 1) return;
+    if (CanSideSeeHex(x, y, s)) {
+        spotState[s].At(x, y) = 1;
+        spotChanged.At(x, y) = 1;
+    }
+}
+
+bool GameSpotting::CanSideSeeHex(int x, int y, int side)
+{
+    if ((side != 0 && side != 1) || !map.IsOnMap(x, y)) return false;
+    int x0, x1, y0, y1;
+    map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
+    for (int gx = x0; gx <= x1; ++gx)
+        for (int gy = y0; gy <= y1; ++gy) {
+            if (HexHolder(gx, gy) != side || !HexHasFitUnit(gx, gy)) continue;
+            if (CheckLos(x, y, gx, gy, false)) return true;
+            ClearLosBlockingHex();
+        }
+    return false;
+}
+
+bool GameSpotting::IsHexSpottedBy(int x, int y, int side)
+{
+    if (!map.IsOnMap(x, y)) return false;
+    if (side == -1) side = OtherSide(HexHolder(x, y));
+    if (side != 0 && side != 1) return false;
+    return spotState[side].At(x, y) == 1 || CanSideSeeHex(x, y, side);
+}
+
+bool GameSpotting::CanCommandSeeHex(const Unit& unit, int x, int y)
+{
+    if (!map.IsOnMap(x, y)) return false;
+    if (TestHexFlag(x, y, HexReconSpotted)) return true;
+    const int side = unit.UnitSide();
+    const OobOrganization* org = CommandingOrganization(unit, false);
+    int x0, x1, y0, y1;
+    map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
+    for (int gx = x0; gx <= x1; ++gx)
+        for (int gy = y0; gy <= y1; ++gy) {
+            if (HexHolder(gx, gy) != side || !HexHasFitUnitOf(gx, gy, org)) continue;
+            if (CheckLos(gx, gy, x, y, false)) return true;
+            ClearLosBlockingHex();
+        }
+    return false;
+}
+
+bool GameSpotting::HexHasFitUnit(int x, int y) const
+{
+    for (const Unit& unit : HexStackCell(x, y))
+        if (!unit.HasStatus(StatusBroken)) return true;
+    return false;
+}
+
+bool GameSpotting::HexHasFitUnitOf(int x, int y, const OobOrganization* organization) const
+{
+    for (const Unit& unit : HexStackCell(x, y)) {
+        if (unit.HasStatus(StatusBroken)) continue;
+        if (!organization || IsWithin(organization, unit.type)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/rawbmp.h>
+#include <wx/textctrl.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Controls.h"
+#include "platform/core/Dialog.h"
+#include "platform/core/Menu.h"
+#include "platform/core/Resources.h"
+#include "platform/gfx/Surface.h"
+#include "platform/wx/WxBackend.h"
+
+using wxbackend::MirrorOf;
+
+namespace {
+
+// Lets the native side and the platform queue settle.
+void Settle(Application& app)
+{
+    for (int i = 0; i < 20; ++i) {
+        PlatformBackend().WaitForEvents(0);
+        app.PumpUntilIdle();
+    }
+}
+
+Colour BackingPixel(const Window& w, int x, int y)
+{
+    wxImage image = MirrorOf(w)->backing.ConvertToImage();
+    return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+class Canvas : public Window {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    LRESULT OnCommand(WPARAM wp, LPARAM) { commands.push_back(LOWORD(wp)); return 0; }
+    std::vector<unsigned> commands;
+};
+BEGIN_MESSAGE_MAP(Canvas, Window)
+    ON_MESSAGE(WM_COMMAND, OnCommand)
+END_MESSAGE_MAP()
+
+class WxBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame.Create("Backend Test", WS_OVERLAPPEDWINDOW, Rect(50, 50, 650, 450), nullptr));
+        frame.ShowWindow(SW_SHOW);
+        Settle(app);
+    }
+    void TearDown() override
+    {
+        frame.DestroyWindow();
+        Settle(app);
+    }
+    Application app{"WxTest"};
+    Canvas frame;
+};
+
+TEST_F(WxBackendTest, FramesAndChildrenHaveNativeMirrors)
+{
+    auto* native = dynamic_cast<wxFrame*>(MirrorOf(frame)->outer);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->GetTitle(), "Backend Test");
+    EXPECT_TRUE(native->IsShown());
+    frame.SetWindowText("Renamed");
+    EXPECT_EQ(native->GetTitle(), "Renamed");
+    wxSize client = native->GetClientSize();
+    EXPECT_EQ(frame.GetClientSize(), Size(client.x, client.y));
+
+    Window child;
+    ASSERT_TRUE(child.Create("", WS_CHILD | WS_VISIBLE | WS_VSCROLL, Rect(10, 20, 210, 120), &frame));
+    wxWindow* outer = MirrorOf(child)->outer;
+    EXPECT_EQ(outer->GetParent(), native);
+    EXPECT_EQ(outer->GetPosition(), wxPoint(10, 20));
+    EXPECT_EQ(child.GetClientSize(), Size(184, 100));  // less the vertical bar
+    EXPECT_EQ(MirrorOf(child)->client->GetSize(), wxSize(184, 100));
+    child.MoveWindow(Rect(0, 0, 100, 50));
+    EXPECT_EQ(outer->GetSize(), wxSize(100, 50));
+    child.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(outer->IsShown());
+    child.DestroyWindow();
+}
+
+TEST_F(WxBackendTest, PresentsAndScrollsLandInTheShownPixels)
+{
+    Window child;
+    ASSERT_TRUE(child.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 100, 80), &frame));
+    Settle(app);
+    Surface s(40, 30);
+    s.Fill(RGB(0, 0, 255));
+    s.FillRect(Rect(0, 0, 10, 10), RGB(255, 0, 0));
+    child.Present(s, Rect(0, 0, 40, 30), Point(5, 5));
+    EXPECT_EQ(BackingPixel(child, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(BackingPixel(child, 20, 20), RGB(0, 0, 255));
+    EXPECT_EQ(BackingPixel(child, 50, 50), RGB(0, 0, 0));
+    // Partly outside the window: only the visible part is taken.
+    child.Present(s, Rect(0, 0, 40, 30), Point(90, 70));
+    EXPECT_EQ(BackingPixel(child, 99, 79), RGB(255, 0, 0));
+    // The shown pixels move with the scroll.
+    child.ScrollWindow(10, 0);
+    EXPECT_EQ(BackingPixel(child, 15, 5), RGB(255, 0, 0));
+    EXPECT_EQ(BackingPixel(child, 45, 20), RGB(0, 0, 255));
+    child.DestroyWindow();
+}
+
+TEST_F(WxBackendTest, MenuDataBuildsTheMenuBar)
+{
+    Menu menu;
+    menu.LoadTemplate({{"File", {{"Open...", 102}, {}, {"Exit", 108}}}, {"View", {{"Units Off", 801}}}});
+    menu.EnableMenuItem(102, false);
+    frame.SetMenu(&menu);
+    auto* native = static_cast<wxFrame*>(MirrorOf(frame)->outer);
+    wxMenuBar* bar = native->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabelText(1), "View");
+    wxMenuItem* open = bar->FindItem(wxbackend::kMenuIdBase + 102);
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->IsEnabled());
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 3u);
+
+    // A check mark turns the item into a check item.
+    menu.CheckMenuItem(801, true);
+    frame.DrawMenuBar();
+    // (the menu bar may be built anew for that)
+    wxMenuItem* units = native->GetMenuBar()->FindItem(wxbackend::kMenuIdBase + 801);
+    ASSERT_NE(units, nullptr);
+    EXPECT_TRUE(units->IsCheckable());
+    EXPECT_TRUE(units->IsChecked());
+
+    // A chosen item reaches the window as a command.
+    wxCommandEvent chosen(wxEVT_MENU, wxbackend::kMenuIdBase + 108);
+    native->GetEventHandler()->ProcessEvent(chosen);
+    Settle(app);
+    EXPECT_EQ(frame.commands, std::vector<unsigned>{108});
+    frame.SetMenu(nullptr);
+}
+
+const DialogTemplate kTestDialog = {
+    "TestDialog", "Test Dialog", 0, 0, 200, 120, 0,
+    {
+        {ControlKind::CheckBox, 101, "Fog-of-War", 10, 10, 80, 10, WS_VISIBLE | WS_TABSTOP | BS_AUTO},
+        {ControlKind::Edit, 102, "", 10, 30, 80, 12, WS_VISIBLE | WS_TABSTOP},
+        {ControlKind::ListBox, 103, "", 100, 10, 80, 60, WS_VISIBLE | LBS_NOTIFY},
+        {ControlKind::Button, IDOK, "OK", 10, 90, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON},
+    }};
+
+class TestDialog : public Dialog {
+public:
+    explicit TestDialog(Window* parent) : Dialog(&kTestDialog, parent) {}
+    void OnOK() override { ++oks; }
+    int oks = 0;
+};
+
+TEST_F(WxBackendTest, DialogControlsFollowBothWays)
+{
+    TestDialog dialog(&frame);
+    ASSERT_TRUE(dialog.Create(&frame));
+    dialog.ShowWindow(SW_SHOW);
+    Settle(app);
+    auto* check = dynamic_cast<wxCheckBox*>(MirrorOf(*dialog.GetControl(101))->outer);
+    auto* edit = dynamic_cast<wxTextCtrl*>(MirrorOf(*dialog.GetControl(102))->outer);
+    auto* list = dynamic_cast<wxListBox*>(MirrorOf(*dialog.GetControl(103))->outer);
+    ASSERT_TRUE(check && edit && list);
+    wxSize client = MirrorOf(dialog)->outer->GetClientSize();
+    EXPECT_EQ(client, wxSize(DialogUnitsToPixelsX(200), DialogUnitsToPixelsY(120)));
+    Rect where = dialog.GetWindowRect();
+    EXPECT_EQ(MirrorOf(dialog)->outer->GetScreenPosition(), wxPoint(where.left, where.top));
+
+    // The program's changes show.
+    dialog.CheckDlgButton(101, BST_CHECKED);
+    EXPECT_TRUE(check->GetValue());
+    dialog.SetDlgItemText(102, "Ivanov");
+    EXPECT_EQ(edit->GetValue(), "Ivanov");
+    auto* lb = dialog.GetItem<ListBox>(103);
+    lb->AddString("First line");
+    lb->AddString("Second line");
+    lb->SetCurSel(1);
+    EXPECT_EQ(list->GetCount(), 2u);
+    EXPECT_EQ(list->GetSelection(), 1);
+
+    // The user's changes reach the controls.
+    check->SetValue(false);
+    wxCommandEvent clicked(wxEVT_CHECKBOX, check->GetId());
+    clicked.SetEventObject(check);
+    check->GetEventHandler()->ProcessEvent(clicked);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(101), BST_UNCHECKED);
+    edit->SetValue("Petrov");
+    EXPECT_STREQ(dialog.GetDlgItemText(102).Text(), "Petrov");
+    list->SetSelection(0);
+    wxCommandEvent picked(wxEVT_LISTBOX, list->GetId());
+    picked.SetInt(0);
+    picked.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(picked);
+    EXPECT_EQ(lb->GetCurSel(), 0);
+
+    auto* ok = MirrorOf(*dialog.GetControl(IDOK))->outer;
+    wxCommandEvent pressed(wxEVT_BUTTON, ok->GetId());
+    pressed.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(pressed);
+    Settle(app);
+    EXPECT_EQ(dialog.oks, 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(WxBackendTest, TimersFireThroughTheNativeLoop)
+{
+    Window w;
+    ASSERT_TRUE(w.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 10, 10), &frame));
+    w.SetTimer(7, 30);
+    std::uint64_t start = PlatformBackend().NowMs();
+    int seen = 0;
+    while (PlatformBackend().NowMs() - start < 400) {
+        if (app.PumpMessage(true)) ++seen;
+    }
+    // WM_TIMER goes to the window's default processing; the loop woke for it.
+    EXPECT_GE(seen, 5);
+    w.KillTimer(7);
+    w.DestroyWindow();
+}
+
+}  // namespace
