@@ -112,7 +112,7 @@ String& GameAirSupport::ExecuteAirStrike(String& result, int n, int x, int y, in
         result.AssignText("No air units are currently available");
         return result;
     }
-    if (!HexOnMap(x, y) || !UnitAtPosition(x, y, targetPosition)) {
+    if (!HexOnMap(x, y) || !StackPosition(x, y, targetPosition)) {
         result.AssignText("Air strike target hex is empty or unknown");
         return result;
     }
@@ -124,7 +124,7 @@ String& GameAirSupport::ExecuteAirStrike(String& result, int n, int x, int y, in
         for (Unit& unit : HexStackCell(x, y)) targets.push_back(&unit);
         for (Unit* target : targets) text += AirAttackOnUnit(*target, x, y, *air, false).Std();
     } else {
-        text = AirAttackOnUnit(*UnitAtPosition(x, y, targetPosition), x, y, *air, false).Std();
+        text = AirAttackOnUnit(*StackPosition(x, y, targetPosition), x, y, *air, false).Std();
     }
     if (!carpet) airStrikes.At(x, y) += air->strength;
     result.AssignText(text.c_str());
@@ -198,7 +198,7 @@ int GameAirSupport::ReconSpotResult(const Unit& air, int x0, int y0, int x, int 
     double p = air.strength / (air.strength + 3.0);
     if (air.HasStatus(StatusDisrupted)) p *= 0.5;
     if (air.HasStatus(StatusBroken)) p = 0.0;
-    p = (parameters.terrainCombat[HexTerrain(x, y)] + 100) * (p / (0.5 * d + 1.0)) * 0.01;
+    p = (TerrainCombatAt(x, y) + 100) * (p / (0.5 * d + 1.0)) * 0.01;
     switch (TypeOf(air).morale) {
     case 1: p *= 0.4; break;
     case 2: p *= 0.6; break;
@@ -221,7 +221,7 @@ String& GameAirSupport::AntiAircraftFireOnAirUnit(String& result, int fx, int fy
 {
     result.AssignText("");
     if (!HexOnMap(fx, fy) || !HexOnMap(tx, ty)) return result;
-    Unit* firer = UnitAtPosition(fx, fy, position);
+    Unit* firer = StackPosition(fx, fy, position);
     if (!firer) return result;
     const std::int32_t F = AntiAircraftFireValue(*firer, fx, fy, air, tx, ty);
     const std::int32_t L = FireLoss(F, CombatModifier(*firer), air.UnitSide());
@@ -234,6 +234,12 @@ String& GameAirSupport::AntiAircraftFireOnAirUnit(String& result, int fx, int fy
 }
 
 // ---- Selections ----
+
+std::int32_t GameAirSupport::TerrainCombatAt(int x, int y) const
+{
+    const int terrain = HexTerrain(x, y);
+    return terrain >= 0 && terrain < ParameterData::TerrainTypes ? parameters.terrainCombat[terrain] : 0;
+}
 
 bool GameAirSupport::StackHolds(int x, int y, const Unit* unit) const
 {

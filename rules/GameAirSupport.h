@@ -81,6 +81,10 @@ protected:
         return false;
     }
     bool HexOnMap(int x, int y) const { return x >= 0 && y >= 0 && x < map.columns && y < map.rows; }
+    // The terrain combat modifier of the hex's terrain; 0 for a terrain the table does not know.
+    std::int32_t TerrainCombatAt(int x, int y) const;
+    // The unit at a stack position counted from the top; 0 names the bottom unit.
+    Unit* StackPosition(int x, int y, int position) { return const_cast<Unit*>(StackUnitAt(x, y, position)); }
     bool StackHolds(int x, int y, const Unit* unit) const;
     // The 1-based place of the unit in the stack; 0 when it is not there.
     int StackPositionOf(int x, int y, const Unit* unit) const;

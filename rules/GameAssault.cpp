@@ -299,8 +299,7 @@ void GameAssault::TallyAttackers()
                 static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(s) * a, INT32_MIN, INT32_MAX));
             if (u.HasStatus(StatusTravelMode)) v = ScaleValue(v, 1, 4);
             if (u.HasStatus(StatusOutOfSupply)) v = ScaleValue(v, 1, 4);
-            if (UsesVehicleMovement(u) && terrain >= 0 && terrain < ParameterData::TerrainTypes)
-                TerrainModifier = parameters.terrainCombat[terrain];
+            if (UsesVehicleMovement(u)) TerrainModifier = TerrainCombatAt(dx, dy);
             for (int k = 0; k < ParameterData::HexsideKinds; ++k)
                 if (HexsideDirections(h.x, h.y, k).HasDirection(toDefender))
                     HexsideModifier = std::min(HexsideModifier, parameters.hexsideCombat[k]);

@@ -92,9 +92,7 @@ bool GameAssault::TakeAssaultLoss(Unit& unit, bool attacker, std::int32_t L, int
 
     std::int32_t effectValue = s;
     if (attacker) {
-        const int terrain = HexTerrain(DefendingHex.x, DefendingHex.y);
-        const std::int32_t tc =
-            terrain >= 0 && terrain < ParameterData::TerrainTypes ? parameters.terrainCombat[terrain] : 0;
+        const std::int32_t tc = TerrainCombatAt(DefendingHex.x, DefendingHex.y);
         double f = 200.0 / (std::max(tc, -99) + 100.0);
         if (!IsDaytime()) f *= 2.0;
         effectValue = ToInt32(static_cast<std::int64_t>(s * f));

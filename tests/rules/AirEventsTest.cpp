@@ -250,8 +250,9 @@ TEST_F(AirEventsTest, MinesThenChemicalsOnTheSurvivors)
     f->parameters.fireLossHigh = 1000;
     Unit& a = f.Place(inf, 3, 3);
     a.strength = 10;
-    Unit& b = f.Place(inf, 3, 3);
-    b.strength = 50;
+    OobUnit* other = f.UnitType(102, ru, ClassINF, MobilityFT, 50, LevelB, "Second Rifles");
+    other->morale = 4;
+    Unit& b = f.Place(other, 3, 3);
     const std::string nameA = f->DualViewUnitName(a, 3, 3).Std();
     const std::string nameB = f->DualViewUnitName(b, 3, 3).Std();
     f->SetHexFlags(3, 3, HexMines2 | HexChemicals);

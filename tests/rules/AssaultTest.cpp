@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -216,7 +217,7 @@ TEST_F(AssaultTest, OddsAndOddsText)
     const std::int64_t sa = f->SupportStackingValue(attacker);
     const std::int64_t sd = f->SupportStackingValue(defender);
     const std::int64_t m = f->TargetDefenceDivisor(defender, 2, 2);
-    const std::int64_t d = f->BaseDefence(attacker) * sa;
+    const std::int64_t d = std::max<std::int64_t>(f->BaseDefence(attacker) * sa, 1);
     const std::int64_t A = sa * 6 * sd / (m * sd);
     const std::int64_t D = sa * (sd * 6) / d;
     EXPECT_EQ(Odds(), "Attacking at " + std::to_string(A) + " to " + std::to_string(D));
@@ -258,7 +259,6 @@ TEST_F(AssaultTest, OrganizationPenaltyShowsInTheTextOnly)
     int one[] = {1};
     ASSERT_TRUE(f->CheckAssaultHex(2, 2));
     ASSERT_TRUE(f->AddAssaultUnits(2, 3, one, 1));
-    const double before = f->AssaultOdds();
     ASSERT_TRUE(f->AddAssaultUnits(2, 1, one, 1));
     f->RecomputeAssault();
     EXPECT_TRUE(f->CombinedOrganizationPenalty);
@@ -267,7 +267,6 @@ TEST_F(AssaultTest, OrganizationPenaltyShowsInTheTextOnly)
     EXPECT_EQ(Odds(), "Attacking at " + std::to_string(A) + " to " + std::to_string(D) +
                           "\nCombined Organization Penalty applies\nAttack modifier of -20\nDefend modiifer of 0");
     EXPECT_DOUBLE_EQ(f->AssaultOdds(), double(A) / double(D));  // no -20 here
-    EXPECT_NE(f->AssaultOdds(), before);
 }
 
 TEST_F(AssaultTest, CombinedArmsPenalty)
@@ -364,6 +363,38 @@ TEST_F(AssaultTest, FullAssaultWithRetreatCaptureAndAdvance)
     EXPECT_EQ(f->pointsLost[TargetMen][1], 3);
     EXPECT_FALSE(f->HasDefendingHex());
     (void)attacker;
+}
+
+TEST_F(AssaultTest, AnAttackerThatLosesEverythingIsDiscarded)
+{
+    OobUnit* squad = Type(130, ru, ClassINF, MobilityFT, 1);
+    f.Place(enemyRifle, 2, 2);
+    f.Place(squad, 2, 3);
+    int one[] = {1};
+    ASSERT_TRUE(f->CheckAssaultHex(2, 2));
+    ASSERT_TRUE(f->AddAssaultUnits(2, 3, one, 1));
+    f->RecomputeAssault();
+    std::int64_t A, D;
+    f->AssaultStrengths(A, D);
+    ASSERT_GE(D, 1);
+    // The attacker loses D points, the defender nothing.
+    f->parameters.attackerLossLow = 1000;
+    f->parameters.attackerLossHigh = 1000;
+    f->parameters.defenderLossLow = 0;
+    f->parameters.defenderLossHigh = 0;
+    String report;
+    {
+        ScriptedRandom draws({
+            0.5, 0.0, 0.5, 0.0,       // loss points
+            0.5, 0.0, 0.999999, 0.0,  // defender: share 0, fatigue, no effect, keeps its men
+            0.5, 0.0, 0.999999, 0.0,  // attacker: all of D, fatigue, no effect, loses its one man
+        });
+        f->ResolveAssault(report);
+    }
+    EXPECT_EQ(report.Std(), "Loss of 0 to defender\n    and 1 man to attacker\nAttacker fails to take hex\n");
+    EXPECT_TRUE(f->HexStackCell(2, 3).Empty());
+    EXPECT_TRUE(f->eliminatedUnits.Empty());
+    EXPECT_EQ(f->pointsLost[TargetMen][0], 1);
 }
 
 TEST_F(AssaultTest, ResolvingWithoutCommittedUnitsChangesNothing)

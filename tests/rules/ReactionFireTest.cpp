@@ -57,8 +57,10 @@ public:
 
 TEST_F(ReactionFireTest, NoReactionAgainstAnUnseenOrEmptyHex)
 {
+    // Visibility 2: the rifle 4 hexes away may fire but sees nothing.
+    f->visibility = 2;
     f.Place(rifle, 2, 2);
-    f.Place(enemyRifle, 2, 1);
+    f.Place(enemyRifle, 2, 6);
     ScriptedRandom draws({});
     EXPECT_FALSE(f->SelectReactionFire(2, 2, false));  // not spotted by the Axis
     EXPECT_FALSE(f->HasFiringHex());
@@ -145,10 +147,10 @@ TEST_F(ReactionFireTest, TargetPreferences)
     EXPECT_EQ(f->PickTargetUnit(firer, 2, 1, 2, 2, d), 2);  // then fit units
     EXPECT_EQ(d, attacking.position);
     // Armour prefers hard targets.
-    OobUnit* tankType = Type(102, ru, ClassARM, MobilityAC);
+    OobUnit* tankType = Type(102, ru, ClassARM, MobilityPM);
     tankType->defence = 10;
     f.Place(tankType, 2, 2);
-    OobUnit* enemyTank = Type(204, de, ClassARM, MobilityAC);
+    OobUnit* enemyTank = Type(204, de, ClassARM, MobilityPM);
     enemyTank->hardAttack = 6;
     enemyTank->softAttack = 4;
     enemyTank->hardRange = 6;
