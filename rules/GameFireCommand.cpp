@@ -77,7 +77,10 @@ bool GameFireCommand::ChooseReactingUnit(bool flag)
         return false;
     }
     ReactingPosition = chosen;
-    return ChooseReactionTarget();
+    if (ChooseReactionTarget()) return true;
+    // No unit to aim at: a firing hex left set would still be shown as a shot.
+    ReactingHex = Pair{-1, -1};
+    return false;
 }
 
 bool GameFireCommand::ChooseReactionTarget()
