@@ -13,6 +13,7 @@
 #include "model/Random.h"
 #include "model/Sides.h"
 #include "rules/AirAssaultTexts.h"
+#include "rules/FireTexts.h"
 #include "rules/RuleTexts.h"
 
 // The game's start-up values. Layers that add program-wide state (error texts
@@ -29,6 +30,7 @@ inline void ResetModelGlobals()
     SetRandomSeed(1);
     ResetRuleTexts();
     ResetAirAssaultTexts();
+    ResetFireTexts();
 }
 
 class ModelGlobalsTest : public ::testing::Test {
