@@ -82,6 +82,16 @@ TEST_F(FireTest, FireWithNoTargetStillSpendsTheFire)
     EXPECT_EQ(f->firedStrength.At(2, 1), 15);
 }
 
+TEST_F(FireTest, AnOrderNamingHexesOffTheMapFiresNothing)
+{
+    Unit& firer = f.Place(guns, 2, 1);
+    ScriptedRandom draws({});
+    EXPECT_EQ(Fire(2, 1, 2, 10, {1}, 1), "      Fire on empty or unspotted hex");
+    EXPECT_EQ(Fire(-1, 0, 2, 2, {1}, 1, FireChemicals), "      Fire on empty or unspotted hex");
+    EXPECT_EQ(Fire(2, 1, 40, 2, {1}, 0, FireArtilleryMines), "      Fire on empty or unspotted hex");
+    EXPECT_EQ(firer.status, 0u);
+}
+
 TEST_F(FireTest, EliminationInTheOffensiveFirePhase)
 {
     f->SetOptionalRules(RuleManualDefensiveFire);
@@ -252,6 +262,75 @@ TEST_F(FireTest, AlternativeIndirectFireHitsEveryUnitInStackOrder)
               "!      Range = <2|2> Modifier = 0%\n"
               "!      Fire =  3\n"
               "      Fire had no effect\n");
+}
+
+TEST_F(FireTest, AlternativeDirectFireGoesOnPastAnEliminatedUnit)
+{
+    f->SetOptionalRules(RuleAlternativeDirectFire);
+    f.Place(guns, 2, 1);
+    f.Place(grenadiers, 2, 2).strength = 1;
+    Unit& second = f.Place(grenadiers, 2, 2);
+    std::string report;
+    {
+        // Against the size of each target both values come to 1.
+        ScriptedRandom draws({Miss, 0.0, 0.0, Miss, 0.0,  // one man: the first is gone
+                              0.0, Miss, 0.0, Miss});     // nothing on the second
+        report = Fire(2, 1, 2, 2, {1}, 1);
+    }
+    EXPECT_EQ(report, std::string(kGrenadiersLine) +
+                          "!      Range = <1|1> Modifier = 0%\n"
+                          "!      Fire =  1\n"
+                          "      Loss of 1 man to target unit\n"
+                          "      *** Target unit eliminated ***\n" +
+                          kGrenadiersLine +
+                          "!      Range = <1|1> Modifier = 0%\n"
+                          "!      Fire =  1\n"
+                          "      Fire had no effect\n");
+    ASSERT_EQ(f->HexStackCell(2, 2).Count(), 1u);
+    EXPECT_EQ(&f->HexStackCell(2, 2).Head()->value, &second);
+}
+
+TEST_F(FireTest, FireDetailItems)
+{
+    OobUnit* rifles = f.UnitType(115, russian, ClassINF, MobilityFT, 10, LevelC, "Rifles");
+    rifles->softAttack = 10;
+    rifles->softRange = 3;
+    rifles->morale = 3;  // -20%
+    rifles->flags = OobFlagThermalSight;
+    f->visibility = 1;
+    f.Place(rifles, 2, 1);
+    f.Place(grenadiers, 2, 2);
+    std::string report;
+    {
+        ScriptedRandom draws({0.0, Miss, 0.0, Miss});
+        report = Fire(2, 1, 2, 2, {1}, 1);
+    }
+    const std::string items = " (mod -20%, inf 100%, TIS)";
+    EXPECT_NE(report.find("!      Fire =  50<" + items + "|" + items + ">\n"), std::string::npos) << report;
+}
+
+TEST_F(FireTest, SpentFireCostsMovementAndMarksArtilleryForCounterBattery)
+{
+    f->SetOptionalRules(RuleCounterbatteryFire);
+    OobUnit* battery = f.UnitType(112, russian, ClassART, MobilityFT, 10, LevelC, "Field Guns");
+    battery->flags = OobFlagIndirectFire;
+    battery->speed = 4;
+    battery->morale = 4;  // allowance 24
+    Unit& guns1 = f.Place(battery, 2, 1);
+    Unit& guns2 = f.Place(battery, 2, 1);
+    guns1.SetStatus(StatusSaveMoveCosts);
+    guns2.SetStatus(StatusSaveMoveCosts);
+    guns2.usedMovement = 10;  // 24 - 22 left after firing: less than the next shot
+    const int both[] = {1, 2};
+    f->SpendFire(2, 1, both, 2);
+    EXPECT_EQ(guns1.usedMovement, 12);  // indirect fire costs half the allowance
+    EXPECT_EQ(guns1.status, StatusSaveMoveCosts | StatusFired | StatusActive | StatusAmmoSpent | StatusCounterBattery);
+    EXPECT_EQ(guns2.status, StatusFired | StatusActive | StatusAmmoSpent | StatusCounterBattery);
+    EXPECT_EQ(f->firedStrength.At(2, 1), 200);
+    // The side not to move adds nothing to the hex's fired strength.
+    f->turnState.sideToMove = 1;
+    f->SpendFire(2, 1, both, 2);
+    EXPECT_EQ(f->firedStrength.At(2, 1), 200);
 }
 
 TEST_F(FireTest, ChemicalsAttackEveryUnitOfTheHex)
