@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/menu.h>
@@ -1027,10 +1028,27 @@ void WxBackend::ShowHelp(Window* owner, const String& book, unsigned command, co
     }
     wxHtmlHelpController& help = *it->second;
     if (command == HELP_KEY && !key.Empty()) {
-        if (!help.KeywordSearch(ToWx(key), wxHELP_SEARCH_INDEX)) help.DisplayContents();
+        // The page whose index keyword is the key itself, not every keyword that contains it.
+        wxString wanted = ToWx(key);
+        const wxHtmlHelpDataItems& index = help.GetHelpData()->GetIndexArray();
+        for (size_t i = 0; i < index.size(); ++i) {
+            if (index[i].name.IsSameAs(wanted, false)) {
+                help.Display(index[i].GetFullPath());
+                return;
+            }
+        }
+        if (!help.KeywordSearch(wanted, wxHELP_SEARCH_INDEX)) help.DisplayContents();
     } else {
         help.DisplayContents();
     }
+}
+
+wxString WxBackend::OpenedHelpPage(const char* book)
+{
+    wxFileName name(ToWx(book));
+    auto it = helpBooks.find(("help/" + name.GetName() + ".hhp").utf8_string());
+    if (it == helpBooks.end() || it->second->GetHelpWindow() == nullptr) return wxString();
+    return it->second->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
 }
 
 void WxBackend::Beep(unsigned) { wxBell(); }
