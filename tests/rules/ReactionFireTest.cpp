@@ -106,6 +106,16 @@ TEST_F(ReactionFireTest, AcceptanceFallsWithDistanceAndWithEachReaction)
     }
 }
 
+TEST_F(ReactionFireTest, NoReactionInPhasedPlay)
+{
+    Target();
+    f.Place(enemyRifle, 2, 1);
+    f->SetOptionalRules(RuleManualDefensiveFire);
+    f->turnState.phase = OffensiveFirePhase;
+    ScriptedRandom draws({});
+    EXPECT_FALSE(f->SelectReactionFire(2, 2, false));
+}
+
 TEST_F(ReactionFireTest, WhoMayReact)
 {
     Target();
