@@ -62,19 +62,31 @@ void GameSupply::CollectHqs()
         }
 }
 
-bool GameSupply::HqEntryAlive(HqEntry& entry) const
+// The entry's unit is the one of its type that the pass saw; moving a unit
+// copies it to a new place, and eliminating or withdrawing it frees it, so the
+// pointer is only trusted when that hex's stack still holds it. Otherwise the
+// unit of that type is looked for, in the pass's hex first.
+bool GameSupply::HqEntryAlive(HqEntry& entry)
 {
-    auto holds = [&](int x, int y) {
-        for (const UnitNode* p = HexStackCell(x, y).Head(); p; p = p->next)
-            if (&p->value == entry.unit && p->value.type == entry.type) return true;
-        return false;
-    };
-    if (map.IsOnMap(entry.column, entry.row) && holds(entry.column, entry.row)) return true;
-    // Moved since the pass: still the same unit while it is on the map.
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y)
-            if (holds(x, y)) return true;
-    return false;
+    if (map.IsOnMap(entry.column, entry.row)) {
+        const UnitNode* sameType = nullptr;
+        for (UnitNode* p = HexStackCell(entry.column, entry.row).Head(); p; p = p->next) {
+            if (p->value.type != entry.type) continue;
+            if (&p->value == entry.unit) return true;
+            if (!sameType) sameType = p;
+        }
+        if (sameType) {
+            entry.unit = const_cast<Unit*>(&sameType->value);
+            return true;
+        }
+    }
+    Pair hex;
+    const int position = FindUnitOnMap(entry.type, hex);
+    if (position == 0) return false;
+    UnitNode* node = UnitAtStackPosition(hex.x, hex.y, position);
+    if (!node) return false;
+    entry.unit = &node->value;
+    return true;
 }
 
 const HqEntry* GameSupply::FindCommandingHq(const OobNode* organization)

@@ -14,8 +14,9 @@
 #include "rules/GameLocalSupply.h"
 
 // One headquarters of the last headquarters pass. The unit is only used once
-// it has been found again on the map (units are freed when they are
-// eliminated, withdrawn or removed); the hex is where it stood at the pass.
+// it has been found again on the map by its type (units are copied when they
+// move and freed when they are eliminated, withdrawn or removed); the hex is
+// where it stood at the pass, and command is measured from there.
 struct HqEntry {
     Unit* unit = nullptr;
     const OobUnit* type = nullptr;
@@ -71,7 +72,7 @@ public:
 
 private:
     void AllocPathSteps();
-    bool HqEntryAlive(HqEntry& entry) const;
+    bool HqEntryAlive(HqEntry& entry);
     void HqCommandTest(HqEntry& entry, PairList& hexes);
     String DetailLine(const Unit& unit, int x, int y) const;
     // Emptied supply units wait here while the report walks the stacks.
