@@ -139,7 +139,8 @@ void HeadlessBackend::MouseMessage(Window& w, unsigned message, Point client, un
         flags |= MK_LBUTTON;
     if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK)
         flags |= MK_RBUTTON;
-    if (message != WM_MOUSEMOVE && app->GetCapture() == nullptr)
+    // The window under the cursor picks the cursor first, unless the mouse is captured.
+    if (app->GetCapture() == nullptr)
         target->PostMessage(WM_SETCURSOR, target->GetHandle(), MAKELPARAM(HTCLIENT, message));
     target->PostMessage(message, flags, LParamFromPoint(p));
 }

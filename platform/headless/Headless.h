@@ -177,6 +177,7 @@ public:
     void ShowHelp(Window* owner, const String& book, unsigned command, const String& key) override;
     void Beep(unsigned type) override { beeps.push_back(type); }
     bool StartProcess(const String& program, const std::vector<String>& args, int showCommand) override;
+    void LoopRunaway(const char* what) override { Fail(what); }
 
 private:
     struct BoxScript {

@@ -21,6 +21,7 @@ class wxMenuBar;
 class wxScrollBar;
 class Menu;
 class Control;
+class Surface;
 
 namespace wxbackend {
 
@@ -59,6 +60,8 @@ void SyncControl(::Control& c, Mirror& m);
 void ForgetControl(WindowHandle h);
 // Tool and status bars; false for other windows.
 bool CreateBarMirror(Window& w, Mirror& m, wxWindow* parent);
+const Surface* NamedPictureOf(const String& name);
+wxBitmap SurfaceBitmap(const Surface& s);
 
 class WxBackend final : public Backend {
 public:
@@ -94,6 +97,9 @@ public:
 
     void ShowHelp(Window* owner, const String& book, unsigned command, const String& key) override;
     void Beep(unsigned type) override;
+
+    // The page the help book shows (empty when it is not open).
+    wxString OpenedHelpPage(const char* book);
 
 private:
     void CreateTopLevel(Window& w, Mirror& m);

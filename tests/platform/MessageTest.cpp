@@ -222,6 +222,27 @@ TEST_F(MessageTest, ALoopOnTimersAloneEndsAtItsBudget)
     failures.clear();  // the expected one
 }
 
+namespace {
+class Echo : public Window {
+public:
+    void OnUser() { PostMessage(WM_USER); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(Echo, Window)
+    ON_MESSAGE(WM_USER, OnUser)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(MessageTest, AHandlerThatAlwaysPostsAgainEndsPumpingWithAFailure)
+{
+    Echo w;
+    ASSERT_TRUE(w.Create("w", 0, Rect(0, 0, 10, 10), nullptr));
+    w.PostMessage(WM_USER);
+    EXPECT_EQ(200000, app->PumpUntilIdle());
+    ASSERT_EQ(1u, failures.size());
+    failures.clear();  // the expected one
+}
+
 TEST_F(MessageTest, AnIdleLoopWithNothingToComeFailsInsteadOfHanging)
 {
     EXPECT_EQ(-1, app->Run());

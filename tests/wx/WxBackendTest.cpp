@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 #include <wx/checkbox.h>
@@ -303,6 +304,28 @@ TEST(WxKeys, TypedKeysBecomeAcceleratorCommands)
     }
     EXPECT_EQ(frame.opens, 2);
     frame.DestroyWindow();
+    Settle(app);
+}
+
+// A help key opens the page whose index keyword is exactly the key, even when
+// other keywords contain it ("Selection Dialog" in "File Selection Dialog").
+TEST(WxHelp, KeyOpensThePageOfThatKeyword)
+{
+    Application app("WxTest");
+    ASSERT_EQ(chdir(TARVEL_BUILD_DATA), 0);
+    auto& backend = static_cast<wxbackend::WxBackend&>(PlatformBackend());
+    backend.ShowHelp(nullptr, String("vbt.hlp"), HELP_KEY, String("Selection Dialog"));
+    Settle(app);
+    EXPECT_TRUE(backend.OpenedHelpPage("vbt.hlp").EndsWith("vbt_dialogs.html#selection_dialog"))
+        << backend.OpenedHelpPage("vbt.hlp");
+    backend.ShowHelp(nullptr, String("vbt.hlp"), HELP_KEY, String("File Selection Dialog"));
+    Settle(app);
+    EXPECT_TRUE(backend.OpenedHelpPage("vbt.hlp").EndsWith("#file_selection_dialog"));
+    backend.ShowHelp(nullptr, String("user.hlp"), HELP_FINDER, String());
+    Settle(app);
+    EXPECT_TRUE(backend.OpenedHelpPage("user.hlp").EndsWith("user_index.html"));
+    backend.ShowHelp(nullptr, String("vbt.hlp"), HELP_QUIT, String());
+    backend.ShowHelp(nullptr, String("user.hlp"), HELP_QUIT, String());
     Settle(app);
 }
 
