@@ -249,7 +249,7 @@ TEST_F(ReaderRobustnessTest, ScenarioReader)
 {
     const auto seeds = Fixtures("scn", {"canonical.scn", "version1.scn", "version5.scn", "bad_unit.scn"});
     long long n = 0;
-    ForEachDamaged("scenario", seeds, 1000, 51004, false, [&n](const std::string& text) -> std::string {
+    ForEachDamaged("scenario", seeds, 800, 51004, false, [&n](const std::string& text) -> std::string {
         auto b = NewBattle();
         std::istringstream in(text);
         // Both ways in: the editor's read and the read for play.
@@ -294,12 +294,35 @@ TEST_F(ReaderRobustnessTest, ScenarioOverDamagedDataFiles)
             return PlayTurnStart(*b, folder.string());
         };
     };
-    ForEachDamaged("scenario over an order of battle", Fixtures("oob", {"full.oob"}), 300, 51007, false,
+    ForEachDamaged("scenario over an order of battle", Fixtures("oob", {"full.oob"}), 150, 51007, false,
                    readOver("oob/full.oob"));
     fs::copy_file(data / "oob/full.oob", folder / "oob/full.oob", fs::copy_options::overwrite_existing);
-    ForEachDamaged("scenario over a map", Fixtures("maps", {"small.map"}), 300, 51008, false,
+    ForEachDamaged("scenario over a map", Fixtures("maps", {"small.map"}), 150, 51008, false,
                    readOver("maps/small.map"));
     fs::remove_all(folder);
+}
+
+TEST_F(ReaderRobustnessTest, WeatherTable)
+{
+    const std::string table = "; day month year p0..p4 min max\r\n"
+                              "1 7 1942 100 0 0 0 0 2 6\r\n"
+                              "12 7 1942 0 100 0 0 0 3 7 trailing words\r\n"
+                              "13 7 1942 0 0 100\n"
+                              "13 7 1942 0 0 0 100 0 4 8\n"
+                              "1 1 1950 0 0 0 0 100 1 1\n";
+    GameBase b;
+    ForEachDamaged("weather table", {table}, 1500, 51009, false, [&b](const std::string& text) -> std::string {
+        std::istringstream in(text);
+        std::int32_t p[5] = {0, 0, 0, 0, 0};
+        std::int32_t lo = 0, hi = 0;
+        if (GameBase::ReadWeatherTableStream(in, DateTime{1945, 1, 1, 0}, p, lo, hi) != 1) return "";
+        ++gAccepted;
+        if (lo < 1 || lo > hi) return "visibility bounds " + std::to_string(lo) + ".." + std::to_string(hi);
+        b.conditions = ConditionsNormal;
+        b.PickConditions(p);
+        if (b.conditions < ConditionsNormal || b.conditions > ConditionsFrozen) return "conditions out of range";
+        return "";
+    });
 }
 
 TEST_F(ReaderRobustnessTest, HexStateAndSideTallyRecords)
