@@ -39,6 +39,7 @@ public:
 
 int ScrollBarWidth() { return 16; }
 
+
 wxRect ToWxRect(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 
 unsigned MouseKeys(const wxMouseState& e)
@@ -830,8 +831,11 @@ void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Poin
         dc.DrawBitmap(bitmap, dst.x, dst.y);
     }
     if (m->client->IsShownOnScreen()) {
-        wxClientDC dc(m->client);
-        dc.DrawBitmap(bitmap, dst.x, dst.y);
+        {
+            wxClientDC dc(m->client);
+            dc.DrawBitmap(bitmap, dst.x, dst.y);
+        }
+        FlushDisplay();
     }
 }
 
@@ -850,8 +854,11 @@ void WxBackend::ScrollPixels(Window& w, int dx, int dy, const Rect& area)
         dc.DrawBitmap(part, a.left + dx, a.top + dy);
     }
     if (m->client->IsShownOnScreen()) {
-        wxClientDC dc(m->client);
-        dc.DrawBitmap(backing.GetSubBitmap(ToWxRect(a)), a.left, a.top);
+        {
+            wxClientDC dc(m->client);
+            dc.DrawBitmap(backing.GetSubBitmap(ToWxRect(a)), a.left, a.top);
+        }
+        FlushDisplay();
     }
 }
 
