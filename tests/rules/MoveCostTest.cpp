@@ -206,6 +206,15 @@ TEST_F(MoveCostTest, StepCosts)
     }
 }
 
+TEST_F(MoveCostTest, HexesOffTheMapCostNothing)
+{
+    ResetScene();
+    Unit u = Unit::UnitFromType(foot);
+    EXPECT_EQ(f->MoveCost(u, 0, 0, 0, -1, 1, 0), 0);
+    EXPECT_EQ(f->MoveCost(u, 9, 9, 10, 9, 1, 0), 0);
+    EXPECT_EQ(f->StepCost(u, -1, 3, 0, 3, 1, 0), 0);
+}
+
 TEST_F(MoveCostTest, CanUnitMoveChecksInOrder)
 {
     ResetScene();
