@@ -1017,10 +1017,10 @@ bool WxBackend::RunFileDialog(FileDialog& d)
     return true;
 }
 
+// The platform disables and enables the owner itself; the native side only
+// keeps the dialog, then the owner, in front.
 void WxBackend::ModalStarted(Dialog& d)
 {
-    wxWindow* native = NativeOwner(d.Owner());
-    if (native != nullptr) native->Enable(false);
     Mirror* m = MirrorOf(d);
     if (m != nullptr) m->outer->Raise();
 }
@@ -1028,10 +1028,7 @@ void WxBackend::ModalStarted(Dialog& d)
 void WxBackend::ModalEnded(Dialog& d)
 {
     wxWindow* native = NativeOwner(d.Owner());
-    if (native != nullptr) {
-        native->Enable(true);
-        native->Raise();
-    }
+    if (native != nullptr) native->Raise();
 }
 
 // --- help and the rest ------------------------------------------------------------------------

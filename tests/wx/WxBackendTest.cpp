@@ -236,6 +236,39 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     dialog.DestroyWindow();
 }
 
+// A modal run of the dialog: its nested loop runs on the native loop, its owner
+// is disabled meanwhile, and a timer of the dialog ends it.
+class TimedDialog : public TestDialog {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit TimedDialog(Window* parent) : TestDialog(parent) {}
+    bool OnInitDialog() override
+    {
+        SetTimer(3, 60);
+        return true;
+    }
+    void OnTimer(unsigned)
+    {
+        ownerWasEnabled = MirrorOf(*Owner())->outer->IsEnabled();
+        KillTimer(3);
+        EndDialog(IDOK);
+    }
+    bool ownerWasEnabled = true;
+};
+BEGIN_MESSAGE_MAP(TimedDialog, TestDialog)
+    ON_WM_TIMER(OnTimer)
+END_MESSAGE_MAP()
+
+TEST_F(WxBackendTest, ModalDialogRunsOnTheNativeLoop)
+{
+    TimedDialog dialog(&frame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(dialog.ownerWasEnabled);
+    EXPECT_TRUE(MirrorOf(frame)->outer->IsEnabled());
+    EXPECT_FALSE(dialog.IsCreated());
+}
+
 TEST_F(WxBackendTest, TimersFireThroughTheNativeLoop)
 {
     Window w;
