@@ -32,11 +32,17 @@ double Random::RandomNext()
     return static_cast<double>(state & 0x7FFFFFFFu) * (1.0 / 2147483648.0);
 }
 
+namespace {
+constinit Random* globalStandIn = nullptr;
+}  // namespace
+
 Random& GlobalRandom()
 {
     static Random global;
-    return global;
+    return globalStandIn ? *globalStandIn : global;
 }
+
+void SetGlobalRandomStandIn(Random* standIn) { globalStandIn = standIn; }
 
 namespace {
 // Seed the global generator during start-up, as every other program-wide object.

@@ -38,6 +38,9 @@ private:
 
 // The one program-wide generator, seeded from the clock at start-up.
 Random& GlobalRandom();
+// Tests stand a generator of their own in for the global one (not owned);
+// null puts the global one back.
+void SetGlobalRandomStandIn(Random* standIn);
 double NextRandom();
 // 1..n for n >= 1.
 int RollDie(int n);

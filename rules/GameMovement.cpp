@@ -180,10 +180,12 @@ std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
                                        std::int32_t stackValue) const
 {
+    // The cheap conditions first; all four must hold.
+    if (stackValue == 0) return cost;
     const int s = unit.UnitSide();
-    if (!InSpottedEnemyZoc(fromX, fromY, s) || !InSpottedEnemyZoc(toX, toY, s)) return cost;
     const int toHolder = HexHolder(toX, toY);
-    if (toHolder == OtherSide(s) || stackValue == 0) return cost;
+    if (toHolder == OtherSide(s)) return cost;
+    if (!InSpottedEnemyZoc(toX, toY, s) || !InSpottedEnemyZoc(fromX, fromY, s)) return cost;
     const bool flying = IsFlyingHelicopter(unit);
     if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
     if (parameters.zocMovementMultiplier != 0) return Clamp32(std::int64_t{cost} * parameters.zocMovementMultiplier);
@@ -271,6 +273,9 @@ std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int
     }
 
     const Direction back = dir.OppositeDirection();
+    // Seasons only move features among these kinds or take them away, so a
+    // side without any of them in the map has none under any conditions.
+    if (!AnyHexsideFeature(fromX, fromY, dir) && !AnyHexsideFeature(toX, toY, back)) return cost;
     for (int kind = HexsideStream; kind < ParameterData::HexsideKinds; ++kind) {
         if (!HexsideToward(fromX, fromY, kind, dir) && !HexsideToward(toX, toY, kind, back)) continue;
         std::int32_t h = HexsideMoveCost(unit, kind);
@@ -281,6 +286,14 @@ std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int
         cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
     }
     return cost;
+}
+
+bool GameMovement::AnyHexsideFeature(int x, int y, Direction d) const
+{
+    const HexRecord& r = map.RecordOf(x, y);
+    std::uint32_t any = 0;
+    for (int kind = HexsideStream; kind < ParameterData::HexsideKinds; ++kind) any |= r.hexsides[kind].Mask();
+    return (any & static_cast<std::uint32_t>(d.Value())) != 0;
 }
 
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const
@@ -294,6 +307,7 @@ std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const
     if (TestHexFlag(x, y, HexRubble)) t *= 3;
     // Terrain the unit cannot enter stays closed: hazards only add to a cost.
     if (t == 0) return 0;
+    if (!TestHexFlag(x, y, HexChemicals | HexObstacles)) return Clamp32(t);
     const std::int64_t a = MovementAllowance(unit);
     if (SeenChemicalsInHex(x, y)) t += a / 2;
     if (SeenObstaclesInHex(x, y)) {

@@ -12,6 +12,7 @@
 // unit from the top, 0 the bottom unit.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/String.h"
 #include "model/Unit.h"
@@ -90,8 +91,110 @@ protected:
     int CostColumn(const Unit& unit) const { return IsOnFoot(unit) ? 0 : MobilityOf(unit); }
     int ConditionsIndex() const { return (conditions >= 0 && conditions < ParameterData::Conditions) ? conditions : 0; }
     bool IsWaterHex(int x, int y) const { return HexTerrain(x, y) == TerrainWater; }
+    // Whether the map gives the side any feature of the kinds from Stream on.
+    bool AnyHexsideFeature(int x, int y, Direction d) const;
     bool HexsideToward(int x, int y, int kind, Direction d) const { return HexsideDirections(x, y, kind).HasDirection(d); }
     bool PhasedPlay() const { return RuleIsOn(RuleManualDefensiveFire); }
     // The selected units, resolved before anything changes.
     int ResolveSelection(int x, int y, const int* positions, int n, Unit** units) const;
+
+    // ==== Mode and stack commands (GameMovementModes.cpp) ====
+public:
+    // Entries put "" in the result on success, else the refusal text, and
+    // return the result.
+    String& ChangeTravelModeCommand(String& result, int x, int y, const int* positions, int n);
+    bool ChangeTravelMode(int x, int y, const int* positions, int n);
+    bool CanChangeTravelMode(int x, int y, const int* positions, int n);
+    bool TravelModeChangeCosts(const Unit& unit) const;
+    void ChargeTravelModeChange(int x, int y, const int* positions, int n);
+    // Also used by the editor to set up units.
+    void ToggleTravelMode(int x, int y, const int* positions, int n);
+    String& ChangeRailModeCommand(String& result, int x, int y, const int* positions, int n);
+    bool ChangeRailMode(int x, int y, const int* positions, int n);
+    bool CanChangeRailMode(int x, int y, const int* positions, int n);
+    void ToggleRailMode(int x, int y, const int* positions, int n);
+    void ChargeRailModeChange(int x, int y, const int* positions, int n);
+    String& SaveMovementCostsCommand(String& result, const int* positions, int n, int x, int y);
+    void ToggleSaveMovementCosts(int x, int y, const int* positions, int n);
+    void ToggleUnitSaveMovementCosts(Unit& unit);
+    String& GoOnFootCommand(String& result, int x, int y, const int* positions, int n);
+    void GoOnFoot(int x, int y, const int* positions, int n);
+    String& TurnClockwiseCommand(String& result, int x, int y, const int* positions, int n);
+    String& TurnCounterclockwiseCommand(String& result, int x, int y, const int* positions, int n);
+    bool TurnClockwise(int x, int y, const int* positions, int n);
+    bool TurnCounterclockwise(int x, int y, const int* positions, int n);
+    bool CanChangeFacing(int x, int y, const int* positions, int n);
+    String& ToTopOfStackCommand(String& result, int x, int y, const int* positions, int n);
+    String& ToBottomOfStackCommand(String& result, int x, int y, const int* positions, int n);
+    String& MoveForwardInStackCommand(String& result, int x, int y, const int* positions, int n);
+    String& MoveBackwardInStackCommand(String& result, int x, int y, const int* positions, int n);
+    String& RemoveFromMapCommand(String& result, int x, int y, const int* positions, int n);
+    bool RemoveFromMap(int x, int y, const int* positions, int n);
+
+    // ==== Engineer commands (GameMovementEngineer.cpp) ====
+    String& DamageRailCommand(String& result, int x, int y, const int* positions, int n);
+    bool DamageRail(int x, int y, const int* positions, int n);
+    bool CanDamageRail(int x, int y, const int* positions, int n);
+    bool CanUnitDamageRail(const Unit& unit) const;
+    void ApplyRailDamage(int x, int y, const int* positions, int n);
+    // direction: one of the six, or none (64) to leave facings unchanged.
+    String& BridgeOperationsCommand(String& result, int x, int y, const int* positions, int n, Direction direction);
+    bool BridgeOperations(int x, int y, const int* positions, int n, Direction direction);
+    bool CanDoBridgeOperations(int x, int y, const int* positions, int n);
+    void ApplyBridgeOperations(int x, int y, const int* positions, int n, Direction direction);
+    DirectionSet ValidBridgeDirections(int x, int y, const int* positions, int n);
+    DirectionSet FindBridgeDirections(int x, int y, const int* positions, int n);
+    String& ClearMinesCommand(String& result, int x, int y, const int* positions, int n);
+    void ToggleClearing(int x, int y, const int* positions, int n);
+    bool CanClearHere(const Unit& unit, int x, int y) const;
+    String& LayMinesCommand(String& result, int x, int y, const int* positions, int n);
+    bool LayMines(int x, int y, const int* positions, int n);
+    bool CanLayMines(int x, int y, const int* positions, int n);
+
+    // ==== Placing arrived groups (GameMovementArrivals.cpp) ====
+    // Each call places what it can of the group at or near its hex: positions
+    // (1-based) and count name the placed units in the hex given back. A group
+    // left without units is unlinked from its arrived list and freed here, so
+    // the caller must not use it afterwards (IsArrivedGroup tells).
+    String& PlaceReinforcementsCommand(String& result, UnitGroup& group, std::vector<int>& positions, int& count,
+                                       Pair& hex, PairList& hexes);
+    bool PlaceReinforcements(UnitGroup& group, std::vector<int>& positions, int& count, Pair& hex,
+                             PairList& hexes);
+    bool IsArrivedGroup(const UnitGroup* group) const;
+    void ClearLandingZone(int x, int y, int radius, PairList& hexes);
+    void PlaceGroupUnits(UnitGroup& group, std::vector<int>& positions, int& count, Pair& hex);
+    int ScatterLanding(Pair& hex, int steps);
+    bool LandUnit(Unit& unit, Pair& hex, int drift, bool glider, bool heli);
+    bool IsRoughLandingTerrain(int x, int y, bool glider) const;
+    bool DivertFromEnemyHex(Unit& unit, Pair& hex, bool heli);
+    void ChargePlacement(const UnitGroup& group, const std::vector<int>& positions, int count, const Pair& hex);
+
+    // ==== Digging in, combining units and recon spotting (GameMovementDigIn.cpp) ====
+    String& ToggleDiggingInCommand(String& result, int x, int y, const int* positions, int n);
+    bool ToggleDiggingIn(int x, int y, const int* positions, int n);
+    bool CanToggleDiggingIn(int x, int y, const int* positions, int n);
+    // allInHex: the Alt key was held.
+    String& CombineBreakdownCommand(String& result, int x, int y, const int* positions, int n, bool allInHex);
+    String& CombineOrBreakdown(String& result, int x, int y, const int* positions, int n, bool allInHex);
+    bool CombineUnits(int x, int y, const int* positions, int n);
+    void CombineAllInHex(int x, int y);
+    void CombineWithMatches(int x, int y, int position);
+    String& ReconSpottingCommand(String& result, int x, int y, const int* positions, int n, PairList& hexes);
+    bool ReconSpotting(int x, int y, const int* positions, int n, PairList& hexes);
+    bool CanReconSpot(int x, int y, const int* positions, int n);
+    void ReconSpotFromUnit(Unit& unit, int x, int y, PairList& hexes);
+    int ReconSpotChance(const Unit& unit, int fromX, int fromY, int x, int y);
+
+protected:
+    // The selected units, resolved before anything changes; positions that
+    // name no unit are left out.
+    std::vector<Unit*> CommandUnits(int x, int y, const int* positions, int n) const;
+    // The entry's answer: "" when ok, else the text its operation stored
+    // (counted from `before`, the failure count when the call began).
+    static String& CommandAnswer(String& result, bool ok, std::uint64_t before);
+    bool HeldBySideToMove(int x, int y) const { return HexHolder(x, y) == turnState.sideToMove; }
+    bool OutsideMovementPhase() const
+    {
+        return RuleIsOn(RuleManualDefensiveFire) && turnState.phase != MovementPhase;
+    }
 };

@@ -6,7 +6,7 @@
 
 #include "shell/FileDialogs.h"
 
-BEGIN_MESSAGE_MAP(BaseFrame, Window)
+BEGIN_MESSAGE_MAP(BaseFrame, FrameWindow)
     ON_WM_CLOSE(OnBaseFrameClose)
 END_MESSAGE_MAP()
 

@@ -5,10 +5,10 @@
 #include <iosfwd>
 
 #include "model/String.h"
-#include "platform/core/Window.h"
+#include "platform/core/Frame.h"
 #include "shell/FileSpec.h"
 
-class BaseFrame : public Window {
+class BaseFrame : public FrameWindow {
 public:
     explicit BaseFrame(const char* initialPath = nullptr);
     ~BaseFrame() override;

@@ -9,7 +9,6 @@ BEGIN_MESSAGE_MAP(MainFrame, BaseFrame)
     ON_WM_ERASEBKGND(OnFrameEraseBackground)
     ON_WM_ACTIVATEAPP(OnFrameActivateApp)
     ON_WM_DESTROY(OnFrameDestroy)
-    ON_MESSAGE(WM_INITMENUPOPUP, OnFrameInitMenu)
     ON_COMMAND(ID_FILE_EXIT, OnFileExit)
     ON_COMMAND(ID_HELP_GENERAL, ShowGeneralHelp)
     ON_COMMAND(ID_HELP_USERS_MANUAL, ShowUsersManual)
@@ -35,8 +34,8 @@ LRESULT MainFrame::OnMainFrameCreate()
         return -1;
     }
     SetMenu(&mainMenu);
-    OnFrameInitMenu();
-    accelerators.Load("ProgramAccel");
+    UpdateMenu();
+    LoadAccelTable("ProgramAccel");
     SetIcon("ProgramIcon_lg", true);
     SetIcon("ProgramIcon_sm", false);
     return 0;
@@ -49,27 +48,6 @@ void MainFrame::OnFrameActivateApp(bool) { Default(); }
 
 // The application ends its loop when its main window goes.
 void MainFrame::OnFrameDestroy() { SetMenu(nullptr); }
-
-// Items whose command no layer serves are disabled.
-void MainFrame::OnFrameInitMenu()
-{
-    mainMenu.UpdateCommands(*this);
-    DrawMenuBar();
-}
-
-bool MainFrame::PreTranslateMessage(const Message& m)
-{
-    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) {
-        return false;
-    }
-    Application* app = Application::Get();
-    unsigned command = app != nullptr ? accelerators.Translate(m, *app) : 0;
-    if (command == 0) {
-        return false;
-    }
-    SendMessage(WM_COMMAND, MAKEWPARAM(command, CMD_ACCELERATOR), 0);
-    return true;
-}
 
 void MainFrame::ShowGeneralHelp()
 {

@@ -13,13 +13,11 @@ public:
     ~MainFrame() override;
 
     void NewDocument() override;
-    bool PreTranslateMessage(const Message& m) override;
 
     LRESULT OnMainFrameCreate();
     LRESULT OnFrameEraseBackground();
     void OnFrameActivateApp(bool active);
     void OnFrameDestroy();
-    void OnFrameInitMenu();
 
     void ShowGeneralHelp();
     void ShowUsersManual();
@@ -27,7 +25,6 @@ public:
 
     // The menu bar's data; the window shows it but does not own it.
     Menu& MainMenu() { return mainMenu; }
-    const AcceleratorTable& Accelerators() const { return accelerators; }
 
     // Start values for the File layer.
     String StartFileName;
@@ -36,7 +33,6 @@ public:
 
 private:
     Menu mainMenu;
-    AcceleratorTable accelerators;
 
     DECLARE_MESSAGE_MAP()
 };

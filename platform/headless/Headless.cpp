@@ -32,6 +32,8 @@ void HeadlessBackend::Reset()
     clock = 0;
     idleWaitLimitMs = 2000;
     modalBudgetMs = 3600 * 1000;
+    loopBudgetMs = 24ull * 3600 * 1000;
+    waitedMs = 0;
     acceptUnscripted = false;
     onFailure = nullptr;
     boxScripts.clear();
@@ -299,6 +301,11 @@ bool HeadlessBackend::WaitForEvents(int timeoutMs)
                 Fail("modal dialog '" + modal->GetWindowText().Std() + "' is still open after its script");
                 return false;
             }
+        }
+        waitedMs += static_cast<std::uint64_t>(timeoutMs);
+        if (waitedMs > loopBudgetMs) {
+            Fail("the message loop runs on timers only and never ends");
+            return false;
         }
         clock += static_cast<std::uint64_t>(timeoutMs);
         return true;

@@ -88,6 +88,9 @@ public:
     void SetIdleWaitLimit(int ms) { idleWaitLimitMs = ms; }
     // How much virtual time a modal dialog may wait for timers before it counts as stuck.
     void SetModalTimeBudget(std::uint64_t ms) { modalBudgetMs = ms; }
+    // How much virtual time any loop may spend waiting for timers (since Reset)
+    // before it counts as hung (default one virtual day).
+    void SetLoopTimeBudget(std::uint64_t ms) { loopBudgetMs = ms; }
 
     // A failure of the test: the default prints it and aborts.
     void SetFailureHandler(std::function<void(const std::string&)> handler) { onFailure = std::move(handler); }
@@ -190,6 +193,8 @@ private:
     std::uint64_t clock = 0;
     int idleWaitLimitMs = 2000;
     std::uint64_t modalBudgetMs = 3600 * 1000;
+    std::uint64_t loopBudgetMs = 24ull * 3600 * 1000;
+    std::uint64_t waitedMs = 0;
     bool acceptUnscripted = false;
     std::function<void(const std::string&)> onFailure;
     std::deque<BoxScript> boxScripts;

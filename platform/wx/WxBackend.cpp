@@ -169,6 +169,8 @@ void WxBackend::WindowCreated(Window& w)
     wxWindow* nativeParent = pm ? pm->client : nullptr;
     if (auto* c = dynamic_cast<Control*>(&w); c != nullptr && nativeParent != nullptr) {
         CreateControlMirror(*c, *m, nativeParent);
+    } else if (nativeParent != nullptr && CreateBarMirror(w, *m, nativeParent)) {
+        BindInput(m->client, m->handle);
     } else {
         CreateCanvas(w, *m, nativeParent);
     }
@@ -303,9 +305,37 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
         if (m != nullptr) {
+            ++m->menusOpen;
             w->SendMessage(WM_INITMENUPOPUP, 0, 0);
             if (w->GetMenu() != nullptr) w->GetMenu()->UpdateCommands(*w);
             UpdateMenuStates(*w, *m);
+        }
+        e.Skip();
+    });
+    top->Bind(wxEVT_MENU_CLOSE, [this, h](wxMenuEvent& e) {
+        Window* w = WindowOf(h);
+        Mirror* m = w ? MirrorOf(*w) : nullptr;
+        if (m == nullptr) { e.Skip(); return; }
+        // A top-level menu closing closes its submenus too.
+        if (e.GetMenu() == nullptr || e.GetMenu()->GetParent() == nullptr) m->menusOpen = 0;
+        else if (m->menusOpen > 0) --m->menusOpen;
+        if (m->menusOpen == 0 && m->rebuildMenu) {
+            m->rebuildMenu = false;
+            m->outer->CallAfter([this, h] {
+                Window* cw = WindowOf(h);
+                Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
+                if (cm != nullptr) RebuildMenu(*cw, *cm);
+            });
+        }
+        e.Skip();
+    });
+    top->Bind(wxEVT_MOVE, [h](wxMoveEvent& e) {
+        Window* w = WindowOf(h);
+        Mirror* m = w ? MirrorOf(*w) : nullptr;
+        if (m != nullptr && !m->syncing) {
+            wxRect outer = m->outer->GetScreenRect();
+            Rect r(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height);
+            if (r.GetSize() == w->GetWindowRect().GetSize() && !(r == w->GetWindowRect())) w->NativeMoved(r);
         }
         e.Skip();
     });
@@ -432,6 +462,7 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
         break;
     case WindowChange::State:
         if (auto* c = dynamic_cast<Control*>(&w)) SyncControl(*c, *m);
+        else if (m->kind == Mirror::Kind::Bar) m->outer->Refresh();
         break;
     }
 }
@@ -497,7 +528,7 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
     }
     m.outer->SetSize(ToWxRect(r));
     LayoutCanvas(w, m);
-    if (m.kind == Mirror::Kind::Control) m.outer->Refresh();
+    if (m.kind == Mirror::Kind::Control || m.kind == Mirror::Kind::Bar) m.outer->Refresh();
 }
 
 void WxBackend::ApplyVisible(Window& w, Mirror& m)
@@ -677,6 +708,10 @@ void WxBackend::ApplyMenu(Window& w, Mirror& m)
             }
         }
         if (same) return;
+        if (m.menusOpen > 0) {
+            m.rebuildMenu = true;
+            return;
+        }
     }
     auto* bar = new wxMenuBar;
     for (int i = 0; i < data->GetMenuItemCount(); ++i) {
@@ -707,20 +742,17 @@ void WxBackend::UpdateMenuStates(Window& w, Mirror& m)
         const MenuItem* item = data->ItemAt(i);
         same = item->popup && SyncMenu(bar->GetMenu(static_cast<size_t>(i)), *item->popup, m.checkItems);
     }
-    if (!same) {
-        // The shape changed while the menu was open: rebuild once it has closed.
-        WindowHandle h = m.handle;
-        frame->CallAfter([this, h] {
-            Window* cw = WindowOf(h);
-            Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
-            if (cm == nullptr) return;
-            auto* f = static_cast<wxFrame*>(cm->outer);
-            wxMenuBar* old = f->GetMenuBar();
-            f->SetMenuBar(nullptr);
-            delete old;
-            ApplyMenu(*cw, *cm);
-        });
-    }
+    if (!same) m.rebuildMenu = true;  // once the menu has closed
+}
+
+void WxBackend::RebuildMenu(Window& w, Mirror& m)
+{
+    auto* frame = dynamic_cast<wxFrame*>(m.outer);
+    if (frame == nullptr) return;
+    wxMenuBar* old = frame->GetMenuBar();
+    frame->SetMenuBar(nullptr);
+    delete old;
+    ApplyMenu(w, m);
 }
 
 // --- pixels ------------------------------------------------------------------------

@@ -26,7 +26,7 @@ namespace wxbackend {
 
 // What a platform window is on the screen.
 struct Mirror {
-    enum class Kind { Frame, Dialog, Canvas, Control };
+    enum class Kind { Frame, Dialog, Canvas, Control, Bar };
     Kind kind = Kind::Canvas;
     WindowHandle handle = 0;
     wxWindow* outer = nullptr;   // the widget placed in the parent (or the top-level window)
@@ -37,6 +37,8 @@ struct Mirror {
     bool captured = false;
     bool syncing = false;        // a native change is being told to the platform window
     std::set<unsigned> checkItems;  // menu items built as check items
+    int menusOpen = 0;           // a menu of the bar is shown: rebuilding waits
+    bool rebuildMenu = false;
 };
 
 Mirror* MirrorOf(const Window& w);
@@ -55,6 +57,8 @@ unsigned VirtualKeyFromWx(int keyCode);
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 void SyncControl(::Control& c, Mirror& m);
 void ForgetControl(WindowHandle h);
+// Tool and status bars; false for other windows.
+bool CreateBarMirror(Window& w, Mirror& m, wxWindow* parent);
 
 class WxBackend final : public Backend {
 public:
@@ -102,6 +106,7 @@ private:
     void ApplyScrollBars(Window& w, Mirror& m);
     void ApplyMenu(Window& w, Mirror& m);
     void UpdateMenuStates(Window& w, Mirror& m);
+    void RebuildMenu(Window& w, Mirror& m);
     void TellNativeSize(WindowHandle h);
     wxBitmap& Backing(Mirror& m);
     wxWindow* NativeOwner(Window* w);

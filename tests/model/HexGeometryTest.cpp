@@ -212,3 +212,21 @@ TEST(HexGeometry, NearerDirection)
     EXPECT_EQ(NearerDirection(U, 128, D).Value(), D);
     EXPECT_EQ(NearerDirection(U, D, 5).Value(), 5);
 }
+
+TEST(HexGeometry, DirectionToMatchesTheNeighbourTableEverywhere)
+{
+    // The reference: the first of the six neighbours (no map bounds) that is the target.
+    auto reference = [](int x0, int y0, int x1, int y1) {
+        for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+            Pair n;
+            if (NeighborHexIn(d, x0, y0, x0 + 2, y0 + 2, n) && n.x == x1 && n.y == y1) return d;
+        }
+        return Direction(Direction::None);
+    };
+    for (int x0 = -3; x0 <= 4; ++x0)
+        for (int y0 = -3; y0 <= 4; ++y0)
+            for (int x1 = x0 - 3; x1 <= x0 + 3; ++x1)
+                for (int y1 = y0 - 3; y1 <= y0 + 3; ++y1)
+                    EXPECT_EQ(DirectionTo(x0, y0, x1, y1), reference(x0, y0, x1, y1))
+                        << x0 << "," << y0 << " -> " << x1 << "," << y1;
+}

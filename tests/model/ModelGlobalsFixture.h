@@ -12,6 +12,7 @@
 #include "model/HexMap.h"
 #include "model/Random.h"
 #include "model/Sides.h"
+#include "rules/FireTexts.h"
 #include "rules/RuleTexts.h"
 
 // The game's start-up values. Layers that add program-wide state (error texts
@@ -27,6 +28,7 @@ inline void ResetModelGlobals()
     SetRandomClock([]() -> std::int32_t { return 1000; });
     SetRandomSeed(1);
     ResetRuleTexts();
+    ResetFireTexts();
 }
 
 class ModelGlobalsTest : public ::testing::Test {

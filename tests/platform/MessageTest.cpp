@@ -209,6 +209,19 @@ TEST_F(MessageTest, AWaitingLoopJumpsTheClockToTheNextTimer)
     EXPECT_EQ(5000u, hb().Clock());
 }
 
+TEST_F(MessageTest, ALoopOnTimersAloneEndsAtItsBudget)
+{
+    BaseWnd w;
+    ASSERT_TRUE(w.Create("w", 0, Rect(0, 0, 10, 10), nullptr));
+    w.SetTimer(1, 1000);
+    hb().SetLoopTimeBudget(60 * 1000);
+    EXPECT_EQ(-1, app->Run());
+    ASSERT_EQ(1u, failures.size());
+    EXPECT_NE(std::string::npos, failures[0].find("timers only"));
+    EXPECT_LE(hb().Clock(), 61u * 1000);
+    failures.clear();  // the expected one
+}
+
 TEST_F(MessageTest, AnIdleLoopWithNothingToComeFailsInsteadOfHanging)
 {
     EXPECT_EQ(-1, app->Run());

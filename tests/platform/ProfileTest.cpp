@@ -119,3 +119,18 @@ TEST_F(ProfileTest, WritesAreAtomic)
         EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp"));
     EXPECT_EQ(19, p.GetInt("Options", "k19", 0));
 }
+
+#include "platform/headless/HeadlessTest.h"
+
+class AppProfileTest : public HeadlessTest {};
+
+TEST_F(AppProfileTest, TheApplicationsProfileLivesUnderItsRegistryKey)
+{
+    app->SetRegistryKey("Tessaly Softlab");
+    EXPECT_EQ(1, app->GetProfileInt("Options", "prompt", 1));
+    ASSERT_TRUE(app->WriteProfileInt("Options", "prompt", 0));
+    ASSERT_TRUE(app->WriteProfileString("Install", "sounds", "Media"));
+    EXPECT_TRUE(fs::exists(configHome / "Tessaly Softlab" / "TestProgram.ini"));
+    EXPECT_EQ(0, app->GetProfileInt("Options", "prompt", 1));
+    EXPECT_EQ("Media", app->GetProfileString("Install", "sounds", "").Std());
+}

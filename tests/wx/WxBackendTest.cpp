@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Controls.h"
 #include "platform/core/Dialog.h"
+#include "platform/core/Frame.h"
 #include "platform/core/Menu.h"
 #include "platform/core/Resources.h"
 #include "platform/gfx/Surface.h"
@@ -223,6 +224,59 @@ TEST_F(WxBackendTest, TimersFireThroughTheNativeLoop)
     EXPECT_GE(seen, 5);
     w.KillTimer(7);
     w.DestroyWindow();
+}
+
+class BarFrame : public FrameWindow {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    void OnOpen() { ++opens; }
+    int opens = 0;
+};
+BEGIN_MESSAGE_MAP(BarFrame, FrameWindow)
+    ON_COMMAND(102, OnOpen)
+END_MESSAGE_MAP()
+
+TEST(WxBars, ToolBarClicksAndStatusPanes)
+{
+    Application app("WxTest");
+    BarFrame frame;
+    ASSERT_TRUE(frame.Create("Bars", WS_OVERLAPPEDWINDOW, Rect(50, 50, 650, 450), nullptr));
+    ToolBar tools;
+    ASSERT_TRUE(tools.CreateBar(&frame));
+    tools.SetButtons({101, 0, 102});
+    StatusBar status;
+    ASSERT_TRUE(status.CreateBar(&frame));
+    status.SetIndicators({0u});
+    frame.ShowWindow(SW_SHOW);
+    frame.RecalcLayout();
+    frame.UpdateControlBars();
+    Settle(app);
+    status.SetPaneText(0, "Movement Phase");
+
+    wxWindow* native = MirrorOf(tools)->outer;
+    EXPECT_EQ(MirrorOf(tools)->kind, wxbackend::Mirror::Kind::Bar);
+    EXPECT_EQ(MirrorOf(status)->kind, wxbackend::Mirror::Kind::Bar);
+    Rect r = tools.GetItemRect(2);
+    EXPECT_EQ(native->GetSize().y, tools.GetWindowRectInParent().Height());
+    for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(t);
+        e.SetPosition(wxPoint(r.left + 3, r.top + 3));
+        native->GetEventHandler()->ProcessEvent(e);
+    }
+    EXPECT_EQ(frame.opens, 1);
+    // A button without a handler is disabled and does nothing.
+    Rect first = tools.GetItemRect(0);
+    EXPECT_FALSE(tools.GetButton(0).enabled);
+    for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent e(t);
+        e.SetPosition(wxPoint(first.left + 3, first.top + 3));
+        native->GetEventHandler()->ProcessEvent(e);
+    }
+    Settle(app);
+    EXPECT_EQ(frame.opens, 1);
+    frame.DestroyWindow();
+    Settle(app);
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#pragma once
+// A seeded generator of large battles for benchmarks and load tests: a map of
+// mixed terrain with hills, roads and a few lakes, an order of battle for both
+// sides and units massed toward a front in the middle. The same seed always
+// gives the same battle. Header-only so that benchmark programs can use it
+// without files.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "model/GameParameters.h"
+#include "model/HexMap.h"
+#include "model/Oob.h"
+#include "model/Random.h"
+#include "model/Unit.h"
+
+struct GeneratedBattleOptions {
+    int columns = 200;
+    int rows = 100;
+    int unitsPerSide = 1000;
+    std::uint32_t seed = 1;
+};
+
+namespace scengen {
+
+// Nations of the two sides under the start-up settings.
+constexpr int kSideNation[2] = {5, 0};
+
+inline int Pick(Random& random, int n)
+{
+    return std::min(n - 1, static_cast<int>(random.RandomNext() * n));
+}
+
+// Movement and sight values of a plain parameter set.
+inline void SetParameters(ParameterData& p)
+{
+    p = ParameterData();
+    const int terrainCost[ParameterData::TerrainTypes] = {2, 0, 3, 3, 4, 4, 4, 6, 8, 8, 3, 4, 3, 5, 5, 2, 2, 3, 3, 0};
+    for (int t = 0; t < ParameterData::TerrainTypes; ++t)
+        for (int m = 0; m < ParameterData::Mobilities; ++m) p.moveCost[t][m] = terrainCost[t];
+    for (int m = 0; m < ParameterData::Mobilities; ++m) {
+        p.moveCost[TerrainWater][m] = 0;
+        p.moveCost[TerrainForest][m] = m >= MobilityMOT ? 8 : 4;
+        p.hexsideMoveCost[HexsideTrail][m] = 2;
+        p.hexsideMoveCost[HexsideSecondary][m] = 2;
+        p.hexsideMoveCost[HexsidePrimary][m] = 1;
+        p.hexsideMoveCost[HexsideRail][m] = 2;
+        p.hexsideMoveCost[HexsideStream][m] = 2;
+        p.hexsideMoveCost[HexsideRiver][m] = -1;
+    }
+    p.moveCost[TerrainWater][MobilityNAV] = 1;
+    p.terrainHeight[TerrainForest] = 15;
+    p.terrainHeight[TerrainTown] = 10;
+    p.terrainHeight[TerrainCity] = 20;
+    p.breakdown[0] = p.breakdown[1] = 10;
+}
+
+inline void GenerateMap(HexMap& map, int columns, int rows, Random& random)
+{
+    map.ResetHexMap();
+    map.ResizeMap(columns, rows);
+    // A few round hills.
+    struct Hill {
+        int x, y, r, h;
+    } hills[24];
+    for (Hill& hill : hills) hill = {Pick(random, map.columns), Pick(random, map.rows), 3 + Pick(random, 8), 2 + Pick(random, 8)};
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y) {
+            HexRecord& r = map.RecordOf(x, y);
+            const int roll = Pick(random, 100);
+            r.terrain = roll < 62   ? TerrainClear
+                        : roll < 76 ? TerrainForest
+                        : roll < 84 ? TerrainField
+                        : roll < 88 ? TerrainTown
+                        : roll < 92 ? TerrainRough
+                        : roll < 95 ? TerrainBrush
+                        : roll < 97 ? TerrainMarsh
+                                    : TerrainVillage;
+            int level = 0;
+            for (const Hill& hill : hills) {
+                const int d = HexDistance(x, y, hill.x, hill.y);
+                if (d < hill.r) level = std::max(level, hill.h * (hill.r - d) / hill.r);
+            }
+            r.elevation = std::min(level, kElevationLevels - 1);
+        }
+    // Small lakes.
+    for (int i = 0; i < 6; ++i) {
+        const int cx = Pick(random, map.columns), cy = Pick(random, map.rows);
+        for (int x = std::max(0, cx - 2); x <= std::min(map.columns - 1, cx + 2); ++x)
+            for (int y = std::max(0, cy - 1); y <= std::min(map.rows - 1, cy + 1); ++y)
+                map.RecordOf(x, y).terrain = TerrainWater;
+    }
+    // Roads: some along columns, some zig-zagging along rows.
+    auto road = [&](int x, int y, Direction d, int kind) {
+        Pair n;
+        if (!map.NeighborHex(d, x, y, n)) return false;
+        if (map.TerrainOf(x, y) == TerrainWater || map.TerrainOf(n.x, n.y) == TerrainWater) return true;
+        HexMap::SetHexsideFeature(map.RecordOf(x, y), DirectionSet(d.Value()), kind);
+        HexMap::SetHexsideFeature(map.RecordOf(n.x, n.y), DirectionSet(d.OppositeDirection().Value()), kind);
+        return true;
+    };
+    for (int i = 0; i < map.columns / 20; ++i) {
+        const int x = Pick(random, map.columns);
+        for (int y = 0; y + 1 < map.rows; ++y) road(x, y, Direction::Down, HexsidePrimary);
+    }
+    for (int i = 0; i < map.rows / 10; ++i) {
+        int y = Pick(random, map.rows - 1);
+        for (int x = 0; x + 1 < map.columns; ++x) {
+            const Direction d = (x % 2 == 0) ? Direction::UpRight : Direction::DownRight;
+            Pair n;
+            if (!map.NeighborHex(d, x, y, n)) break;
+            road(x, y, d, HexsideSecondary);
+            y = n.y;
+        }
+    }
+}
+
+}  // namespace scengen
+
+// Replaces the battle's map, order of battle and units. The battle's data-file
+// names are cleared; the grids of every layer follow the new map.
+template <typename Battle>
+void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
+{
+    Random random = Random::RandomFromSeed(options.seed);
+    battle.mapFileName.AssignText("");
+    battle.oobFileName.AssignText("");
+    battle.parameterFileName.AssignText("");
+    battle.oob.ClearOrderOfBattle();
+    scengen::GenerateMap(battle.map, options.columns, options.rows, random);
+    battle.LoadDataFiles();
+    scengen::SetParameters(battle.parameters);
+    battle.turnState.date.hour = 12;
+    battle.visibility = 5;
+
+    struct Kind {
+        int unitClass, mobility, speed, strength;
+        std::uint32_t status;
+    };
+    const Kind kinds[] = {
+        {ClassINF, MobilityFT, 4, 120, 0},
+        {ClassINF, MobilityMOT, 6, 100, StatusTravelMode},
+        {ClassARM, MobilityTRK, 8, 12, 0},
+        {ClassART, MobilityMOT, 6, 6, 0},
+        {ClassREC, MobilityAC, 10, 8, StatusTravelMode},
+        {ClassENG, MobilityFT, 4, 60, 0},
+    };
+    constexpr int kKinds = sizeof(kinds) / sizeof(kinds[0]);
+    constexpr int kUnitsPerDivision = 50;
+
+    std::int32_t nextId = 1;
+    const int mid = battle.map.columns / 2;
+    for (int side = 0; side < 2; ++side) {
+        const int nation = scengen::kSideNation[side];
+        auto* army = new OobOrganization(nation, LevelA, nullptr);
+        army->id = nextId++;
+        army->name.AssignText(side == 0 ? "Generated Army" : "Generated Panzer Army");
+        battle.oob.AppendEntry(army);
+        OobOrganization* division = nullptr;
+        for (int i = 0; i < options.unitsPerSide; ++i) {
+            if (i % kUnitsPerDivision == 0) {
+                division = new OobOrganization(nation, LevelD, army);
+                division->id = nextId++;
+                division->name.AssignText(("Division " + std::to_string(i / kUnitsPerDivision + 1)).c_str());
+                army->AppendChild(division);
+            }
+            const Kind& kind = kinds[scengen::Pick(random, kKinds)];
+            auto* type = new OobUnit(nation, LevelC, division);
+            type->id = nextId++;
+            type->unitClass = kind.unitClass;
+            type->mobility = kind.mobility;
+            type->speed = kind.speed;
+            type->strength = kind.strength;
+            if (kind.unitClass == ClassART) type->flags |= OobFlagIndirectFire;
+            type->name.AssignText(("Unit " + std::to_string(i + 1)).c_str());
+            division->AppendChild(type);
+
+            // Massed toward the front: the square of a draw keeps most units near it.
+            for (int tries = 0; tries < 100; ++tries) {
+                const double u = random.RandomNext();
+                const int depth = static_cast<int>(u * u * mid);
+                const int x = side == 0 ? mid - 1 - depth : mid + depth;
+                const int y = scengen::Pick(random, battle.map.rows);
+                if (x < 0 || x >= battle.map.columns) continue;
+                if (battle.map.TerrainOf(x, y) == TerrainWater) continue;
+                if (battle.HexStackCell(x, y).Count() >= 3) continue;
+                Unit unit = Unit::UnitFromType(type);
+                unit.status = kind.status;
+                unit.facing = side == 0 ? Direction::UpRight : Direction::DownLeft;
+                AppendUnitCopy(battle.HexStackCell(x, y), unit);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+// scengen: writes a generated battle (map, order of battle and scenario) for
+// benchmarks and load tests. The same seed always writes the same files.
+//
+//   scengen OUTDIR [--seed N] [--size COLUMNS ROWS] [--units PER_SIDE] [--pdt NAME]
+//
+// The files are OUTDIR/gen.map, gen.oob and gen.scn; the scenario names the
+// parameter-data file given with --pdt (none by default).
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "model/GameParameters.h"
+#include "model/HexMap.h"
+#include "model/MapFile.h"
+#include "model/Sides.h"
+#include "tools/scengen/ScenarioGenerator.h"
+
+namespace {
+
+int Usage()
+{
+    std::cerr << "usage: scengen OUTDIR [--seed N] [--size COLUMNS ROWS] [--units PER_SIDE] [--pdt NAME]\n";
+    return 2;
+}
+
+bool Number(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && *end == '\0' && end != text && value >= low && value <= high;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return Usage();
+    const std::string folder = argv[1];
+    GeneratedBattleOptions options;
+    std::string pdt;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long a = 0, b = 0;
+        if (arg == "--seed" && i + 1 < argc && Number(argv[i + 1], 0, 0xffffffffL, a)) {
+            options.seed = static_cast<std::uint32_t>(a);
+            i += 1;
+        } else if (arg == "--size" && i + 2 < argc && Number(argv[i + 1], 1, kMaxMapSize, a) &&
+                   Number(argv[i + 2], 1, kMaxMapSize, b)) {
+            options.columns = static_cast<int>(a);
+            options.rows = static_cast<int>(b);
+            i += 2;
+        } else if (arg == "--units" && i + 1 < argc && Number(argv[i + 1], 0, 100000, a)) {
+            options.unitsPerSide = static_cast<int>(a);
+            i += 1;
+        } else if (arg == "--pdt" && i + 1 < argc) {
+            pdt = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+
+    AppTitleText = String(kTarvelAppTitle);
+    SetSideNames("Russian", "Axis");
+    SetRussianNationsSide(0);
+
+    GameParameters battle;
+    GenerateBattle(battle, options);
+    battle.title.AssignText(("Generated battle, seed " + std::to_string(options.seed)).c_str());
+    battle.mapFileName.AssignText("gen.map");
+    battle.oobFileName.AssignText("gen.oob");
+    battle.parameterFileName.AssignText(pdt.c_str());
+    battle.turnState.lastTurn = 12;
+
+    std::ofstream map(folder + "/gen.map", std::ios::binary);
+    std::ofstream oob(folder + "/gen.oob", std::ios::binary);
+    std::ofstream scn(folder + "/gen.scn", std::ios::binary);
+    if (!map || !oob || !scn) {
+        std::cerr << "scengen: cannot write into " << folder << "\n";
+        return 1;
+    }
+    if (!WriteMapFile(battle.map, map) || !battle.oob.WriteOrderOfBattle(oob) || !battle.WriteScenario(scn)) {
+        std::cerr << "scengen: writing failed\n";
+        return 1;
+    }
+    return 0;
+}
