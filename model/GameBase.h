@@ -345,4 +345,50 @@ private:
     bool FailScenario(const char* text);
     std::vector<UnitNode*> ResolveStackPositions(int x, int y, const int* positions, int count) const;
     void MarkVacatedIfEmpty(int x, int y);
+
+public:
+    // ==== Weather and visibility (Weather.cpp) ====
+    // Once per day: a random step of the ground conditions within the
+    // scenario's bounds, or under "Programmed Weather" the weather table.
+    void ChangeWeather();
+    // False when "Weather.dat" cannot be opened; true when the table decided.
+    bool ApplyWeatherTable();
+    // -1: no table file; 1: a line applies (its values copied out); 0: none.
+    // "Weather.dat" is looked for in the current folder in any letter case.
+    int ReadWeatherTable(const DateTime& date, std::int32_t percentages[5], std::int32_t& visMin,
+                         std::int32_t& visMax) const;
+    // The same over an open table.
+    static int ReadWeatherTableStream(std::istream& stream, const DateTime& date, std::int32_t percentages[5],
+                                      std::int32_t& visMin, std::int32_t& visMax);
+    void PickConditions(const std::int32_t percentages[5]);
+    // Once per turn: the visibility trend and the current visibility.
+    void ChangeVisibility();
+
+    // ==== Start-of-turn base processing (GameBaseTurnStart.cpp) ====
+    // Event lists receive the 1-based list position of each record at the
+    // moment it fired; the hex list each hex whose contents changed.
+    String NewTurnEvents(bool midnight, IntList& reinforced, IntList& released, IntList& supplied,
+                         IntList& withdrawn, PairList& hexes);
+    String ApplySupplyVariations(IntList& supplied);
+    // Applies one variation; a one-time record is removed from the list and freed.
+    void ApplySupplyVariation(SupplyVariationList::Node* record);
+    String ArriveReinforcements(IntList& reinforced);
+    // Moves the record's group to the arrived groups of its side; the record
+    // is removed from the list and freed.
+    void ArriveReinforcementGroup(ReinforcementList::Node* record);
+    String ApplyReleases(IntList& released, PairList& hexes);
+    bool ReleaseChance(std::int32_t probability) const;
+    // The list holds OobNode pointers; entries naming one unit type are taken
+    // off the list once that unit is found.
+    void ReleaseOrganizations(IntList& organizations, PairList& hexes);
+    String ApplyWithdrawals(IntList& withdrawn, PairList& hexes);
+    bool RemoveOrganizationUnits(const OobNode* organization, PairList& hexes);
+    bool HasSingleUseUnits() const;
+    String RemoveSingleUseUnits(PairList& hexes);
+    String ReleaseFixedUnits(IntList& released, PairList& hexes);
+    String ReleaseTriggeredFor(const OobUnit* type, IntList& released, PairList& hexes);
+    StrategyList::Node* DueStrategyDecision() const;
+    // The operation (null: none chosen) must belong to the strategy; the
+    // strategy is removed from the list and freed.
+    void ApplyStrategyDecision(const Operation* operation, StrategyList::Node* strategy, IntList& arrived);
 };

@@ -66,6 +66,8 @@ int GameFire::PositionInStack(int x, int y, const Unit* unit) const
 String GameFire::FireAtHex(int fx, int fy, int tx, int ty, const int* positions, int count, int targetPosition,
                            int mode)
 {
+    // Orders from other machines arrive unchecked: hexes off the map fire nothing.
+    if (!map.IsOnMap(fx, fy) || !map.IsOnMap(tx, ty) || (count > 0 && !positions)) return String(kEmptyHexText);
     if (mode == FireChemicals || mode == FireArtilleryMines) {
         String text = SpecialFire(fx, fy, tx, ty, positions, count, mode);
         SpendFire(fx, fy, positions, count);

@@ -220,6 +220,10 @@ void Application::DispatchMessage(const Message& m)
     Window* w = Window::FromHandle(m.window);
     if (w == nullptr)
         return;
+    bool input = (m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP) ||
+                 (m.message >= WM_MOUSEMOVE && m.message <= WM_MOUSEWHEEL);
+    if (input && !w->AcceptsInput())
+        return;
     for (Window* p = w; p != nullptr; p = p->IsChild() ? p->GetParent() : nullptr) {
         WindowHandle h = p->GetHandle();
         if (p->PreTranslateMessage(m))

@@ -35,7 +35,8 @@ bool Control::CreateControl(const char* text, std::uint32_t style, const Rect& r
 
 bool Control::CreateFromItem(const DialogItem& item, Window* parent)
 {
-    return CreateControl(item.text, item.style, MapDialogRect(item.x, item.y, item.cx, item.cy), parent, item.id);
+    std::uint32_t style = (item.style & DI_HIDDEN) ? (item.style & ~(DI_HIDDEN | WS_VISIBLE)) : (item.style | WS_VISIBLE);
+    return CreateControl(item.text, style, MapDialogRect(item.x, item.y, item.cx, item.cy), parent, item.id);
 }
 
 void Control::NotifyParent(unsigned code)

@@ -109,8 +109,21 @@ int Dialog::DoModal()
         return -1;
     }
     Window* own = owner;
-    if (!ended)
+    Window* oldFocus = app->GetFocus();
+    WindowHandle oldFocusHandle = oldFocus ? oldFocus->GetHandle() : 0;
+    if (!ended) {
         ShowWindow(SW_SHOW);
+        // The keyboard goes to the dialog's first control that can take it.
+        Window* first = this;
+        for (Control* c : controls) {
+            if (c->IsWindowEnabled() && (c->GetStyle() & WS_VISIBLE) && c->Kind() != ControlKind::Static &&
+                c->Kind() != ControlKind::GroupBox && c->Kind() != ControlKind::Picture) {
+                first = c;
+                break;
+            }
+        }
+        first->SetFocus();
+    }
     bool reenable = false;
     if (own != nullptr && own->IsCreated() && own->IsWindowEnabled()) {
         own->EnableWindow(false);
@@ -128,6 +141,8 @@ int Dialog::DoModal()
     int r = ended ? result : -1;
     if (IsCreated())
         DestroyWindow();
+    if (oldFocus != nullptr && FromHandle(oldFocusHandle) == oldFocus)
+        oldFocus->SetFocus();
     modal = false;
     return r;
 }

@@ -84,6 +84,8 @@ inline constexpr std::uint32_t DS_3DLOOK = 0x0004;
 inline constexpr std::uint32_t DS_SETFONT = 0x0040;
 inline constexpr std::uint32_t DS_MODALFRAME = 0x0080;
 inline constexpr std::uint32_t DS_CENTER = 0x0800;
+// dialog items: items are created visible unless they carry this bit
+inline constexpr std::uint32_t DI_HIDDEN = 0x8000;
 
 
 struct DialogItem {
@@ -91,7 +93,7 @@ struct DialogItem {
     unsigned id = 0;
     const char* text = "";
     int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
-    std::uint32_t style = 0;            // WS_ bits | the kind's own bits
+    std::uint32_t style = 0;            // WS_ bits | the kind's own bits (visible unless DI_HIDDEN)
 };
 
 struct DialogTemplate {

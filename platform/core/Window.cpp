@@ -512,6 +512,15 @@ bool Window::IsWindowVisible() const
     return true;
 }
 
+bool Window::AcceptsInput() const
+{
+    for (const Window* w = this; w != nullptr; w = w->IsChild() ? w->parent : nullptr) {
+        if (!w->IsWindowEnabled())
+            return false;
+    }
+    return handle != 0;
+}
+
 bool Window::EnableWindow(bool enable)
 {
     bool wasDisabled = (style & WS_DISABLED) != 0;

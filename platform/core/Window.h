@@ -190,6 +190,9 @@ public:
     bool IsWindowVisible() const;
     bool EnableWindow(bool enable);
     bool IsWindowEnabled() const { return (style & WS_DISABLED) == 0; }
+    // This window and its ancestors up to the top-level one are enabled, so
+    // keyboard and mouse input may reach it (a modal dialog disables its owner).
+    bool AcceptsInput() const;
 
     // --- scroll bars (SB_HORZ, SB_VERT) ----------------------------------------
     void SetScrollRange(int bar, int min, int max, bool redraw = true);

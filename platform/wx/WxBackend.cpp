@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/menu.h>
@@ -354,7 +355,12 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         bool wasDown = (Application::Get()->GetKeyState(vk) & 0x8000) != 0;
         Application::Get()->SetKeyState(vk, true);
         target->PostMessage(e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, wasDown));
-        if (m->kind == Mirror::Kind::Dialog && vk != VK_RETURN && vk != VK_ESCAPE) e.Skip();
+        // A dialog's native controls type, move the focus and keep their own
+        // Return; the platform dialog answers Return and Escape itself.
+        auto* edit = dynamic_cast<Edit*>(target);
+        bool editReturn = edit != nullptr && edit->IsMultiLine() && (edit->ControlStyle() & ES_WANTRETURN);
+        if (m->kind == Mirror::Kind::Dialog && ((vk != VK_RETURN && vk != VK_ESCAPE) || (vk == VK_RETURN && editReturn)))
+            e.Skip();
     });
 }
 
@@ -394,10 +400,14 @@ void WxBackend::BindInput(wxWindow* target, WindowHandle h)
     target->Bind(wxEVT_KEY_UP, [h](wxKeyEvent& e) {
         unsigned vk = VirtualKeyFromWx(e.GetKeyCode());
         Window* w = WindowOf(h);
-        if (vk != 0) {
+        if (vk != 0 && w != nullptr) {
             Application::Get()->SetKeyState(vk, false);
             TellModifiers(e);
-            if (w != nullptr) w->PostMessage(e.AltDown() ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(1, true));
+            // To the same window as the key's press went.
+            Window* top = w->GetTopLevelParent();
+            Window* to = GetFocus();
+            if (to == nullptr || to->GetTopLevelParent() != top) to = top;
+            to->PostMessage(e.AltDown() ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(1, true));
         }
         e.Skip();
     });
@@ -1018,10 +1028,27 @@ void WxBackend::ShowHelp(Window* owner, const String& book, unsigned command, co
     }
     wxHtmlHelpController& help = *it->second;
     if (command == HELP_KEY && !key.Empty()) {
-        if (!help.KeywordSearch(ToWx(key), wxHELP_SEARCH_INDEX)) help.DisplayContents();
+        // The page whose index keyword is the key itself, not every keyword that contains it.
+        wxString wanted = ToWx(key);
+        const wxHtmlHelpDataItems& index = help.GetHelpData()->GetIndexArray();
+        for (size_t i = 0; i < index.size(); ++i) {
+            if (index[i].name.IsSameAs(wanted, false)) {
+                help.Display(index[i].GetFullPath());
+                return;
+            }
+        }
+        if (!help.KeywordSearch(wanted, wxHELP_SEARCH_INDEX)) help.DisplayContents();
     } else {
         help.DisplayContents();
     }
+}
+
+wxString WxBackend::OpenedHelpPage(const char* book)
+{
+    wxFileName name(ToWx(book));
+    auto it = helpBooks.find(("help/" + name.GetName() + ".hhp").utf8_string());
+    if (it == helpBooks.end() || it->second->GetHelpWindow() == nullptr) return wxString();
+    return it->second->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
 }
 
 void WxBackend::Beep(unsigned) { wxBell(); }

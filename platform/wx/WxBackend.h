@@ -95,6 +95,9 @@ public:
     void ShowHelp(Window* owner, const String& book, unsigned command, const String& key) override;
     void Beep(unsigned type) override;
 
+    // The page the help book shows (empty when it is not open).
+    wxString OpenedHelpPage(const char* book);
+
 private:
     void CreateTopLevel(Window& w, Mirror& m);
     void CreateCanvas(Window& w, Mirror& m, wxWindow* parent);

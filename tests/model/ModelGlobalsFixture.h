@@ -12,6 +12,7 @@
 #include "model/HexMap.h"
 #include "model/Random.h"
 #include "model/Sides.h"
+#include "rules/AirAssaultTexts.h"
 #include "rules/FireTexts.h"
 #include "rules/RuleTexts.h"
 
@@ -28,6 +29,7 @@ inline void ResetModelGlobals()
     SetRandomClock([]() -> std::int32_t { return 1000; });
     SetRandomSeed(1);
     ResetRuleTexts();
+    ResetAirAssaultTexts();
     ResetFireTexts();
 }
 

@@ -139,6 +139,8 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     bool ownerDisabled = false;
     hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
         ownerDisabled = !frame.IsWindowEnabled();
+        EXPECT_EQ(d.GetControl(901), GetFocus());  // the first control takes the keyboard
+        EXPECT_TRUE(d.GetControl(901)->IsWindowVisible());
         auto* list = d.GetItem<ListBox>(901);
         ASSERT_NE(nullptr, list);
         EXPECT_EQ(3, list->GetCount());
@@ -151,6 +153,7 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(frame.IsWindowEnabled());
     EXPECT_FALSE(dlg.IsCreated());
+    EXPECT_EQ(nullptr, GetFocus());
     EXPECT_EQ(16, dlg.list.GetItemHeight());
     EXPECT_EQ(std::vector<int>{}, dlg.list.drawn);
     EXPECT_EQ((std::vector<std::string>{"Target Dialog"}), hb().modalDialogs);
@@ -485,4 +488,41 @@ TEST_F(DialogTest, TemplateSizeIsTheClientArea)
     }
     frame.DestroyWindow();
     InstallBackend(&original);
+}
+
+namespace {
+class KeyWnd : public Window {
+public:
+    void OnKey(unsigned key, unsigned, unsigned) { keys.push_back(key); }
+    std::vector<unsigned> keys;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(KeyWnd, Window)
+    ON_WM_KEYDOWN(OnKey)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DialogTest, InputToTheDisabledOwnerIsDroppedWhileModal)
+{
+    KeyWnd child;
+    ASSERT_TRUE(child.Create("map", WS_CHILD | WS_VISIBLE, Rect(0, 0, 100, 100), &frame));
+    child.SetFocus();
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        // Input aimed at the owner's child does not reach it; keys go to the dialog.
+        child.PostMessage(WM_KEYDOWN, 'N', 0);
+        app->PumpUntilIdle();
+        EXPECT_TRUE(child.keys.empty());
+        EXPECT_EQ(d.GetControl(901), GetFocus());
+        d.UserPress(IDOK);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(&child, GetFocus());  // the keyboard comes back to where it was
+    hb().PressKey('N');
+    app->PumpUntilIdle();
+    EXPECT_EQ((std::vector<unsigned>{'N'}), child.keys);
+    EXPECT_TRUE(child.AcceptsInput());
+    frame.EnableWindow(false);
+    EXPECT_FALSE(child.AcceptsInput());
+    frame.EnableWindow(true);
 }

@@ -82,6 +82,16 @@ TEST_F(FireTest, FireWithNoTargetStillSpendsTheFire)
     EXPECT_EQ(f->firedStrength.At(2, 1), 15);
 }
 
+TEST_F(FireTest, AnOrderNamingHexesOffTheMapFiresNothing)
+{
+    Unit& firer = f.Place(guns, 2, 1);
+    ScriptedRandom draws({});
+    EXPECT_EQ(Fire(2, 1, 2, 10, {1}, 1), "      Fire on empty or unspotted hex");
+    EXPECT_EQ(Fire(-1, 0, 2, 2, {1}, 1, FireChemicals), "      Fire on empty or unspotted hex");
+    EXPECT_EQ(Fire(2, 1, 40, 2, {1}, 0, FireArtilleryMines), "      Fire on empty or unspotted hex");
+    EXPECT_EQ(firer.status, 0u);
+}
+
 TEST_F(FireTest, EliminationInTheOffensiveFirePhase)
 {
     f->SetOptionalRules(RuleManualDefensiveFire);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+#include <string>
+
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -276,6 +280,52 @@ TEST(WxBars, ToolBarClicksAndStatusPanes)
     Settle(app);
     EXPECT_EQ(frame.opens, 1);
     frame.DestroyWindow();
+    Settle(app);
+}
+
+// Keys typed on the X display reach the frame's accelerators.
+TEST(WxKeys, TypedKeysBecomeAcceleratorCommands)
+{
+    if (std::system("command -v xdotool > /dev/null") != 0) GTEST_SKIP() << "no xdotool";
+    Application app("WxTest");
+    BarFrame frame;
+    ASSERT_TRUE(frame.Create("Typed Keys Frame", WS_OVERLAPPEDWINDOW, Rect(50, 50, 650, 450), nullptr));
+    frame.Accelerators() = AcceleratorTable({{FVIRTKEY, VK_F5, 102}, {FVIRTKEY | FCONTROL, 'O', 102}});
+    frame.ShowWindow(SW_SHOW);
+    Settle(app);
+    ASSERT_EQ(std::system("timeout 10 sh -c 'xdotool windowfocus --sync "
+                          "$(xdotool search --onlyvisible --name \"^Typed Keys Frame$\" | head -n 1)'"),
+              0);
+    Settle(app);
+    ASSERT_EQ(std::system("timeout 10 xdotool key F5 ctrl+o"), 0);
+    for (int i = 0; i < 50 && frame.opens < 2; ++i) {
+        wxMilliSleep(20);
+        Settle(app);
+    }
+    EXPECT_EQ(frame.opens, 2);
+    frame.DestroyWindow();
+    Settle(app);
+}
+
+// A help key opens the page whose index keyword is exactly the key, even when
+// other keywords contain it ("Selection Dialog" in "File Selection Dialog").
+TEST(WxHelp, KeyOpensThePageOfThatKeyword)
+{
+    Application app("WxTest");
+    ASSERT_EQ(chdir(TARVEL_BUILD_DATA), 0);
+    auto& backend = static_cast<wxbackend::WxBackend&>(PlatformBackend());
+    backend.ShowHelp(nullptr, String("vbt.hlp"), HELP_KEY, String("Selection Dialog"));
+    Settle(app);
+    EXPECT_TRUE(backend.OpenedHelpPage("vbt.hlp").EndsWith("vbt_dialogs.html#selection_dialog"))
+        << backend.OpenedHelpPage("vbt.hlp");
+    backend.ShowHelp(nullptr, String("vbt.hlp"), HELP_KEY, String("File Selection Dialog"));
+    Settle(app);
+    EXPECT_TRUE(backend.OpenedHelpPage("vbt.hlp").EndsWith("#file_selection_dialog"));
+    backend.ShowHelp(nullptr, String("user.hlp"), HELP_FINDER, String());
+    Settle(app);
+    EXPECT_TRUE(backend.OpenedHelpPage("user.hlp").EndsWith("user_index.html"));
+    backend.ShowHelp(nullptr, String("vbt.hlp"), HELP_QUIT, String());
+    backend.ShowHelp(nullptr, String("user.hlp"), HELP_QUIT, String());
     Settle(app);
 }
 
