@@ -21,6 +21,8 @@ bool GameLos::CheckLos(int x0, int y0, int x1, int y1, bool report)
 {
     LosReportFlag = report;
     ClearLosBlockingHex();
+    // Fire and reconnaissance orders arrive from files and peers.
+    if (!map.IsOnMap(x0, y0) || !map.IsOnMap(x1, y1)) return false;
     const int d = HexDistance(x0, y0, x1, y1);
     if (d <= 1) return true;
     if (d > VisibilityRange()) {

@@ -118,6 +118,8 @@ bool GameMovement::CanUnitMove(const Unit& unit)
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
+    // Route searches and orders from peers may name any hex.
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     const int side = unit.UnitSide();
     if ((side >= 0 && HexHolder(toX, toY) == side) || IsWaterHex(toX, toY)) {
         if (StackingExceeded(n, stackValue, toX, toY, TypeOf(unit).mobility == MobilityNAV))
@@ -129,6 +131,7 @@ std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int 
 std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
     if (!CanUnitMove(unit)) return 0;
     const Direction dir = DirectionTo(fromX, fromY, toX, toY);

@@ -13,6 +13,9 @@ namespace {
 Application* current = nullptr;
 
 enum class Pump { Dispatched, Idle, Quit, Abandoned };
+
+// More messages than this in one PumpUntilIdle: something keeps posting itself.
+constexpr int kRunawayLimit = 200000;
 }  // namespace
 
 Application::Application(const char* name)
@@ -153,8 +156,8 @@ int Application::PumpUntilIdle()
     for (;;) {
         while (PumpOne(*this, false, &Application::TakeMessage, &Application::TakePaint, &Application::TakeTimer) ==
                Pump::Dispatched) {
-            if (++count >= 1000000) {
-                std::fprintf(stderr, "PumpUntilIdle: the message queue never empties\n");
+            if (++count >= kRunawayLimit) {
+                PlatformBackend().LoopRunaway("PumpUntilIdle: the message queue never empties");
                 return count;
             }
         }

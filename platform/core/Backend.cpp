@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +33,8 @@ bool Backend::StartProcess(const String& program, const std::vector<String>& arg
 {
     return SpawnProcess(program, args);
 }
+
+void Backend::LoopRunaway(const char* what) { std::fprintf(stderr, "%s\n", what); }
 
 bool SpawnProcess(const String& program, const std::vector<String>& args)
 {

@@ -67,8 +67,9 @@ public:
     virtual int MessageBox(Window* owner, const String& text, const String& caption, unsigned type) = 0;
     // Runs the file dialog; true with the chosen path set in it (FileDialog::SetResult).
     virtual bool RunFileDialog(FileDialog& dialog) = 0;
-    // A modal dialog's window exists and is initialised; its loop begins next.
-    // The backend disables its owner (wx) or runs the script (headless).
+    // A modal dialog's window exists, is initialised and shown, its owner is
+    // disabled and its first control has the focus; its loop begins next. The
+    // backend makes the native dialog modal (wx) or runs the script (headless).
     virtual void ModalStarted(Dialog& d) { (void)d; }
     virtual void ModalEnded(Dialog& d) { (void)d; }
 
@@ -77,6 +78,9 @@ public:
     virtual void Beep(unsigned type) = 0;
     // Starts a program with its arguments (no shell); true when it started.
     virtual bool StartProcess(const String& program, const std::vector<String>& args, int showCommand);
+    // The message queue never empties (a handler keeps posting itself); the
+    // default writes it to stderr, headless fails the test.
+    virtual void LoopRunaway(const char* what);
 };
 
 // The backend in use. The first call creates the linked backend's default

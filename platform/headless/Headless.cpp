@@ -1,5 +1,6 @@
 #include "platform/headless/Headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,23 @@ int HeadlessBackend::ChangeCount(const Window& w, WindowChange what) const
     return jt == it->second.end() ? 0 : jt->second;
 }
 
+void HeadlessBackend::RunFor(std::uint64_t ms)
+{
+    Application* app = Application::Get();
+    std::uint64_t end = clock + ms;
+    for (;;) {
+        app->PumpUntilIdle();
+        if (app->QuitPosted())
+            break;
+        int next = app->MsUntilNextTimer();
+        if (next < 0 || clock + static_cast<std::uint64_t>(next) > end)
+            break;
+        clock += static_cast<std::uint64_t>(next);
+    }
+    clock = std::max(clock, end);
+    app->PumpUntilIdle();
+}
+
 // ------------------------------------------------------------------ input
 
 void HeadlessBackend::KeyDown(unsigned vk)
@@ -139,7 +157,8 @@ void HeadlessBackend::MouseMessage(Window& w, unsigned message, Point client, un
         flags |= MK_LBUTTON;
     if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK)
         flags |= MK_RBUTTON;
-    if (message != WM_MOUSEMOVE && app->GetCapture() == nullptr)
+    // The window under the cursor picks the cursor first, unless the mouse is captured.
+    if (app->GetCapture() == nullptr)
         target->PostMessage(WM_SETCURSOR, target->GetHandle(), MAKELPARAM(HTCLIENT, message));
     target->PostMessage(message, flags, LParamFromPoint(p));
 }

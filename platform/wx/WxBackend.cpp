@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/iconbndl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -465,7 +466,19 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
         break;
     case WindowChange::ScrollBar: ApplyScrollBars(w, *m); break;
     case WindowChange::Menu: ApplyMenu(w, *m); break;
-    case WindowChange::Icon: break;
+    case WindowChange::Icon:
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(m->outer)) {
+            wxIconBundle icons;
+            for (bool big : {true, false}) {
+                const Surface* picture = NamedPictureOf(w.GetIcon(big));
+                if (picture == nullptr) continue;
+                wxIcon icon;
+                icon.CopyFromBitmap(SurfaceBitmap(*picture));
+                icons.AddIcon(icon);
+            }
+            if (!icons.IsEmpty()) top->SetIcons(icons);
+        }
+        break;
     case WindowChange::ZOrder: m->outer->Raise(); break;
     case WindowChange::Focus:
         if (m->client->AcceptsFocus()) m->client->SetFocus();
@@ -766,6 +779,21 @@ void WxBackend::RebuildMenu(Window& w, Mirror& m)
 }
 
 // --- pixels ------------------------------------------------------------------------
+
+wxBitmap SurfaceBitmap(const Surface& s)
+{
+    wxImage image(s.Width(), s.Height(), false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < s.Height(); ++y) {
+        const std::uint32_t* row = s.Row(y);
+        for (int x = 0; x < s.Width(); ++x) {
+            *out++ = static_cast<unsigned char>((row[x] >> 16) & 255);
+            *out++ = static_cast<unsigned char>((row[x] >> 8) & 255);
+            *out++ = static_cast<unsigned char>(row[x] & 255);
+        }
+    }
+    return wxBitmap(image, 24);
+}
 
 void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Point dst)
 {

@@ -21,6 +21,7 @@ class wxMenuBar;
 class wxScrollBar;
 class Menu;
 class Control;
+class Surface;
 
 namespace wxbackend {
 
@@ -59,6 +60,8 @@ void SyncControl(::Control& c, Mirror& m);
 void ForgetControl(WindowHandle h);
 // Tool and status bars; false for other windows.
 bool CreateBarMirror(Window& w, Mirror& m, wxWindow* parent);
+const Surface* NamedPictureOf(const String& name);
+wxBitmap SurfaceBitmap(const Surface& s);
 
 class WxBackend final : public Backend {
 public:

@@ -2,6 +2,7 @@
 // data; these native windows draw them and turn clicks into the bar's User*
 // operations.
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -45,18 +46,26 @@ const Surface* NamedPicture(const String& name)
 {
     static std::map<std::string, Surface> loaded;
     if (name.Empty()) return nullptr;
+    std::error_code ignored;
     auto it = loaded.find(name.Std());
     if (it == loaded.end()) {
         Surface s;
         String path = ResolveFileName(name.Text());
-        if (path.Empty() || !LoadBmpFile(path.Std(), s)) {
+        if (!std::filesystem::is_regular_file(path.Std(), ignored) || !LoadBmpFile(path.Std(), s)) {
             path = ResolveFileName(ConcatStringText(name, ".bmp").Text());
-            if (path.Empty() || !LoadBmpFile(path.Std(), s)) s = Surface();
+            if (!std::filesystem::is_regular_file(path.Std(), ignored) || !LoadBmpFile(path.Std(), s)) s = Surface();
         }
         it = loaded.emplace(name.Std(), std::move(s)).first;
     }
     return it->second.IsValid() ? &it->second : nullptr;
 }
+
+}  // namespace
+
+// Pictures named by the program are BMP files of the data folder ("name" or "name.bmp").
+const Surface* NamedPictureOf(const String& name) { return NamedPicture(name); }
+
+namespace {
 
 FrameWindow* FrameOf(Window* bar)
 {

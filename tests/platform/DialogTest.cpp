@@ -526,3 +526,26 @@ TEST_F(DialogTest, InputToTheDisabledOwnerIsDroppedWhileModal)
     EXPECT_FALSE(child.AcceptsInput());
     frame.EnableWindow(true);
 }
+
+TEST_F(DialogTest, NumbersInControlTexts)
+{
+    OptionsDialog dlg;
+    ASSERT_TRUE(dlg.Create(&frame));
+    struct Case {
+        const char* text;
+        bool isSigned;
+        bool ok;
+        int value;
+    } cases[] = {{"12", true, true, 12},    {" 7 ", true, true, 7},      {"-3", true, true, -3},
+                 {"-3", false, false, 0},   {"", true, false, 0},        {"abc", true, false, 0},
+                 {"12abc", true, false, 0}, {"99999999999", true, false, 0}};
+    for (const Case& c : cases) {
+        dlg.SetDlgItemText(206, c.text);
+        bool ok = !c.ok;
+        EXPECT_EQ(c.value, dlg.GetDlgItemInt(206, &ok, c.isSigned)) << c.text;
+        EXPECT_EQ(c.ok, ok) << c.text;
+    }
+    dlg.SetDlgItemInt(206, -1, false);
+    EXPECT_EQ("4294967295", dlg.GetDlgItemText(206).Std());
+    EXPECT_EQ("", dlg.GetDlgItemText(999).Std());  // no such control
+}

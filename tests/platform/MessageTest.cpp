@@ -196,6 +196,22 @@ TEST_F(MessageTest, TimersFollowTheSettableClockWithoutPilingUp)
     EXPECT_EQ(-1, app->MsUntilNextTimer());
 }
 
+TEST_F(MessageTest, RunForFiresEachTimerAtItsTime)
+{
+    BaseWnd w;
+    ASSERT_TRUE(w.Create("w", 0, Rect(0, 0, 10, 10), nullptr));
+    journal.clear();
+    w.SetTimer(1, 300);
+    w.SetTimer(2, 1000);
+    hb().RunFor(1000);
+    EXPECT_EQ((std::vector<std::string>{"timer 1", "timer 1", "timer 1", "timer 2"}), journal);
+    EXPECT_EQ(1000u, hb().Clock());
+    hb().RunFor(199);
+    EXPECT_EQ(4u, journal.size());
+    hb().RunFor(1);
+    EXPECT_EQ(5u, journal.size());
+}
+
 TEST_F(MessageTest, AWaitingLoopJumpsTheClockToTheNextTimer)
 {
     BaseWnd w;
@@ -219,6 +235,27 @@ TEST_F(MessageTest, ALoopOnTimersAloneEndsAtItsBudget)
     ASSERT_EQ(1u, failures.size());
     EXPECT_NE(std::string::npos, failures[0].find("timers only"));
     EXPECT_LE(hb().Clock(), 61u * 1000);
+    failures.clear();  // the expected one
+}
+
+namespace {
+class Echo : public Window {
+public:
+    void OnUser() { PostMessage(WM_USER); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(Echo, Window)
+    ON_MESSAGE(WM_USER, OnUser)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(MessageTest, AHandlerThatAlwaysPostsAgainEndsPumpingWithAFailure)
+{
+    Echo w;
+    ASSERT_TRUE(w.Create("w", 0, Rect(0, 0, 10, 10), nullptr));
+    w.PostMessage(WM_USER);
+    EXPECT_EQ(200000, app->PumpUntilIdle());
+    ASSERT_EQ(1u, failures.size());
     failures.clear();  // the expected one
 }
 

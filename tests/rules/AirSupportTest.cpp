@@ -264,6 +264,37 @@ TEST_F(AirSupportTest, CarpetBomberIgnoresLimitAndSpottingAndHitsEveryUnit)
     EXPECT_EQ(f->airStrikes.At(3, 3), 5);
 }
 
+TEST_F(AirSupportTest, CarpetBomberDoublesTheLossForTheEffectTestOnly)
+{
+    // Loss ranges of exactly the fire value: L = F. An effect draw between
+    // F / (F + 15) and 2F / (2F + 15) disrupts only under the carpet.
+    f->parameters.fireLossLow = 1000;
+    f->parameters.fireLossHigh = 1000;
+    enemyInf->strength = 1000;
+    for (OobUnit* type : {bomberType, carpetType}) {
+        SCOPED_TRACE(type == carpetType ? "carpet" : "bomber");
+        f->airUnits.Clear();
+        f->HexStackCell(3, 3).Clear();
+        const Unit& air = f.AddAirUnit(type);
+        Unit& target = f.Place(enemyInf, 3, 3);
+        const double F = f->FireValue(air, 3, 3, target, 3, 3, 0, true);
+        ASSERT_GT(F, 0);
+        ASSERT_LT(F, 1000);
+        const double r = (F / (F + 15) + 2 * F / (2 * F + 15)) / 2;
+        const bool carpet = type == carpetType;
+        std::vector<double> script = {0.5, 0.5, 0.0, r};  // loss, fatigue, effect
+        if (carpet) script.push_back(ScriptedRandom::Die(6));  // the morale check fails
+        script.push_back(0.0);                                 // the men do not give up
+        String report;
+        {
+            ScriptedRandom draws(script);
+            f->ExecuteAirStrike(report, 1, 3, 3, 1);
+        }
+        EXPECT_EQ(target.strength, 1000 - static_cast<int>(F));  // the loss itself is not doubled
+        EXPECT_EQ(target.HasStatus(StatusDisrupted), carpet);
+    }
+}
+
 TEST_F(AirSupportTest, CarpetBomberDriftsUpToTwoHexes)
 {
     f.AddAirUnit(carpetType);

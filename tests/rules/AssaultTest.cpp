@@ -407,6 +407,55 @@ TEST_F(AssaultTest, ResolvingWithoutCommittedUnitsChangesNothing)
     EXPECT_TRUE(f->HasDefendingHex());
 }
 
+TEST_F(AssaultTest, AnEmptyMarkedHexIsTakenWithoutAFight)
+{
+    f->SetHexFlags(2, 2, HexFireMarked);
+    f.Place(rifle, 2, 3);
+    int one[] = {1};
+    ASSERT_TRUE(f->CheckAssaultHex(2, 2));
+    ASSERT_TRUE(f->AddAssaultUnits(2, 3, one, 1));
+    EXPECT_EQ(Odds(), "Assault Overrun");
+    String report;
+    {
+        // Loss points of values 0 (4 draws), then the attacker's share (4).
+        ScriptedRandom draws({0.5, 0.5, 0.5, 0.5, 0.5, 0.0, 0.5, 0.0});
+        f->ResolveAssault(report);
+    }
+    EXPECT_EQ(report.Std(), "Loss of 0 to defender\n    and 0 to attacker\nDefender defeated\n");
+    ASSERT_EQ(f->HexStackCell(2, 2).Count(), 1u);
+    EXPECT_TRUE(f->HexStackCell(2, 3).Empty());
+    EXPECT_FALSE(f->TestHexFlag(2, 2, HexFireMarked));
+}
+
+TEST_F(AssaultTest, DefendersWithNowhereToGoAreHalfCaptured)
+{
+    // Every neighbour of the corner is closed: the attackers' hex and two mined hexes.
+    Unit& enemy = f.Place(enemyRifle, 0, 0);
+    f.Place(rifle, 0, 1);
+    f->SetHexFlags(1, 0, HexMines1);
+    f->SetHexFlags(1, 1, HexMines1);
+    int one[] = {1};
+    ASSERT_TRUE(f->CheckAssaultHex(0, 0));
+    ASSERT_TRUE(f->AddAssaultUnits(0, 1, one, 1));
+    f->parameters.attackerLossLow = 0;
+    f->parameters.attackerLossHigh = 0;
+    f->parameters.defenderLossLow = 0;
+    f->parameters.defenderLossHigh = 0;
+    enemy.SetStatus(StatusDisrupted);
+    String report;
+    {
+        ScriptedRandom draws({0.5, 0.5, 0.5, 0.5,    // loss points
+                              0.5, 0.0, 0.5, 0.0,    // defender: no loss, no effect
+                              0.5, 0.0, 0.5, 0.0});  // attacker: the same
+        f->ResolveAssault(report);
+    }
+    EXPECT_EQ(report.Std(),
+              "Loss of 0 to defender\n    and 0 to attacker\nDefenders have 5 men captured\nDefender defeated\n");
+    ASSERT_EQ(f->HexStackCell(0, 0).Count(), 1u);
+    EXPECT_EQ(f->HexStackCell(0, 0).Head()->value.strength, 5);  // still there: no advance
+    EXPECT_EQ(f->HexStackCell(0, 1).Count(), 1u);
+}
+
 TEST_F(AssaultTest, SupplyUnitsAreTakenOver)
 {
     OobUnit* supply = Type(220, de, ClassSUP, MobilityTRK, 9);

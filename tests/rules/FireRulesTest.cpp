@@ -269,6 +269,26 @@ TEST_F(FireRulesTest, FireCommandChecksInOrderAndTurnsTheFirers)
     EXPECT_EQ(firer.facing, Direction(Direction::DownRight));
 }
 
+TEST_F(FireRulesTest, OnASectorBorderTheNearerHeadingWins)
+{
+    // (4, 2) lies straight right of (2, 2): between Up Right and Down Right.
+    struct Turn {
+        int from, to;
+    };
+    const Turn cases[] = {{Direction::Up, Direction::UpRight},     {Direction::Down, Direction::DownRight},
+                          {Direction::UpLeft, Direction::UpRight}, {Direction::DownLeft, Direction::DownRight},
+                          {Direction::UpRight, Direction::UpRight}, {Direction::DownRight, Direction::DownRight}};
+    Unit unit = Unit::UnitFromType(rifles);
+    for (const Turn& c : cases) {
+        unit.facing = c.from;
+        f->TurnUnitToTarget(unit, 2, 2, 4, 2);
+        EXPECT_EQ(unit.facing, Direction(c.to)) << c.from;
+    }
+    unit.facing = Direction::Up;
+    f->TurnUnitToTarget(unit, 2, 2, 2, 2);  // no heading to its own hex
+    EXPECT_EQ(unit.facing, Direction(Direction::Up));
+}
+
 TEST_F(FireRulesTest, SpecialAmmunitionMustBeLeftWhateverTheCaller)
 {
     OobUnit* mortars = Shooter(russian, ClassART, MobilityFT);

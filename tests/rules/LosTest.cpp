@@ -138,6 +138,13 @@ TEST_F(LosTest, BlockingHexAndReasonText)
     EXPECT_EQ(Pair(x, y), Pair(-1, -1));
 }
 
+TEST_F(LosTest, HexesOffTheMapSeeNothing)
+{
+    EXPECT_FALSE(f->CheckLos(-1, 0, 0, 0, true));
+    EXPECT_FALSE(f->CheckLos(3, 3, 3, 12, false));
+    EXPECT_FALSE(f->CheckLos(3, 3, 40, 3, false));
+}
+
 TEST_F(LosTest, OriginAndTargetNeverBlock)
 {
     Block({{3, 2}, {3, 6}});

@@ -137,6 +137,14 @@ TEST_F(MoveCostTest, StepCosts)
          [&] { Mover(truck, StatusTravelMode); Side(up, HexsideTrail);
                f->parameters.hexsideMoveCost[HexsideTrail][MobilityMOT] = 1; f->parameters.moveModifier[0][MobilityMOT] = 50; },
          fixed(0), nullptr},
+        {"a full road falls back to cross-country",
+         [&] { Mover(truck, StatusTravelMode); Side(up, HexsidePrimary); Put(foot, 4, 3).strength = 395; stackValue = 10; },
+         fixed(2), nullptr},
+        {"embarking beside an engineer with boats costs the whole allowance",
+         [&] { Mover(foot, StatusTravelMode); Put(engineer, 4, 4, StatusBoatsOrSetUp); f.Terrain(4, 3, TerrainWater); },
+         [&] { return Allowance(); }, nullptr},
+        {"no boats, no water", [&] { Mover(foot, StatusTravelMode); f.Terrain(4, 3, TerrainWater); }, fixed(0),
+         "Unit is blocked by terrain"},
         {"climbing 150 metres", [&] { Mover(foot); f->map.levels[1] = 150; f->map.levels[0] = 0; f.Elevation(4, 3, 1); },
          fixed(2 + 15), nullptr},
         {"descending adds nothing", [&] { Mover(foot); f->map.levels[1] = 150; f->map.levels[0] = 0; f.Elevation(4, 4, 1); },
@@ -196,6 +204,15 @@ TEST_F(MoveCostTest, StepCosts)
             EXPECT_EQ(MoveErrorCount, count) << Error();
         }
     }
+}
+
+TEST_F(MoveCostTest, HexesOffTheMapCostNothing)
+{
+    ResetScene();
+    Unit u = Unit::UnitFromType(foot);
+    EXPECT_EQ(f->MoveCost(u, 0, 0, 0, -1, 1, 0), 0);
+    EXPECT_EQ(f->MoveCost(u, 9, 9, 10, 9, 1, 0), 0);
+    EXPECT_EQ(f->StepCost(u, -1, 3, 0, 3, 1, 0), 0);
 }
 
 TEST_F(MoveCostTest, CanUnitMoveChecksInOrder)

@@ -106,6 +106,16 @@ TEST_F(ReactionFireTest, AcceptanceFallsWithDistanceAndWithEachReaction)
     }
 }
 
+TEST_F(ReactionFireTest, NoReactionInPhasedPlay)
+{
+    Target();
+    f.Place(enemyRifle, 2, 1);
+    f->SetOptionalRules(RuleManualDefensiveFire);
+    f->turnState.phase = OffensiveFirePhase;
+    ScriptedRandom draws({});
+    EXPECT_FALSE(f->SelectReactionFire(2, 2, false));
+}
+
 TEST_F(ReactionFireTest, WhoMayReact)
 {
     Target();
@@ -216,6 +226,43 @@ TEST_F(ReactionFireTest, AntiAircraftFire)
     ScriptedRandom draws({});
     EXPECT_TRUE(f->SelectAntiAircraftFire(2, 2, true));
     EXPECT_EQ(f->ReactingHex, (Pair{3, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+// The units of every hex hidden from the other side, as under fog of war.
+class HiddenUnitsBattle : public GameFireCommand {
+public:
+    bool HexHasUnits(int, int) const override { return false; }
+};
+
+class HiddenReactionTest : public ModelGlobalsTest {
+public:
+    BattleFixture<HiddenUnitsBattle> f{8, 8};
+};
+
+TEST_F(HiddenReactionTest, AReactionWithoutATargetLeavesNoFiringHex)
+{
+    // Artillery may fire into the hidden hex, but has nothing against its tank.
+    for (int m = 0; m < ParameterData::Mobilities; ++m) f->parameters.moveCost[TerrainClear][m] = 2;
+    OobOrganization* ru = f.Organization(100, FixtureRussian, LevelD);
+    OobOrganization* de = f.Organization(200, FixtureGerman, LevelD);
+    OobUnit* tank = f.UnitType(101, ru, ClassARM, MobilityPM, 3, LevelB);
+    OobUnit* gun = f.UnitType(201, de, ClassART, MobilityFT, 4, LevelB);
+    gun->flags = OobFlagIndirectFire;
+    gun->softAttack = 4;
+    gun->softRange = 6;
+    f.Place(tank, 2, 2);
+    f.Place(gun, 2, 4);
+    f->spotState[1].At(2, 2) = 1;
+    f->SetHexFlags(2, 2, HexReconSpotted);
+    f->ReactionCount = 2;
+    ScriptedRandom draws({0.0});
+    EXPECT_FALSE(f->SelectReactionFire(2, 2, false));
+    EXPECT_FALSE(f->HasFiringHex());
+    EXPECT_EQ(f->ReactionCount, 1);
 }
 
 }  // namespace

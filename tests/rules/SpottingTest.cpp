@@ -190,7 +190,8 @@ TEST_F(SpottingTest, SightQuestions)
     Unit outsider = Unit::UnitFromType(stranger);
     EXPECT_TRUE(f->HexHasFitUnitOf(2, 2, nullptr));
     EXPECT_FALSE(f->HexHasFitUnitOf(2, 2, other));
-    if (f->CommandingOrganization(outsider, false) == other) EXPECT_FALSE(f->CanCommandSeeHex(outsider, 2, 5));
+    ASSERT_EQ(f->CommandingOrganization(outsider, false), other);
+    EXPECT_FALSE(f->CanCommandSeeHex(outsider, 2, 5));
     Top(2, 2).status |= StatusBroken;
     EXPECT_FALSE(f->CanCommandSeeHex(firer, 2, 5));
     f->SetHexFlags(2, 5, HexReconSpotted);

@@ -51,6 +51,11 @@ w=$(echo "$geometry" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
 h=$(echo "$geometry" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')
 echo "window $window at $x,$y size ${w}x$h"
 [ "$w" -ge 400 ] && [ "$h" -ge 200 ] || fail "window is only ${w}x$h"
+# Maximised: with no window manager on the virtual display it takes the whole screen.
+root=$(timeout 5 xwininfo -root)
+sw=$(echo "$root" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
+sh=$(echo "$root" | sed -n 's/.*Height: *\([0-9]*\).*/\1/p')
+[ "$w" -eq "$sw" ] && [ "$h" -eq "$sh" ] || fail "window ${w}x$h is not maximised on the ${sw}x$sh screen"
 
 timeout 20 import -window root "$shot" || fail "screenshot failed"
 [ -s "$shot" ] || fail "empty screenshot"

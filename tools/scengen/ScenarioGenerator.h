@@ -134,6 +134,13 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
     battle.turnState.date.hour = 12;
     battle.visibility = 5;
 
+    // Minefields and obstacles along the front, some of them in empty hexes.
+    for (int i = 0; i < battle.map.rows * 2; ++i) {
+        const int x = std::clamp(battle.map.columns / 2 - 6 + scengen::Pick(random, 12), 0, battle.map.columns - 1);
+        const int y = scengen::Pick(random, battle.map.rows);
+        battle.SetHexFlags(x, y, scengen::Pick(random, 2) ? HexMines1 : HexObstacles);
+    }
+
     struct Kind {
         int unitClass, mobility, speed, strength;
         std::uint32_t status;
