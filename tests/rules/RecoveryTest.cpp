@@ -167,7 +167,8 @@ TEST_F(RestoreTest, RestoredHeadquartersReportTheirPositionAtTheMoment)
     EXPECT_EQ(f->eliminatedUnits.Count(), 1u);
     const Unit& top = Top(5, 5);
     EXPECT_EQ(top.strength, 4);  // 40 per cent
-    EXPECT_EQ(top.status, StatusDisrupted);
+    // No supply source reaches the hex: the restored HQ is isolated.
+    EXPECT_EQ(top.status, StatusDisrupted | StatusIsolated);
     EXPECT_EQ(f->HexStackCell(5, 5).Head()->next->value.strength, 5);
     EXPECT_TRUE(hexes.ContainsPair(5, 5));
 }

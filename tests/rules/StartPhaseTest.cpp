@@ -64,9 +64,11 @@ TEST_F(DemoStartTest, GoldenReportsOfTheFirstPhases)
     EXPECT_EQ(NextPhase(), "*** Reinforcements have arrived ***\n*** Air units are available ***\n");
     // Two records arrive; the first is gone when the second fires.
     EXPECT_EQ(Values(lists.reinforced), (std::vector<std::intptr_t>{1, 1}));
+    // From the second turn on the supply report runs too.
     EXPECT_EQ(NextPhase(),
               "*** Withdrawal in 14 hours for ***\n    Army Flak Battalion\n"
-              "*** Air units are available ***\n");
+              "*** Air units are available ***\n"
+              "1 out of 6 HQs out of command\n");
     EXPECT_EQ(NextPhase(),
               "*** Reinforcements have arrived ***\n"
               "*** Units that have been released ***\n    317th Grenadier Regiment\n"
