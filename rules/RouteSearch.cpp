@@ -175,15 +175,52 @@ int RouteSearch::SearchToward(int startX, int startY, int goalX, int goalY, int 
 void RouteSearch::PushSteps(const RouteNodes& nodes, int index)
 {
     // Queued at the least price a step can have; priced only when it comes
-    // to the top, so steps beyond the points left or into hexes reached
+    // to the front, so steps beyond the points left or into hexes reached
     // meanwhile are never priced.
     const RouteNode& node = nodes[index];
     for (int dir = 0; dir < 6; ++dir) {
         int nx = 0, ny = 0;
         if (!Neighbour(node.x, node.y, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
-        heap.push_back(BoundedStep(std::int64_t(node.cost) + 1, index, dir, false));
+        Queue(BoundedStep(std::int64_t(node.cost) + 1, index, dir, false));
+    }
+}
+
+void RouteSearch::Queue(Step step)
+{
+    if (!buckets.empty()) {
+        buckets[static_cast<std::size_t>(StepTotal(step))].push_back(step);
+    } else {
+        heap.push_back(step);
         std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
     }
+}
+
+// One step off the front of the queue: priced, and its hex added when it is
+// still unreached. False once every step left costs more than the points left.
+bool RouteSearch::TakeStep(Step step, const RouteStepPrice& price, RouteNodes& nodes)
+{
+    const std::int32_t index = StepNode(step);
+    const int dir = StepDir(step);
+    const RouteNode from = nodes[index];
+    int nx = 0, ny = 0;
+    Neighbour(from.x, from.y, dir, nx, ny);
+    if (marks[Index(nx, ny)] != Unreached) return true;  // reached since it was queued
+    if (StepTotal(step) >= ceiling) return false;
+    std::int32_t total = StepTotal(step);
+    if (!StepPriced(step)) {
+        // Each node prices each of its steps once at most here: no cache needed.
+        const std::int32_t c = price(from.x, from.y, nx, ny);
+        if (c <= 0) return true;
+        const Step priced = BoundedStep(std::int64_t(from.cost) + c, index, dir, true);
+        // At its bound the step stays at the front of the queue: take it now.
+        if (StepTotal(priced) != total || total >= ceiling) {
+            Queue(priced);
+            return true;
+        }
+    }
+    AddNode(RouteNode{nx, ny, total, index}, nodes);
+    PushSteps(nodes, static_cast<int>(nodes.size() - 1));
+    return true;
 }
 
 void RouteSearch::SearchReachable(int startX, int startY, std::int32_t remaining, bool minimumMove,
@@ -194,28 +231,27 @@ void RouteSearch::SearchReachable(int startX, int startY, std::int32_t remaining
     if (startX < 0 || startY < 0 || startX >= columns || startY >= rows) return;
     // Totals are kept below 2^27 in the queue's keys; no unit has that many points.
     ceiling = std::min<std::int64_t>(std::max<std::int32_t>(remaining, -1), (1 << 27) - 2) + 1;
+    // Up to a few thousand points one bucket per total; beyond that a heap.
+    buckets.clear();
+    if (ceiling <= kMaxBuckets) buckets.resize(static_cast<std::size_t>(ceiling) + 1);
     AddNode(RouteNode{startX, startY, 0, -1}, nodes);
     PushSteps(nodes, 0);
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<Step>());
-        const Step step = heap.back();
-        heap.pop_back();
-        const std::int32_t index = StepNode(step);
-        const int dir = StepDir(step);
-        const RouteNode from = nodes[index];
-        int nx = 0, ny = 0;
-        Neighbour(from.x, from.y, dir, nx, ny);
-        if (marks[Index(nx, ny)] != Unreached) continue;  // reached since it was queued
-        if (StepTotal(step) >= ceiling) break;            // every later step costs more still
-        if (!StepPriced(step)) {
-            const std::int32_t c = StepPrice(from.x, from.y, dir, nx, ny);
-            if (c == 0) continue;
-            heap.push_back(BoundedStep(std::int64_t(from.cost) + c, index, dir, true));
-            std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
-            continue;
+    if (!buckets.empty()) {
+        bool going = true;
+        for (std::int64_t t = 0; going && t < ceiling; ++t) {
+            std::vector<Step>& bucket = buckets[static_cast<std::size_t>(t)];
+            // One total: node index, then direction, as the plain scan meets them.
+            std::sort(bucket.begin(), bucket.end());
+            for (std::size_t i = 0; going && i < bucket.size(); ++i) going = TakeStep(bucket[i], price, nodes);
+            bucket.clear();
         }
-        AddNode(RouteNode{nx, ny, StepTotal(step), index}, nodes);
-        PushSteps(nodes, static_cast<int>(nodes.size() - 1));
+    } else {
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<Step>());
+            const Step step = heap.back();
+            heap.pop_back();
+            if (!TakeStep(step, price, nodes)) break;
+        }
     }
     if (minimumMove) {
         for (int dir = 0; dir < 6; ++dir) {
@@ -226,6 +262,7 @@ void RouteSearch::SearchReachable(int startX, int startY, std::int32_t remaining
         }
     }
     heap.clear();
+    for (auto& bucket : buckets) bucket.clear();
 }
 
 int RouteSearch::ClosestRouteNode(const RouteNodes& nodes, int goalX, int goalY)

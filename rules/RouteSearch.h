@@ -10,7 +10,8 @@
 // depends on every equal total met in list order, so they keep the list-order
 // scan over the open nodes (closed nodes are dropped from it). The reachable
 // search has no random ties -- the first strictly cheapest step wins -- and
-// runs on a priority queue ordered by (total, node index, direction).
+// runs on a priority queue ordered by (total, node index, direction): one
+// bucket per total for ordinary allowances, a heap beyond.
 
 #include <cstdint>
 #include <functional>
@@ -111,5 +112,9 @@ private:
         return MakeStep(total > ceiling ? ceiling : total, node, dir, priced);
     }
     std::int64_t ceiling = 0;  // remaining points + 1: every total above counts as this
+    void Queue(Step step);
+    bool TakeStep(Step step, const RouteStepPrice& price, RouteNodes& nodes);
+    static constexpr std::int64_t kMaxBuckets = 4096;
     std::vector<Step> heap;
+    std::vector<std::vector<Step>> buckets;  // by total, while the points left are few
 };

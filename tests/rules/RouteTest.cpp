@@ -155,6 +155,25 @@ TEST_F(RouteEngineTest, RouteFromReachableFollowsParentsOrGivesNothing)
     EXPECT_TRUE(route.Empty());
 }
 
+// Large allowances take the heap path of the reachable search; both paths
+// agree with the plain search, ties of equal totals included.
+TEST_F(RouteEngineTest, ReachableSetsAgreeWithThePlainSearchForSmallAndLargeAllowances)
+{
+    PriceGrid g(14, 11, 1);
+    Random r = Random::RandomFromSeed(5);
+    for (int& c : g.cost) c = static_cast<int>(r.RandomNext() * 4);  // 0 blocks; many ties
+    RouteSearch fast;
+    fast.Fit(14, 11);
+    ReferenceRouteSearch ref(14, 11);
+    for (int remaining : {0, 3, 9, 10000}) {
+        RouteNodes a;
+        IntQuadList b;
+        fast.SearchReachable(6, 5, remaining, true, g.Price(), a);
+        ref.SearchReachable(6, 5, remaining, true, g.Price(), b);
+        EXPECT_EQ(a, ReferenceRouteSearch::Nodes(b)) << remaining;
+    }
+}
+
 TEST(IntQuadListTest, AppendKeepsOrderAndTheTailLink)
 {
     IntQuadList list;
