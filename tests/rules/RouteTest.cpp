@@ -7,6 +7,7 @@
 #include "tests/rules/GeneratedMap.h"
 #include "tests/rules/RouteReference.h"
 #include "tests/rules/RulesFixture.h"
+#include "tests/rules/TurnEventsFixture.h"
 
 namespace {
 
@@ -242,6 +243,121 @@ TEST_F(RoutePropertyTest, FastAndReferenceSearchesAgreeOnGeneratedMaps)
     // The maps gave both outcomes.
     EXPECT_GT(reached, 0);
     EXPECT_GT(failed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The layer's operations on a small open map: clear hexes cost 2.
+class RouteLayerTest : public TurnEventsTest {
+protected:
+    RouteLayerTest() : TurnEventsTest(10, 10) {}
+    std::vector<Pair> Route() { return Hexes(route); }
+    PairList route;
+    int one[1] = {1};
+};
+
+TEST_F(RouteLayerTest, LakeRoutesFailDirectlyAndSucceedByRelaxing)
+{
+    for (int y = 2; y <= 7; ++y) f.Terrain(5, y, TerrainWater);
+    for (int x = 2; x <= 5; ++x) {
+        f.Terrain(x, 2, TerrainWater);
+        f.Terrain(x, 7, TerrainWater);
+    }
+    Put(Type(0, ClassINF), 3, 4);
+    EXPECT_GT(f->FindRoute(3, 4, 8, 4, one, 1, route, false, true), 0);
+    EXPECT_EQ(route.Head()->value, (Pair{3, 4}));
+    EXPECT_EQ(f->FindRouteToward(3, 4, 8, 4, one, 1, route, true, true), 0);
+    EXPECT_EQ(route.Tail()->value, (Pair{8, 4}));
+    for (const Pair& p : route) EXPECT_NE(f->HexTerrain(p.x, p.y), TerrainWater);
+}
+
+TEST_F(RouteLayerTest, HazardsAreAvoidedOrPricedButNeverAtTheGoal)
+{
+    OobUnit* german = Type(1, ClassINF);
+    f->turnState.sideToMove = 1;
+    Put(german, 0, 4);
+    // A wall of mined hexes across the map: with avoidance the route is cut...
+    for (int y = 0; y < 10; ++y) {
+        f->SetHexFlags(3, y, HexMines1);
+        f->spotState[1].At(3, y) = 1;
+    }
+    EXPECT_GT(f->FindRoute(0, 4, 6, 4, one, 1, route, false, true), 0);
+    // ...except into the goal itself.
+    EXPECT_EQ(f->FindRoute(0, 4, 3, 4, one, 1, route, false, true), 0);
+    // Without it the mined step costs 20 times (2 times for nations 5 and 35).
+    EXPECT_EQ(f->RouteStepCost(2, 4, 3, 4), 2);  // (3, 4) is the goal of the last search
+    f->FindRoute(0, 4, 6, 4, one, 1, route, false, false);
+    EXPECT_EQ(f->RouteStepCost(2, 4, 3, 4), 40);
+    EXPECT_EQ(f->RouteStepCost(2, 4, 3, 5), 40);
+    EXPECT_TRUE(f->IsRouteHazard(3, 4, german));
+    // A type that clears mines is not stopped by them.
+    german->flags |= OobFlagMineClear;
+    EXPECT_FALSE(f->IsRouteHazard(3, 4, german));
+    f->SetHexFlags(3, 4, HexChemicals);
+    EXPECT_TRUE(f->IsRouteHazard(3, 4, german));
+}
+
+TEST_F(RouteLayerTest, GoalSearchesGoThroughEnemyHexes)
+{
+    Put(Type(0, ClassINF), 1, 4);
+    for (int y = 0; y < 10; ++y) Put(Type(1, ClassINF), 4, y);
+    EXPECT_EQ(f->FindRoute(1, 4, 7, 4, one, 1, route, false, true), 0);
+    bool throughEnemy = false;
+    for (const Pair& p : route) throughEnemy = throughEnemy || f->HexHolder(p.x, p.y) == 1;
+    EXPECT_TRUE(throughEnemy);
+}
+
+TEST_F(RouteLayerTest, AFreshUnitReachesEveryEnterableNeighbour)
+{
+    OobUnit* slow = Type(0, ClassINF);
+    Put(slow, 4, 4);
+    for (int m = 0; m < ParameterData::Mobilities; ++m) f->parameters.moveCost[TerrainClear][m] = 50;
+    IntQuadList nodes;
+    f->FindReachableHexes(4, 4, one, 1, nodes);
+    EXPECT_LT(f->remainingPoints, 50);
+    EXPECT_EQ(nodes.Count(), 7u);
+    // A hex held by the enemy is not reachable; a unit that has moved gets no minimum move.
+    Put(Type(1, ClassINF), 4, 3);
+    f->FindReachableHexes(4, 4, one, 1, nodes);
+    EXPECT_EQ(nodes.Count(), 6u);
+    Top(4, 4).usedMovement = 1;
+    f->FindReachableHexes(4, 4, one, 1, nodes);
+    EXPECT_EQ(nodes.Count(), 1u);
+    PairList path;
+    f->RouteFromReachable(path, nodes, 4, 4, 4, 4);
+    EXPECT_EQ(Hexes(path), (std::vector<Pair>{{4, 4}}));
+}
+
+TEST_F(RouteLayerTest, RouteUnitSetUp)
+{
+    OobUnit* rail = Type(0, ClassINF, MobilityRL);
+    Put(rail, 2, 2, StatusRailMode);
+    f->FindRoute(2, 2, 5, 5, one, 1, route, false, true);
+    EXPECT_TRUE(f->routeUnit.HasStatus(StatusTravelMode | StatusRailMode));
+    EXPECT_EQ(f->unitCount, 1);
+    // No units given: a foot infantry unit of the start hex's nation, in travel mode.
+    f->FindRoute(2, 2, 5, 5, nullptr, 0, route, false, true);
+    ASSERT_NE(f->routeUnit.type, nullptr);
+    EXPECT_EQ(f->routeUnit.type->mobility, MobilityFT);
+    EXPECT_EQ(f->routeUnit.type->unitClass, ClassINF);
+    EXPECT_EQ(f->routeUnit.type->nation, FixtureRussian);
+    // The first unit of the start hex is in rail mode: so is the class unit.
+    EXPECT_TRUE(f->routeUnit.HasStatus(StatusRailMode));
+    OobUnit* hq = Type(0, ClassHQ, MobilityMOT);
+    EXPECT_EQ(f->FindRouteForClass(6, 6, 8, 8, hq, route), 0);
+    EXPECT_EQ(f->routeUnit.type->mobility, MobilityMOT);
+    EXPECT_EQ(f->routeUnit.status, StatusTravelMode);
+    EXPECT_EQ(f->stackingValue, 0);
+    EXPECT_FALSE(f->avoidHazards);
+    EXPECT_EQ(f->FindClassRouteToward(6, 6, 9, 9, hq, route), 0);
+    // Start hexes off the map give no route and no fault.
+    EXPECT_GT(f->FindRoute(-3, 40, 5, 5, one, 1, route, false, true), 0);
+    EXPECT_TRUE(route.Empty());
+    IntQuadList nodes;
+    f->FindReachableHexes(-1, 0, one, 1, nodes);
+    EXPECT_TRUE(nodes.Empty());
 }
 
 }  // namespace
