@@ -1,5 +1,6 @@
 #include "rules/GameLocalSupply.h"
 
+#include <algorithm>
 #include <limits>
 #include <queue>
 #include <string>
@@ -65,11 +66,12 @@ bool GameLocalSupply::CanTraceSupply(int x, int y, int nx, int ny) const
     if (!map.IsOnMap(x, y) || !map.IsOnMap(nx, ny)) return false;
     const Direction d = DirectionTo(x, y, nx, ny);
     if (!d.IsValidDirection()) return false;
-    if (HexTerrain(nx, ny) == TerrainWater && !PontoonBetween(x, y, nx, ny))
+    const int to = HexTerrain(nx, ny);
+    if (to == TerrainWater && !PontoonBetween(x, y, nx, ny))
         return map.RoadThrough(nx, ny, d) && !TestHexFlag(nx, ny, HexBridgeDamaged);
     if (HexTerrain(x, y) == TerrainWater && !PontoonBetween(nx, ny, x, y))
         return map.RoadThrough(x, y, d) && !TestHexFlag(x, y, HexBridgeDamaged);
-    if (HexTerrain(nx, ny) == TerrainImpassible || TestHexFlag(nx, ny, HexImpassable)) return false;
+    if (to == TerrainImpassible || TestHexFlag(nx, ny, HexImpassable)) return false;
     if (IsRiverHexside(x, y, nx, ny)) return CanCrossHexside(x, y, nx, ny);
     return true;
 }
@@ -109,7 +111,7 @@ std::int32_t GameLocalSupply::OwnSupplyValue(int x, int y, int side, bool trucks
 {
     const SideValueCell& source = supplySources.At(x, y);
     if (source.side == side) return ClampedInt(std::int64_t(source.value) * 100);
-    if (!trucks && IsEdgeHex(x, y) && IsTraceable(x, y)) return ClampedInt(std::int64_t(supplyLevel[side]) * 100);
+    if (!trucks && IsTraceable(x, y) && IsEdgeHex(x, y)) return ClampedInt(std::int64_t(supplyLevel[side]) * 100);
     return 0;
 }
 
@@ -148,15 +150,43 @@ void GameLocalSupply::PropagateSupply(int side)
     const bool trucks = anySource && RuleIsOn(RuleVirtualSupplyTrucks);
 
     auto cellOf = [rows](int x, int y) { return static_cast<std::int32_t>(x * rows + y); };
-    // The candidate from scratch: own value, then every neighbour already set.
+    // The trace test of each hex toward each neighbour, asked once: bit d of
+    // traceKnown says it was asked, bit d of traceYes the answer.
+    std::vector<std::uint8_t> traceKnown(cells, 0), traceYes(cells, 0);
+    auto traces = [&](int x, int y, int nx, int ny, int d) {
+        const std::int32_t cell = cellOf(x, y);
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
+        if (!(traceKnown[cell] & bit)) {
+            traceKnown[cell] |= bit;
+            if (CanTraceSupply(x, y, nx, ny)) traceYes[cell] |= bit;
+        }
+        return (traceYes[cell] & bit) != 0;
+    };
+    // A step costs at least 2 (one movement point, doubled), so a neighbour
+    // whose value less 2 cannot beat the candidate is not priced.
+    auto improves = [&](std::int32_t w, std::int32_t c) { return trucks ? std::max(1, w - 2) > c : w > c; };
+    // The candidate from scratch: own value, then every neighbour already set,
+    // the highest values first so that the rest are seldom priced.
     auto evaluate = [&](int x, int y) {
         std::int32_t c = OwnSupplyValue(x, y, side, trucks);
+        struct Near {
+            std::int32_t w;
+            Pair n;
+            int d;
+        } near[6];
+        int count = 0;
         Pair n;
-        for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
-            if (!map.NeighborHex(d, x, y, n)) continue;
+        int d = 0;
+        for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
+            if (!map.NeighborHex(dir, x, y, n)) continue;
             const std::int32_t w = SupplyValues.At(n.x, n.y);
-            if (w <= 0 || !IsTraceable(n.x, n.y) || !CanTraceSupply(x, y, n.x, n.y)) continue;
-            const std::int32_t v = StepValue(w, x, y, n.x, n.y, trucks);
+            if (w > 0) near[count++] = {w, n, d};
+        }
+        std::sort(near, near + count, [](const Near& a, const Near& b) { return a.w > b.w; });
+        for (int i = 0; i < count && improves(near[i].w, c); ++i) {
+            const Near& e = near[i];
+            if (!IsTraceable(e.n.x, e.n.y) || !traces(x, y, e.n.x, e.n.y, e.d)) continue;
+            const std::int32_t v = StepValue(e.w, x, y, e.n.x, e.n.y, trucks);
             if (v > c) c = v;
         }
         return c;
@@ -195,14 +225,17 @@ void GameLocalSupply::PropagateSupply(int side)
             const int x = cell / rows;
             const int y = cell % rows;
             Pair n;
-            for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
-                if (!map.NeighborHex(d, x, y, n)) continue;
+            int d = 0;
+            for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
+                if (!map.NeighborHex(dir, x, y, n)) continue;
                 const std::int32_t ncell = cellOf(n.x, n.y);
                 if (state[ncell] == Outside) {
-                    if (IsTraceable(n.x, n.y) && CanTraceSupply(x, y, n.x, n.y)) join(n.x, n.y);
+                    if (IsTraceable(n.x, n.y) && traces(x, y, n.x, n.y, d)) join(n.x, n.y);
                 } else if (state[ncell] == InFrontier) {
                     // The neighbour may now draw on this hex.
-                    if (!IsTraceable(x, y) || !CanTraceSupply(n.x, n.y, x, y)) continue;
+                    if (!improves(best, candidate[ncell]) || !IsTraceable(x, y) ||
+                        !traces(n.x, n.y, x, y, DirectionIndex(dir.OppositeDirection())))
+                        continue;
                     const std::int32_t v = StepValue(best, n.x, n.y, x, y, trucks);
                     if (v > candidate[ncell]) {
                         candidate[ncell] = v;

@@ -271,3 +271,18 @@ TEST_F(LocalSupplyTest, ReloadRefitsTheGridsZeroed)
     EXPECT_EQ(f->TraceableMask.cells.size(), 72u);
     for (std::int32_t v : f->SupplyValues.cells) EXPECT_EQ(v, 0);
 }
+
+TEST_F(LocalSupplyTest, AnEnemyHeldSourceStillSeedsItsOwnHex)
+{
+    OobUnit* enemy = Type(1, ClassINF, MobilityFT);
+    f.Resize(8, 8);
+    Put(enemy, 3, 3);
+    Source(3, 3, 0, 40);
+    Source(0, 0, 0, 20);
+    f->SetOptionalRules(RuleVirtualSupplyTrucks);
+    f->ComputeTraceableMask(0);
+    f->PropagateSupply(0);
+    EXPECT_EQ(f->SupplyValues.At(3, 3), 4000);
+    // Supply does not pass through the enemy: its neighbours draw on the other source.
+    EXPECT_LT(f->SupplyValues.At(3, 5), 2000);
+}
