@@ -192,6 +192,16 @@ void MapTerrain::ScrollSurfacesY(int n)
     PaintMapRect(strip, true);
 }
 
+void MapTerrain::PresentScrolledStripX(int n)
+{
+    if (paintingEnabled) DirectDrawWnd::PresentScrolledStripX(n);
+}
+
+void MapTerrain::PresentScrolledStripY(int n)
+{
+    if (paintingEnabled) DirectDrawWnd::PresentScrolledStripY(n);
+}
+
 void MapTerrain::OnSize(unsigned type, int width, int height)
 {
     MapGeometry::OnSize(type, width, height);

@@ -58,6 +58,9 @@ public:
     // --- the map window's own virtual operations --------------------------------
     void ScrollSurfacesX(int pixels) override;
     void ScrollSurfacesY(int pixels) override;
+    // A scroll during a reset or a view change shows nothing: the whole view follows.
+    void PresentScrolledStripX(int pixels) override;
+    void PresentScrolledStripY(int pixels) override;
     void RedrawAll() override { RedrawView(true); }
     virtual void PaintRect(const Rect& mapRect, bool withTerrain) { PaintTerrainRect(mapRect, withTerrain); }
     virtual void DrawPlaceLabels(DC& dc);
