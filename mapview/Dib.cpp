@@ -50,6 +50,23 @@ bool SkipBytes(std::istream& s, std::uint64_t n)
     return true;
 }
 
+// Whether at least n more bytes follow; true when the stream cannot tell
+// (the reads then fail at the end as before).
+bool StreamHolds(std::istream& s, std::uint64_t n)
+{
+    const std::istream::pos_type at = s.tellg();
+    if (at == std::istream::pos_type(-1)) return true;
+    s.seekg(0, std::ios::end);
+    const std::istream::pos_type end = s.tellg();
+    s.seekg(at);
+    if (end == std::istream::pos_type(-1) || !s) {
+        s.clear();
+        s.seekg(at);
+        return true;
+    }
+    return static_cast<std::uint64_t>(end - at) >= n;
+}
+
 DibHeader ParseHeader(const std::uint8_t* p)
 {
     DibHeader h;
@@ -174,6 +191,8 @@ bool Dib::ReadDib(std::istream& stream)
                             ? maxColours
                             : static_cast<int>(header.biClrUsed);
     if (!SkipBytes(stream, header.biSize - kInfoHeaderBytes)) return false;
+    // A short file must not make the reader set aside the block its header claims.
+    if (!StreamHolds(stream, static_cast<std::uint64_t>(4 * colours + image))) return false;
 
     // The block keeps a plain 40-byte header that agrees with what it holds.
     header.biSize = kInfoHeaderBytes;

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "model/GameBase.h"
+#include "model/Sides.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ bool GameBase::ReadHexState(std::istream& stream, const Pair& hex, bool applySpo
     if (!ReadUnits(stream, oob, units)) return false;
     stream >> spot[0] >> spot[1] >> nation >> counter >> bridges >> flags >> ditches >> fired;
     if (stream.fail() || !ReadUnits(stream, oob, deception)) return false;
+    // A saved battle writes the nation by name: a number that names none would
+    // leave a battle that saves but never loads again.
+    if (nation < -1 || nation >= NationCount) return false;
     stream >> countdown[0] >> countdown[1] >> strikes;
     if (stream.fail()) return false;
 

@@ -274,8 +274,14 @@ int ListBox::DeleteString(int index)
         cur = -1;
     else if (cur > index)
         --cur;
+    if (caret > index)
+        --caret;
     if (caret >= GetCount())
         caret = GetCount() - 1;
+    if (anchor > index)
+        --anchor;
+    if (anchor >= GetCount())
+        anchor = GetCount() - 1;
     if (top >= GetCount())
         top = std::max(0, GetCount() - 1);
     StateChanged();
@@ -724,17 +730,6 @@ const ImageList::Image* ImageList::GetImage(int index) const
 
 // ---------------------------------------------------------------- TreeView
 
-bool TreeView::Contains(TreeItem item) const
-{
-    if (item == nullptr)
-        return false;
-    for (TreeItem i : AllItems()) {
-        if (i == item)
-            return true;
-    }
-    return false;
-}
-
 TreeItem TreeView::InsertItem(const char* text, int image, int selectedImage, TreeItem parent, TreeItem after)
 {
     if (parent != nullptr && !Contains(parent))
@@ -762,6 +757,7 @@ TreeItem TreeView::InsertItem(const char* text, int image, int selectedImage, Tr
         }
     }
     list.insert(list.begin() + static_cast<long>(at), std::move(node));
+    nodes.insert(raw);
     ++count;
     StateChanged();
     return raw;
@@ -786,6 +782,7 @@ bool TreeView::DeleteItem(TreeItem item)
         TreeItem t = stack.back();
         stack.pop_back();
         ++removed;
+        nodes.erase(t);
         for (auto& c : t->children)
             stack.push_back(c.get());
     }
@@ -800,6 +797,7 @@ bool TreeView::DeleteItem(TreeItem item)
 bool TreeView::DeleteAllItems()
 {
     roots.clear();
+    nodes.clear();
     selected = nullptr;
     count = 0;
     StateChanged();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "model/String.h"
@@ -349,11 +350,12 @@ public:
     void UserExpand(TreeItem item, unsigned code);
 
 protected:
-    void ResetState() override { roots.clear(); selected = nullptr; count = 0; }
+    void ResetState() override { roots.clear(); nodes.clear(); selected = nullptr; count = 0; }
 
 private:
-    bool Contains(TreeItem item) const;
+    bool Contains(TreeItem item) const { return item != nullptr && nodes.count(item) != 0; }
     std::vector<std::unique_ptr<TreeNode>> roots;
+    std::unordered_set<TreeItem> nodes;   // every item, for checking handles
     TreeItem selected = nullptr;
     unsigned count = 0;
     ImageList* images = nullptr;

@@ -35,20 +35,21 @@ bool Dialog::Open(Window* parent)
         return false;
     if (parent != nullptr)
         owner = parent;
-    if (owner == nullptr)
-        owner = Application::Get()->GetMainWindow();
-    if (owner != nullptr && !owner->IsCreated())
-        owner = nullptr;
+    // Without an owner of its own the dialog belongs to the main window.
+    Window* own = owner ? owner : Application::Get()->GetMainWindow();
+    if (own != nullptr && !own->IsCreated())
+        own = nullptr;
+    openedOwner = own;
 
     Rect r = MapDialogRect(tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
-    if (owner != nullptr) {
-        Point o = owner->ClientToScreen(Point(0, 0));
+    if (own != nullptr) {
+        Point o = own->ClientToScreen(Point(0, 0));
         r.OffsetRect(o);
     }
     std::uint32_t style = (tmpl->style & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     ended = false;
     result = -1;
-    if (!Window::Create(tmpl->caption, style, r, owner))
+    if (!Window::Create(tmpl->caption, style, r, own))
         return false;
     // The template gives the client area; the window grows by its frame.
     Size client = GetClientSize();
@@ -58,7 +59,7 @@ bool Dialog::Open(Window* parent)
         MoveWindow(Rect(wr.left, wr.top, wr.right + want.cx - client.cx, wr.bottom + want.cy - client.cy), false);
     }
     if (tmpl->style & DS_CENTER)
-        CenterWindow(owner);
+        CenterWindow(own);
     if (!CreateControls()) {
         DestroyWindow();
         return false;
@@ -108,7 +109,7 @@ int Dialog::DoModal()
         modal = false;
         return -1;
     }
-    Window* own = owner;
+    Window* own = openedOwner;
     Window* oldFocus = app->GetFocus();
     WindowHandle oldFocusHandle = oldFocus ? oldFocus->GetHandle() : 0;
     if (!ended) {

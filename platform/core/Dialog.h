@@ -71,7 +71,7 @@ public:
     // The checked radio button of first..last, 0 when none.
     unsigned GetCheckedRadioButton(unsigned first, unsigned last) const;
     // Centres the dialog over its owner (the screen without one).
-    void CentreOverOwner() { CenterWindow(owner); }
+    void CentreOverOwner() { CenterWindow(openedOwner); }
 
     // What a person does: presses the button with the id (a Button control is
     // clicked; ids without a control are sent as commands, as the Enter and
@@ -95,6 +95,7 @@ private:
     const DialogTemplate* tmpl = nullptr;
     String templateName;
     Window* owner = nullptr;
+    Window* openedOwner = nullptr;   // the owner of the window open now
     bool modal = false;
     bool ended = false;
     int result = -1;

@@ -427,6 +427,12 @@ FrameWindow::~FrameWindow()
         b->frame = nullptr;
 }
 
+void FrameWindow::PostNcDestroy()
+{
+    if (autoDelete)
+        delete this;
+}
+
 bool FrameWindow::PreTranslateMessage(const Message& m)
 {
     if (accelerators.Empty() || (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN))

@@ -176,6 +176,11 @@ public:
     FrameWindow() = default;
     ~FrameWindow() override;
 
+    // A frame made with new may delete itself once its window is gone (the
+    // program's main frame does); off by default.
+    void SetAutoDelete(bool on) { autoDelete = on; }
+    void PostNcDestroy() override;
+
     bool LoadAccelTable(const char* name) { return accelerators.Load(name); }
     AcceleratorTable& Accelerators() { return accelerators; }
     // Accelerator keys aimed at the frame or its children become WM_COMMAND
@@ -215,4 +220,5 @@ private:
     AcceleratorTable accelerators;
     std::vector<ControlBar*> bars;
     String idlePrompt{"Ready"};
+    bool autoDelete = false;
 };

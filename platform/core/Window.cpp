@@ -395,7 +395,13 @@ void Window::MoveWindow(const Rect& r, bool repaint)
     ComputeClientSize();
     if (!(oldRect == rect))
         Changed(WindowChange::Rect);
-    if (!(oldClient == clientSize))
+    if (!(oldRect.TopLeft() == rect.TopLeft())) {
+        Point o = ClientToScreen(Point(0, 0));
+        if (IsChild() && parent != nullptr)
+            o = parent->ScreenToClient(o);
+        SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(o.x), static_cast<unsigned>(o.y)));
+    }
+    if (handle != 0 && !(oldClient == clientSize))
         SendSize(IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED);
     if (repaint && handle != 0 && !(oldRect == rect))
         InvalidateRect(nullptr, true);

@@ -1,5 +1,6 @@
 #include "platform/headless/Headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,23 @@ int HeadlessBackend::ChangeCount(const Window& w, WindowChange what) const
         return 0;
     auto jt = it->second.find(what);
     return jt == it->second.end() ? 0 : jt->second;
+}
+
+void HeadlessBackend::RunFor(std::uint64_t ms)
+{
+    Application* app = Application::Get();
+    std::uint64_t end = clock + ms;
+    for (;;) {
+        app->PumpUntilIdle();
+        if (app->QuitPosted())
+            break;
+        int next = app->MsUntilNextTimer();
+        if (next < 0 || clock + static_cast<std::uint64_t>(next) > end)
+            break;
+        clock += static_cast<std::uint64_t>(next);
+    }
+    clock = std::max(clock, end);
+    app->PumpUntilIdle();
 }
 
 // ------------------------------------------------------------------ input

@@ -82,6 +82,9 @@ public:
     // by themselves; AdvanceClock moves it on by hand.
     void SetClock(std::uint64_t ms) { clock = ms; }
     void AdvanceClock(std::uint64_t ms) { clock += ms; }
+    // Lets ms of virtual time pass with the message loop running: every timer
+    // fires at its time, and everything is pumped until idle in between.
+    void RunFor(std::uint64_t ms);
     std::uint64_t Clock() const { return clock; }
     // How long (real milliseconds) a loop with nothing to do waits for a post
     // from another thread before it counts as hung.

@@ -1,4 +1,5 @@
 #include "mapview/Dib.h"
+#include "tests/model/Mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,23 @@ TEST(Dib, RejectsWhatItCannotRead)
     EXPECT_FALSE(empty.ReadDib(nothing));
     std::istringstream noInfo(BmpBytes().Build().substr(0, 30));
     EXPECT_FALSE(empty.ReadDib(noInfo));
+}
+
+TEST(Dib, AShortFileClaimingTheLargestPictureAllocatesLittle)
+{
+    // 16384 x 16384 at 8 bits is exactly the largest block allowed, in a file
+    // of a header and a colour table.
+    BmpBytes b;
+    b.width = kMaxDibSide;
+    b.height = kMaxDibSide;
+    const std::string file = b.Build();
+    ASSERT_LT(file.size(), 70000u);
+    Dib dib;
+    std::istringstream in(file);
+    mutations::Reading reading("dib", file, 0);
+    EXPECT_FALSE(dib.ReadDib(in));
+    EXPECT_FALSE(dib.HasBlock());
+    EXPECT_LT(reading.Largest(), std::size_t(1) << 20);  // measured in sanitizer builds only
 }
 
 TEST(Dib, ColourTableSize)

@@ -107,6 +107,8 @@ TEST_F(HexStateTest, ADamagedRecordChangesNothing)
         "-1 0 0 -1 0 0 0 0 0 0 0 0 0",                   // a negative count
         good.substr(0, good.size() - 3),                 // cut short
         "2 2 1 1 7 0 0 0",                               // a unit missing
+        "0 0 0 36 0 0 0 0 0 0 0 0 0",                    // a nation that a saved battle cannot name
+        "0 0 0 -2 0 0 0 0 0 0 0 0 0",
     };
     for (const std::string& text : cases) {
         std::istringstream in(text);

@@ -230,3 +230,22 @@ TEST_F(MenuTest, BarsPaintThemselvesAndLeaveTheFrameWhenDeleted)
     EXPECT_EQ(again.BarHeight(), frame.GetInnerRect().top);
     app->PumpUntilIdle();
 }
+
+TEST_F(MenuTest, AnAutoDeletingMainFrameEndsTheProgramWhenClosed)
+{
+    class Counted : public FrameWindow {
+    public:
+        explicit Counted(int& d) : deaths(d) {}
+        ~Counted() override { ++deaths; }
+        int& deaths;
+    };
+    int deaths = 0;
+    auto* main = new Counted(deaths);
+    main->SetAutoDelete(true);
+    ASSERT_TRUE(main->Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
+    app->SetMainWindow(main);
+    main->PostMessage(WM_CLOSE);
+    EXPECT_EQ(0, app->Run());
+    EXPECT_EQ(1, deaths);
+    EXPECT_EQ(nullptr, app->GetMainWindow());
+}

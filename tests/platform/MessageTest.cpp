@@ -196,6 +196,22 @@ TEST_F(MessageTest, TimersFollowTheSettableClockWithoutPilingUp)
     EXPECT_EQ(-1, app->MsUntilNextTimer());
 }
 
+TEST_F(MessageTest, RunForFiresEachTimerAtItsTime)
+{
+    BaseWnd w;
+    ASSERT_TRUE(w.Create("w", 0, Rect(0, 0, 10, 10), nullptr));
+    journal.clear();
+    w.SetTimer(1, 300);
+    w.SetTimer(2, 1000);
+    hb().RunFor(1000);
+    EXPECT_EQ((std::vector<std::string>{"timer 1", "timer 1", "timer 1", "timer 2"}), journal);
+    EXPECT_EQ(1000u, hb().Clock());
+    hb().RunFor(199);
+    EXPECT_EQ(4u, journal.size());
+    hb().RunFor(1);
+    EXPECT_EQ(5u, journal.size());
+}
+
 TEST_F(MessageTest, AWaitingLoopJumpsTheClockToTheNextTimer)
 {
     BaseWnd w;

@@ -1,0 +1,293 @@
+#include "rules/GameLocalSupply.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Sides.h"
+#include "rules/RuleTexts.h"
+
+namespace {
+
+std::int32_t ClampedInt(std::int64_t v)
+{
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+
+}  // namespace
+
+GameLocalSupply::GameLocalSupply()
+{
+    probeType = std::make_unique<OobUnit>(-1, LevelP, nullptr);
+    probeType->unitClass = ClassINF;
+    probeType->mobility = MobilityMOT;
+    probeType->speed = 10;
+    SupplyProbe = Unit::UnitFromType(probeType.get());
+    SupplyProbe.status = StatusTravelMode;
+    AllocLocalSupplyGrids();
+}
+
+GameLocalSupply::~GameLocalSupply() = default;
+
+void GameLocalSupply::AllocLocalSupplyGrids()
+{
+    SupplyValues.cells.clear();
+    TraceableMask.cells.clear();
+    FitGrid(SupplyValues, map.columns, map.rows);
+    FitGrid(TraceableMask, map.columns, map.rows);
+    FillGrid(SupplyValues, 0);
+    FillGrid(TraceableMask, 0);
+}
+
+bool GameLocalSupply::LoadDataFiles()
+{
+    SupplyValues.cells.clear();
+    TraceableMask.cells.clear();
+    const bool result = GameFireCommand::LoadDataFiles();
+    AllocLocalSupplyGrids();
+    return result;
+}
+
+int GameLocalSupply::SupplyLevel(int x, int y) const
+{
+    const std::int32_t v = SupplyValues.At(x, y);
+    if (v == 0) return 0;
+    if (v < 100) return 1;
+    return v / 100;
+}
+
+bool GameLocalSupply::CanTraceSupply(int x, int y, int nx, int ny) const
+{
+    if (!map.IsOnMap(x, y) || !map.IsOnMap(nx, ny)) return false;
+    const Direction d = DirectionTo(x, y, nx, ny);
+    if (!d.IsValidDirection()) return false;
+    const int to = HexTerrain(nx, ny);
+    if (to == TerrainWater && !PontoonBetween(x, y, nx, ny))
+        return map.RoadThrough(nx, ny, d) && !TestHexFlag(nx, ny, HexBridgeDamaged);
+    if (HexTerrain(x, y) == TerrainWater && !PontoonBetween(nx, ny, x, y))
+        return map.RoadThrough(x, y, d) && !TestHexFlag(x, y, HexBridgeDamaged);
+    if (to == TerrainImpassible || TestHexFlag(nx, ny, HexImpassable)) return false;
+    if (IsRiverHexside(x, y, nx, ny)) return CanCrossHexside(x, y, nx, ny);
+    return true;
+}
+
+void GameLocalSupply::ComputeTraceableMask(int side)
+{
+    const int enemy = OtherSide(side);
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y) {
+            std::uint8_t mask;
+            const int holder = HexHolder(x, y);
+            if (TestHexFlag(x, y, HexAnyMines) && !HexHasMineEngineer(x, y) && !TestHexFlag(x, y, HexPenetrated))
+                mask = 0;
+            else if (holder == side)
+                mask = 1;
+            else if (InEnemyZoc(x, y, side))
+                mask = 0;
+            else
+                mask = holder != enemy ? 1 : 0;
+            TraceableMask.At(x, y) = mask;
+        }
+}
+
+std::int32_t GameLocalSupply::SupplyStepCost(int x, int y, int nx, int ny)
+{
+    // Pricing a step is no command: it leaves the movement error text alone.
+    const char* errorText = MoveErrorText;
+    const std::uint64_t errorCount = MoveErrorCount;
+    std::int32_t cost = StepCost(SupplyProbe, x, y, nx, ny, 1, 0);
+    MoveErrorText = errorText;
+    MoveErrorCount = errorCount;
+    if (cost == 0) cost = 50;
+    return ClampedInt(std::int64_t(cost) * 2);
+}
+
+std::int32_t GameLocalSupply::OwnSupplyValue(int x, int y, int side, bool trucks) const
+{
+    const SideValueCell& source = supplySources.At(x, y);
+    if (source.side == side) return ClampedInt(std::int64_t(source.value) * 100);
+    if (!trucks && IsTraceable(x, y) && IsEdgeHex(x, y)) return ClampedInt(std::int64_t(supplyLevel[side]) * 100);
+    return 0;
+}
+
+std::int32_t GameLocalSupply::StepValue(std::int32_t w, int x, int y, int nx, int ny, bool trucks)
+{
+    if (!trucks) return w;
+    const std::int32_t v = ClampedInt(std::int64_t(w) - SupplyStepCost(x, y, nx, ny));
+    return v < 1 ? 1 : v;
+}
+
+// Best first. Every round takes the frontier hexes whose candidate value is
+// the largest, all at once, and gives them that value; a candidate depends
+// only on the hex's own source or edge value and on its neighbours' values,
+// which never change once set. So the candidates are kept up to date as
+// neighbours are set and a heap finds the largest, which gives the values of
+// re-evaluating the whole frontier every round.
+void GameLocalSupply::PropagateSupply(int side)
+{
+    FillGrid(SupplyValues, 0);
+    if (side != 0 && side != 1) return;
+    const int columns = map.columns;
+    const int rows = map.rows;
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    enum : std::uint8_t { Outside = 0, InFrontier = 1, Done = 2 };
+    std::vector<std::uint8_t> state(cells, Outside);
+    std::vector<std::int32_t> candidate(cells, 0);
+    using Entry = std::pair<std::int32_t, std::int32_t>;  // value, cell
+    std::priority_queue<Entry> heap;
+
+    bool anySource = false;
+    for (const SideValueCell& c : supplySources.cells)
+        if (c.side == side) {
+            anySource = true;
+            break;
+        }
+    const bool trucks = anySource && RuleIsOn(RuleVirtualSupplyTrucks);
+
+    auto cellOf = [rows](int x, int y) { return static_cast<std::int32_t>(x * rows + y); };
+    // The trace test of each hex toward each neighbour, asked once: bit d of
+    // traceKnown says it was asked, bit d of traceYes the answer.
+    std::vector<std::uint8_t> traceKnown(cells, 0), traceYes(cells, 0);
+    auto traces = [&](int x, int y, int nx, int ny, int d) {
+        const std::int32_t cell = cellOf(x, y);
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
+        if (!(traceKnown[cell] & bit)) {
+            traceKnown[cell] |= bit;
+            if (CanTraceSupply(x, y, nx, ny)) traceYes[cell] |= bit;
+        }
+        return (traceYes[cell] & bit) != 0;
+    };
+    // A step costs at least 2 (one movement point, doubled), so a neighbour
+    // whose value less 2 cannot beat the candidate is not priced.
+    auto improves = [&](std::int32_t w, std::int32_t c) { return trucks ? std::max(1, w - 2) > c : w > c; };
+    // The candidate from scratch: own value, then every neighbour already set,
+    // the highest values first so that the rest are seldom priced.
+    auto evaluate = [&](int x, int y) {
+        std::int32_t c = OwnSupplyValue(x, y, side, trucks);
+        struct Near {
+            std::int32_t w;
+            Pair n;
+            int d;
+        } near[6];
+        int count = 0;
+        Pair n;
+        int d = 0;
+        for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
+            if (!map.NeighborHex(dir, x, y, n)) continue;
+            const std::int32_t w = SupplyValues.At(n.x, n.y);
+            if (w > 0) near[count++] = {w, n, d};
+        }
+        std::sort(near, near + count, [](const Near& a, const Near& b) { return a.w > b.w; });
+        for (int i = 0; i < count && improves(near[i].w, c); ++i) {
+            const Near& e = near[i];
+            if (!IsTraceable(e.n.x, e.n.y) || !traces(x, y, e.n.x, e.n.y, e.d)) continue;
+            const std::int32_t v = StepValue(e.w, x, y, e.n.x, e.n.y, trucks);
+            if (v > c) c = v;
+        }
+        return c;
+    };
+    auto join = [&](int x, int y) {
+        const std::int32_t cell = cellOf(x, y);
+        state[cell] = InFrontier;
+        candidate[cell] = evaluate(x, y);
+        if (candidate[cell] > 0) heap.push({candidate[cell], cell});
+    };
+
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y) {
+            const bool seed = anySource ? supplySources.At(x, y).side == side : IsEdgeHex(x, y) && IsTraceable(x, y);
+            if (seed) join(x, y);
+        }
+
+    std::vector<std::int32_t> chosen;
+    while (!heap.empty()) {
+        const Entry top = heap.top();
+        if (state[top.second] != InFrontier || candidate[top.second] != top.first) {
+            heap.pop();
+            continue;
+        }
+        const std::int32_t best = top.first;
+        chosen.clear();
+        while (!heap.empty() && heap.top().first == best) {
+            const Entry e = heap.top();
+            heap.pop();
+            if (state[e.second] != InFrontier || candidate[e.second] != e.first) continue;
+            state[e.second] = Done;
+            SupplyValues.cells[e.second] = best;
+            chosen.push_back(e.second);
+        }
+        for (const std::int32_t cell : chosen) {
+            const int x = cell / rows;
+            const int y = cell % rows;
+            Pair n;
+            int d = 0;
+            for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
+                if (!map.NeighborHex(dir, x, y, n)) continue;
+                const std::int32_t ncell = cellOf(n.x, n.y);
+                if (state[ncell] == Outside) {
+                    if (IsTraceable(n.x, n.y) && traces(x, y, n.x, n.y, d)) join(n.x, n.y);
+                } else if (state[ncell] == InFrontier) {
+                    // The neighbour may now draw on this hex.
+                    if (!improves(best, candidate[ncell]) || !IsTraceable(x, y) ||
+                        !traces(n.x, n.y, x, y, DirectionIndex(dir.OppositeDirection())))
+                        continue;
+                    const std::int32_t v = StepValue(best, n.x, n.y, x, y, trucks);
+                    if (v > candidate[ncell]) {
+                        candidate[ncell] = v;
+                        heap.push({v, ncell});
+                    }
+                }
+            }
+        }
+    }
+}
+
+String GameLocalSupply::IsolationReport(int side, PairList& hexes)
+{
+    std::string lines;
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y) {
+            if (HexHolder(x, y) != side) {
+                SupplyValues.At(x, y) = 0;
+                continue;
+            }
+            IsolationChanged = false;
+            const bool supplied = SupplyValues.At(x, y) != 0;
+            for (Unit& unit : HexStackCell(x, y)) {
+                if (!supplied) {
+                    if (TypeOf(unit).mobility == MobilityNAV || IsFlyingHelicopter(unit)) continue;
+                    if (!unit.HasStatus(StatusIsolated)) IsolationChanged = true;
+                    unit.SetStatus(StatusIsolated);
+                    lines += "    ";
+                    lines += OobNodeName(unit.type).Std();
+                    lines += HexMap::LocationText(x, y).Std();
+                    lines += '\n';
+                } else if (unit.HasStatus(StatusIsolated)) {
+                    unit.ClearStatus(StatusIsolated);
+                    IsolationChanged = true;
+                }
+            }
+            if (IsolationChanged) hexes.AppendPair(x, y);
+        }
+    if (lines.empty()) return String();
+    return String("*** The following units are isolated ***\n" + lines);
+}
+
+String& GameLocalSupply::ComputeLocalSupply(String& report, PairList& hexes)
+{
+    const int side = turnState.sideToMove;
+    if (side != 0 && side != 1) {
+        FillGrid(SupplyValues, 0);
+        report.AssignText("");
+        return report;
+    }
+    ComputeTraceableMask(side);
+    PropagateSupply(side);
+    report = IsolationReport(side, hexes);
+    return report;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Layer 14 of the battle object: local supply. At the start of each side's
+// turn every hex gets the best supply value (x100) that can be traced to it
+// from the side's supply sources (or, for a side without any, from the map
+// edges), best first; the side's units in unsupplied hexes are flagged
+// isolated and listed in the report.
+
+#include <cstdint>
+#include <memory>
+
+#include "model/HexMap.h"
+#include "model/Lists.h"
+#include "model/Oob.h"
+#include "model/String.h"
+#include "model/Unit.h"
+#include "rules/GameFireCommand.h"
+
+class GameLocalSupply : public GameFireCommand {
+public:
+    GameLocalSupply();
+    ~GameLocalSupply() override;
+
+    bool LoadDataFiles() override;
+
+    // The whole computation for the side to move: values, mask and isolation.
+    // Appends each hex in which a unit's isolated flag changed.
+    String& ComputeLocalSupply(String& report, PairList& hexes);
+    // 0 for no supply, 1 for 1..99, else value / 100.
+    int SupplyLevel(int x, int y) const;
+    // Whether supply passes from (x, y) to the adjacent (nx, ny).
+    bool CanTraceSupply(int x, int y, int nx, int ny) const;
+    bool IsTraceable(int x, int y) const { return TraceableMask.At(x, y) != 0; }
+
+    // The steps, for the display, the supply layer and tests.
+    void ComputeTraceableMask(int side);
+    // Values only (mask already computed for the side).
+    void PropagateSupply(int side);
+    String IsolationReport(int side, PairList& hexes);
+    // The doubled movement cost of the probe for one step; 100 for a step it cannot make.
+    std::int32_t SupplyStepCost(int x, int y, int nx, int ny);
+    // The source or edge value a hex offers by itself under the switch.
+    std::int32_t OwnSupplyValue(int x, int y, int side, bool trucks) const;
+
+    HexGrid<std::int32_t> SupplyValues;
+    HexGrid<std::uint8_t> TraceableMask;
+    bool IsolationChanged = false;
+    Unit SupplyProbe;
+
+private:
+    void AllocLocalSupplyGrids();
+    std::int32_t StepValue(std::int32_t w, int x, int y, int nx, int ny, bool trucks);
+
+    std::unique_ptr<OobUnit> probeType;
+};
