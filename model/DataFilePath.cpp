@@ -81,6 +81,10 @@ bool ResolveDataFilePath(const String& name, const String& scenarioFolder, Strin
             return true;
         }
     }
+    // Something that is no file (a pipe, a device) would make opening the
+    // name wait for ever or read without end.
+    std::error_code ec;
+    if (fs::exists(fs::path(text), ec) && !fs::is_regular_file(fs::path(text), ec)) return false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "model/GameBase.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "model/OobFile.h"
@@ -344,13 +345,31 @@ bool GameBase::UndoCorpsAttachment(const CorpsAttachment& attachment)
     return ReattachOobNode(attachment.organization, attachment.newParent, attachment.oldParent);
 }
 
+namespace {
+
+// Organisation levels from the node down to its deepest organisation (0 for a unit).
+int OrganizationHeight(const OobNode* node)
+{
+    const OobOrganization* organization = node->AsOrganization();
+    if (!organization) return 0;
+    int below = 0;
+    for (const OobNode* child : organization->children) below = std::max(below, OrganizationHeight(child));
+    return below + 1;
+}
+
+}  // namespace
+
 bool GameBase::ReattachOobNode(OobNode* node, OobNode* /*from*/, OobNode* to)
 {
     OobOrganization* target = to ? to->AsOrganization() : nullptr;
     if (!node || !target) return false;
     // A target inside the node's own subtree would make a cycle.
-    for (const OobNode* p = target; p; p = p->parent)
+    int targetDepth = 0;
+    for (const OobNode* p = target; p; p = p->parent, ++targetDepth)
         if (p == node) return false;
+    // The tree walks recurse: attachments read from a file must not chain
+    // organisations deeper than the order-of-battle reader allows.
+    if (targetDepth + OrganizationHeight(node) > MaxOobNesting) return false;
     // The recorded old parent may be stale: take the node from where it really is.
     OobNodeList& owner = OwningList(oob, node);
     if (OobNodeList::Node* link = FindInList(owner, node)) owner.Remove(link);

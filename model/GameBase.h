@@ -215,6 +215,15 @@ public:
     void CheckSupplyUnitsRule();
     void SetBridgeDamage(int x, int y, DirectionSet set);
 
+    // ---- Phase advance and end of battle (GameBasePhase.cpp) ----
+    // The base layer's part of ending a phase; false when the battle has ended.
+    bool AdvanceBasePhase(std::int32_t hours, bool phased);
+    // False once no side that has a goal has units left to reach it.
+    bool BattleGoesOn() const;
+    // [category][side]: the points lost as stored, and the point value lost
+    // in victory points.
+    void CategoryLosses(std::int32_t losses[TargetCategoryCount][2], std::int32_t points[TargetCategoryCount][2]) const;
+
     // ---- Fields, in declaration order ----
     HexMap map;
     TurnState turnState;

@@ -66,11 +66,12 @@ bool GameLocalSupply::CanTraceSupply(int x, int y, int nx, int ny) const
     if (!map.IsOnMap(x, y) || !map.IsOnMap(nx, ny)) return false;
     const Direction d = DirectionTo(x, y, nx, ny);
     if (!d.IsValidDirection()) return false;
-    if (HexTerrain(nx, ny) == TerrainWater && !PontoonBetween(x, y, nx, ny))
+    const int to = HexTerrain(nx, ny);
+    if (to == TerrainWater && !PontoonBetween(x, y, nx, ny))
         return map.RoadThrough(nx, ny, d) && !TestHexFlag(nx, ny, HexBridgeDamaged);
     if (HexTerrain(x, y) == TerrainWater && !PontoonBetween(nx, ny, x, y))
         return map.RoadThrough(x, y, d) && !TestHexFlag(x, y, HexBridgeDamaged);
-    if (HexTerrain(nx, ny) == TerrainImpassible || TestHexFlag(nx, ny, HexImpassable)) return false;
+    if (to == TerrainImpassible || TestHexFlag(nx, ny, HexImpassable)) return false;
     if (IsRiverHexside(x, y, nx, ny)) return CanCrossHexside(x, y, nx, ny);
     return true;
 }
@@ -164,16 +165,28 @@ void GameLocalSupply::PropagateSupply(int side)
     // A step costs at least 2 (one movement point, doubled), so a neighbour
     // whose value less 2 cannot beat the candidate is not priced.
     auto improves = [&](std::int32_t w, std::int32_t c) { return trucks ? std::max(1, w - 2) > c : w > c; };
-    // The candidate from scratch: own value, then every neighbour already set.
+    // The candidate from scratch: own value, then every neighbour already set,
+    // the highest values first so that the rest are seldom priced.
     auto evaluate = [&](int x, int y) {
         std::int32_t c = OwnSupplyValue(x, y, side, trucks);
+        struct Near {
+            std::int32_t w;
+            Pair n;
+            int d;
+        } near[6];
+        int count = 0;
         Pair n;
         int d = 0;
         for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
             if (!map.NeighborHex(dir, x, y, n)) continue;
             const std::int32_t w = SupplyValues.At(n.x, n.y);
-            if (w <= 0 || !improves(w, c) || !IsTraceable(n.x, n.y) || !traces(x, y, n.x, n.y, d)) continue;
-            const std::int32_t v = StepValue(w, x, y, n.x, n.y, trucks);
+            if (w > 0) near[count++] = {w, n, d};
+        }
+        std::sort(near, near + count, [](const Near& a, const Near& b) { return a.w > b.w; });
+        for (int i = 0; i < count && improves(near[i].w, c); ++i) {
+            const Near& e = near[i];
+            if (!IsTraceable(e.n.x, e.n.y) || !traces(x, y, e.n.x, e.n.y, e.d)) continue;
+            const std::int32_t v = StepValue(e.w, x, y, e.n.x, e.n.y, trucks);
             if (v > c) c = v;
         }
         return c;

@@ -1,6 +1,5 @@
 #include "shell/BaseFrame.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 

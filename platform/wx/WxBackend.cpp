@@ -39,6 +39,7 @@ public:
 
 int ScrollBarWidth() { return 16; }
 
+
 wxRect ToWxRect(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 
 unsigned MouseKeys(const wxMouseState& e)
@@ -830,8 +831,11 @@ void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Poin
         dc.DrawBitmap(bitmap, dst.x, dst.y);
     }
     if (m->client->IsShownOnScreen()) {
-        wxClientDC dc(m->client);
-        dc.DrawBitmap(bitmap, dst.x, dst.y);
+        {
+            wxClientDC dc(m->client);
+            dc.DrawBitmap(bitmap, dst.x, dst.y);
+        }
+        FlushDisplay();
     }
 }
 
@@ -850,8 +854,11 @@ void WxBackend::ScrollPixels(Window& w, int dx, int dy, const Rect& area)
         dc.DrawBitmap(part, a.left + dx, a.top + dy);
     }
     if (m->client->IsShownOnScreen()) {
-        wxClientDC dc(m->client);
-        dc.DrawBitmap(backing.GetSubBitmap(ToWxRect(a)), a.left, a.top);
+        {
+            wxClientDC dc(m->client);
+            dc.DrawBitmap(backing.GetSubBitmap(ToWxRect(a)), a.left, a.top);
+        }
+        FlushDisplay();
     }
 }
 
@@ -1010,10 +1017,10 @@ bool WxBackend::RunFileDialog(FileDialog& d)
     return true;
 }
 
+// The platform disables and enables the owner itself; the native side only
+// keeps the dialog, then the owner, in front.
 void WxBackend::ModalStarted(Dialog& d)
 {
-    wxWindow* native = NativeOwner(d.Owner());
-    if (native != nullptr) native->Enable(false);
     Mirror* m = MirrorOf(d);
     if (m != nullptr) m->outer->Raise();
 }
@@ -1021,10 +1028,7 @@ void WxBackend::ModalStarted(Dialog& d)
 void WxBackend::ModalEnded(Dialog& d)
 {
     wxWindow* native = NativeOwner(d.Owner());
-    if (native != nullptr) {
-        native->Enable(true);
-        native->Raise();
-    }
+    if (native != nullptr) native->Raise();
 }
 
 // --- help and the rest ------------------------------------------------------------------------

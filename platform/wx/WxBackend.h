@@ -55,6 +55,11 @@ constexpr int kMenuIdBase = 10000;
 
 unsigned VirtualKeyFromWx(int keyCode);
 
+// Sends what was drawn outside paint events to the X server now: it would wait
+// in the client's buffer until the next pass of the native loop, so an
+// animation that sleeps between frames would show nothing until it ends.
+void FlushDisplay();
+
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 void SyncControl(::Control& c, Mirror& m);
 void ForgetControl(WindowHandle h);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/GameBase.h"
+#include "model/OobFile.h"
 #include "tests/model/BattleFixture.h"
 #include "tests/model/ModelGlobalsFixture.h"
 
@@ -455,6 +458,34 @@ TEST_F(GameBaseTest, CorpsAttachmentAndItsUndo)
     ASSERT_TRUE(b.ReattachOobNode(s.enemyCorps, nullptr, s.corps));
     EXPECT_TRUE(IsChildOf(s.enemyCorps, s.corps));
     EXPECT_EQ(b.oob.entries.Count(), 1u);
+}
+
+TEST_F(GameBaseTest, AttachmentsNestNoDeeperThanTheOrderOfBattleReaderAllows)
+{
+    // Ad-hoc groups may hold one another, so only the depth stops a chain of
+    // attachments read from a file.
+    BattleFixture<> f(4, 4);
+    GameBase& b = f.B();
+    std::vector<OobOrganization*> groups;
+    for (int i = 0; i < MaxOobNesting + 2; ++i) groups.push_back(f.Organization(100 + i, FixtureRussian, LevelKG));
+    f.UnitType(99, groups.back(), ClassINF, MobilityFT, 10, LevelC);
+    int attached = 0;
+    for (std::size_t i = 1; i < groups.size(); ++i)
+        if (b.ReattachOobNode(groups[i], nullptr, groups[i - 1])) ++attached;
+    // The chain stops at 64 groups, the depth the reader still takes; the
+    // refused group stays at the top and takes the last one under it.
+    EXPECT_EQ(attached, MaxOobNesting);
+    int deepest = 0;
+    for (const OobNode* p = groups[MaxOobNesting - 1]; p; p = p->parent) ++deepest;
+    EXPECT_EQ(deepest, MaxOobNesting);
+    EXPECT_EQ(groups[MaxOobNesting]->parent, nullptr);
+    EXPECT_EQ(groups[MaxOobNesting + 1]->parent, groups[MaxOobNesting]);
+    // What was built writes and reads back.
+    std::ostringstream out;
+    ASSERT_TRUE(b.oob.WriteOrderOfBattle(out));
+    OrderOfBattle again;
+    std::istringstream in(out.str());
+    EXPECT_TRUE(again.ReadOrderOfBattle(in));
 }
 
 TEST_F(GameBaseTest, AirAvailabilityChanges)

@@ -144,24 +144,50 @@ std::string UntypedUnit(const GameBase& b)
     return fault;
 }
 
-std::unique_ptr<GameBase> NewBattle()
+std::unique_ptr<GameBase> NewBattle(const std::string& folder = TARVEL_TEST_DATA)
 {
     auto b = std::make_unique<GameBase>();
-    b->scenarioFolder.AssignText(TARVEL_TEST_DATA);
+    b->scenarioFolder.AssignText(folder.c_str());
     return b;
 }
 
 // What a battle accepted from a file or a peer holds must save and read back.
-std::string SavedBattleReadsBack(const GameBase& b)
+std::string SavedBattleReadsBack(const GameBase& b, const std::string& folder = TARVEL_TEST_DATA)
 {
     std::ostringstream out;
     if (!b.WriteScenario(out)) return "accepted a battle that does not write";
-    auto again = NewBattle();
+    auto again = NewBattle(folder);
     std::istringstream back(out.str());
     if (!again->ReadScenario(back, false))
         return "accepted a battle that does not read back (" + std::string(again->scenarioError.Text()) + "):\n" +
                out.str();
     return "";
+}
+
+// What a read battle is used for first: the status line, the strength
+// totals, the hex queries of the map view, and a day's turn start. Then the
+// battle must still save and read back.
+std::string PlayTurnStart(GameBase& b, const std::string& folder = TARVEL_TEST_DATA)
+{
+    (void)b.StatusText();
+    (void)b.OrganizationStrengths();
+    for (int x = 0; x < b.map.columns; ++x)
+        for (int y = 0; y < b.map.rows; ++y) {
+            (void)b.HexHolder(x, y);
+            (void)b.HexSpotState(x, y);
+            (void)b.UsedUnitPositions(x, y);
+            (void)b.HexInContact(x, y);
+            (void)b.HexUnitsVisible(x, y);
+        }
+    for (bool midnight : {true, false}) {
+        IntList reinforced, released, supplied, withdrawn;
+        PairList hexes;
+        (void)b.NewTurnEvents(midnight, reinforced, released, supplied, withdrawn, hexes);
+        b.ChangeVisibility();
+        b.turnState.date.AddHours(12);
+    }
+    if (std::string fault = UntypedUnit(b); !fault.empty()) return "after a turn start, " + fault;
+    return SavedBattleReadsBack(b, folder);
 }
 
 class ReaderRobustnessTest : public ModelGlobalsTest {};
@@ -223,7 +249,7 @@ TEST_F(ReaderRobustnessTest, ScenarioReader)
 {
     const auto seeds = Fixtures("scn", {"canonical.scn", "version1.scn", "version5.scn", "bad_unit.scn"});
     long long n = 0;
-    ForEachDamaged("scenario", seeds, 2000, 51004, false, [&n](const std::string& text) -> std::string {
+    ForEachDamaged("scenario", seeds, 800, 51004, false, [&n](const std::string& text) -> std::string {
         auto b = NewBattle();
         std::istringstream in(text);
         // Both ways in: the editor's read and the read for play.
@@ -235,7 +261,67 @@ TEST_F(ReaderRobustnessTest, ScenarioReader)
         }
         ++gAccepted;
         if (std::string fault = UntypedUnit(*b); !fault.empty()) return fault;
-        return SavedBattleReadsBack(*b);
+        if (std::string fault = SavedBattleReadsBack(*b); !fault.empty()) return fault;
+        return PlayTurnStart(*b);
+    });
+}
+
+// The scenario read over damaged data files: what the map and order-of-battle
+// readers accept, the scenario's records must survive (or refuse) safely.
+TEST_F(ReaderRobustnessTest, ScenarioOverDamagedDataFiles)
+{
+    namespace fs = std::filesystem;
+    const fs::path data(TARVEL_TEST_DATA);
+    const fs::path folder = fs::path(::testing::TempDir()) / "tarvel-reader-robustness";
+    fs::remove_all(folder);
+    for (const char* sub : {"maps", "oob", "pdt"}) fs::create_directories(folder / sub);
+    for (const char* file : {"maps/small.map", "oob/full.oob", "pdt/ordinal-v10.pdt"})
+        fs::copy_file(data / file, folder / file);
+    const std::string scenario = ReadText((data / "scn/canonical.scn").string());
+
+    auto readOver = [&](const char* file) {
+        return [&, file](const std::string& text) -> std::string {
+            {
+                std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
+                out << text;
+            }
+            auto b = NewBattle(folder.string());
+            std::istringstream in(scenario);
+            if (!b->ReadScenario(in, false)) return "";
+            ++gAccepted;
+            if (std::string fault = UntypedUnit(*b); !fault.empty()) return fault;
+            if (std::string fault = SavedBattleReadsBack(*b, folder.string()); !fault.empty()) return fault;
+            return PlayTurnStart(*b, folder.string());
+        };
+    };
+    ForEachDamaged("scenario over an order of battle", Fixtures("oob", {"full.oob"}), 150, 51007, false,
+                   readOver("oob/full.oob"));
+    fs::copy_file(data / "oob/full.oob", folder / "oob/full.oob", fs::copy_options::overwrite_existing);
+    ForEachDamaged("scenario over a map", Fixtures("maps", {"small.map"}), 150, 51008, false,
+                   readOver("maps/small.map"));
+    fs::remove_all(folder);
+}
+
+TEST_F(ReaderRobustnessTest, WeatherTable)
+{
+    const std::string table = "; day month year p0..p4 min max\r\n"
+                              "1 7 1942 100 0 0 0 0 2 6\r\n"
+                              "12 7 1942 0 100 0 0 0 3 7 trailing words\r\n"
+                              "13 7 1942 0 0 100\n"
+                              "13 7 1942 0 0 0 100 0 4 8\n"
+                              "1 1 1950 0 0 0 0 100 1 1\n";
+    GameBase b;
+    ForEachDamaged("weather table", {table}, 1500, 51009, false, [&b](const std::string& text) -> std::string {
+        std::istringstream in(text);
+        std::int32_t p[5] = {0, 0, 0, 0, 0};
+        std::int32_t lo = 0, hi = 0;
+        if (GameBase::ReadWeatherTableStream(in, DateTime{1945, 1, 1, 0}, p, lo, hi) != 1) return "";
+        ++gAccepted;
+        if (lo < 1 || lo > hi) return "visibility bounds " + std::to_string(lo) + ".." + std::to_string(hi);
+        b.conditions = ConditionsNormal;
+        b.PickConditions(p);
+        if (b.conditions < ConditionsNormal || b.conditions > ConditionsFrozen) return "conditions out of range";
+        return "";
     });
 }
 

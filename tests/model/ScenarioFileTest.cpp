@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/DataFilePath.h"
@@ -331,6 +332,15 @@ TEST_F(ScenarioFileTest, DataFileNamesFromOtherSystems)
     EXPECT_FALSE(ResolveDataFilePath(String("..\\secret.map"), folder, path));
     EXPECT_FALSE(ResolveDataFilePath(String("C:\\GAMES\\x.map"), folder, path));
     EXPECT_FALSE(ResolveDataFilePath(String("/etc/passwd"), folder, path));
+    {
+        // A pipe in the current folder: opening it would wait for a writer.
+        const fs::path saved = fs::current_path();
+        fs::current_path(root);
+        ASSERT_EQ(mkfifo("pipe.map", 0600), 0);
+        EXPECT_FALSE(ResolveDataFilePath(String("pipe.map"), folder, path));
+        EXPECT_FALSE(ResolveDataFilePath(String("Maps"), folder, path));  // a folder
+        fs::current_path(saved);
+    }
     EXPECT_EQ(FolderOfPath(String("a/b/c.scn")).Std(), "a/b");
     EXPECT_EQ(FolderOfPath(String("c.scn")).Std(), "");
     fs::remove_all(root);

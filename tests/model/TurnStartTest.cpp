@@ -380,3 +380,23 @@ TEST_F(TurnStartTest, StrategyDecisionAddsTheChosenOperationsReinforcements)
     EXPECT_TRUE(f->strategies.Empty());
     EXPECT_EQ(f->reinforcements.Count(), 2u);
 }
+
+TEST(TurnLength, ADayOrMoreCarriesDaysMonthsAndYears)
+{
+    struct Case {
+        DateTime from;
+        int hours;
+        DateTime to;
+    };
+    const Case cases[] = {
+        {DateTime{1942, 7, 12, 6}, 24, DateTime{1942, 7, 13, 6}},
+        {DateTime{1942, 7, 31, 20}, 48, DateTime{1942, 8, 2, 20}},
+        {DateTime{1942, 12, 20, 0}, 24 * 45 + 5, DateTime{1943, 2, 3, 5}},
+        {DateTime{1942, 2, 28, 23}, 1, DateTime{1942, 3, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        DateTime d = c.from;
+        d.AddHours(c.hours);
+        EXPECT_EQ(d, c.to) << c.hours;
+    }
+}

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(failures.empty()) << failures.front();
         EXPECT_EQ(hb().PendingScripts(), 0u);
         frame.DestroyWindow();
         ShellTest::TearDown();

@@ -34,14 +34,7 @@ std::set<unsigned> MenuIds()
     return ids;
 }
 
-class GameAppTest : public ShellTest {
-protected:
-    void TearDown() override
-    {
-        EXPECT_TRUE(failures.empty()) << failures.front();
-        ShellTest::TearDown();
-    }
-};
+using GameAppTest = ShellTest;
 
 TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
 {

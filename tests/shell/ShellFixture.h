@@ -1,25 +1,18 @@
 #pragma once
-// A fresh application and headless backend per test, with a temporary folder.
-
-#include <gtest/gtest.h>
+// The headless fixture with the program's name and a temporary folder.
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
 #include <string>
-#include <vector>
 
-#include "platform/core/Application.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessTest.h"
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
-        Headless().Reset();
-        Headless().SetFailureHandler([this](const std::string& what) { failures.push_back(what); });
-        Headless().SetIdleWaitLimit(200);
-        app = std::make_unique<Application>("Tarvel51");
+        HeadlessTest::SetUp();
         folder = std::filesystem::temp_directory_path() /
                  ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
@@ -27,12 +20,11 @@ protected:
     }
     void TearDown() override
     {
-        app.reset();
-        Headless().Reset();
+        HeadlessTest::TearDown();
         std::filesystem::remove_all(folder);
     }
+    const char* ProgramName() const override { return "Tarvel51"; }
 
-    HeadlessBackend& hb() { return Headless(); }
     std::string Path(const char* name) const { return (folder / name).string(); }
     static std::string ReadAll(const std::string& path)
     {
@@ -40,7 +32,5 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::unique_ptr<Application> app;
-    std::vector<std::string> failures;
     std::filesystem::path folder;
 };

@@ -104,6 +104,28 @@ TEST_F(WxBackendTest, PresentsAndScrollsLandInTheShownPixels)
     EXPECT_EQ(BackingPixel(child, 5, 5), RGB(255, 0, 0));
     EXPECT_EQ(BackingPixel(child, 20, 20), RGB(0, 0, 255));
     EXPECT_EQ(BackingPixel(child, 50, 50), RGB(0, 0, 0));
+    // Outside any paint event the pixels are on the screen at once (X11).
+    if (std::system("command -v import > /dev/null") == 0) {
+        wxPoint o = MirrorOf(child)->client->ClientToScreen(wxPoint(0, 0));
+        auto screenAt = [&](int x, int y) {
+            if (std::system("timeout 20 import -window root present_shot.png") != 0) return CLR_INVALID;
+            wxImage shot("present_shot.png");
+            if (!shot.IsOk()) return CLR_INVALID;
+            return RGB(shot.GetRed(o.x + x, o.y + y), shot.GetGreen(o.x + x, o.y + y), shot.GetBlue(o.x + x, o.y + y));
+        };
+        // First the window system maps the window and exposes it (painted from the presents so far).
+        bool shown = false;
+        for (int i = 0; i < 40 && !shown; ++i) {
+            wxMilliSleep(50);
+            Settle(app);
+            shown = screenAt(20, 20) == RGB(0, 0, 255);
+        }
+        ASSERT_TRUE(shown);
+        Surface green(8, 8);
+        green.Fill(RGB(0, 255, 0));
+        child.Present(green, green.Bounds(), Point(60, 40));
+        EXPECT_EQ(screenAt(63, 43), RGB(0, 255, 0));
+    }
     // Partly outside the window: only the visible part is taken.
     child.Present(s, Rect(0, 0, 40, 30), Point(90, 70));
     EXPECT_EQ(BackingPixel(child, 99, 79), RGB(255, 0, 0));
@@ -212,6 +234,39 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     Settle(app);
     EXPECT_EQ(dialog.oks, 1);
     dialog.DestroyWindow();
+}
+
+// A modal run of the dialog: its nested loop runs on the native loop, its owner
+// is disabled meanwhile, and a timer of the dialog ends it.
+class TimedDialog : public TestDialog {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit TimedDialog(Window* parent) : TestDialog(parent) {}
+    bool OnInitDialog() override
+    {
+        SetTimer(3, 60);
+        return true;
+    }
+    void OnTimer(unsigned)
+    {
+        ownerWasEnabled = MirrorOf(*Owner())->outer->IsEnabled();
+        KillTimer(3);
+        EndDialog(IDOK);
+    }
+    bool ownerWasEnabled = true;
+};
+BEGIN_MESSAGE_MAP(TimedDialog, TestDialog)
+    ON_WM_TIMER(OnTimer)
+END_MESSAGE_MAP()
+
+TEST_F(WxBackendTest, ModalDialogRunsOnTheNativeLoop)
+{
+    TimedDialog dialog(&frame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(dialog.ownerWasEnabled);
+    EXPECT_TRUE(MirrorOf(frame)->outer->IsEnabled());
+    EXPECT_FALSE(dialog.IsCreated());
 }
 
 TEST_F(WxBackendTest, TimersFireThroughTheNativeLoop)

@@ -1,9 +1,14 @@
 // scncheck: reads a scenario with its data files and prints a short summary;
-// with --write FILE it also writes the scenario back. Exit status 1 when the
-// scenario does not load or cannot be written.
+// with --write FILE it also writes the scenario back. With --advance N it
+// instead starts the scenario as a new battle and advances N phases (or to the
+// end of the battle) with no orders given, printing every command report and
+// the end-of-battle result; --seed S fixes the random generator and
+// --rules MASK the optional rules (default: the game's default choice).
+// Exit status 1 when the scenario does not load or cannot be written.
 //
 //   scncheck data/demo.scn
 //   scncheck data/demo.scn --write /tmp/demo.scn
+//   scncheck data/demo.scn --advance 1000 --seed 1
 
 #include <fstream>
 #include <iostream>
@@ -14,6 +19,7 @@
 #include "model/GameBase.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "tools/scncheck/PlayThrough.h"
 #include "tools/scncheck/ScenarioSummary.h"
 
 #if __has_include("model/GameParameters.h")
@@ -27,8 +33,22 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: scncheck SCENARIO [--write FILE]\n";
+    std::cerr << "usage: scncheck SCENARIO [--write FILE]\n"
+                 "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n";
     return 2;
+}
+
+// A whole decimal (or 0x hexadecimal) number that fits.
+bool ParseNumber(const std::string& text, unsigned long long limit, unsigned long long& value)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    std::size_t used = 0;
+    try {
+        value = std::stoull(text, &used, 0);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && value <= limit;
 }
 
 }  // namespace
@@ -37,18 +57,33 @@ int main(int argc, char** argv)
 {
     std::string input;
     std::string output;
+    bool advance = false;
+    PlayThroughOptions play;
+    play.rules = DefaultOptionalRules;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        unsigned long long n = 0;
         if (arg == "--write") {
             if (++i >= argc) return Usage();
             output = argv[i];
+        } else if (arg == "--advance") {
+            if (++i >= argc || !ParseNumber(argv[i], 1000000, n)) return Usage();
+            advance = true;
+            play.phases = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (++i >= argc || !ParseNumber(argv[i], 0xffffffffULL, n)) return Usage();
+            play.seeded = true;
+            play.seed = static_cast<std::uint32_t>(n);
+        } else if (arg == "--rules") {
+            if (++i >= argc || !ParseNumber(argv[i], 0xffffffffULL, n)) return Usage();
+            play.rules = static_cast<std::uint32_t>(n);
         } else if (input.empty() && !arg.empty() && arg[0] != '-') {
             input = arg;
         } else {
             return Usage();
         }
     }
-    if (input.empty()) return Usage();
+    if (input.empty() || (advance && !output.empty())) return Usage();
 
     SetSideNames("Russian", "Axis");
     AppTitleText = String(kTarvelAppTitle);
@@ -56,6 +91,14 @@ int main(int argc, char** argv)
     if (!file.is_open()) {
         std::cerr << "scncheck: " << input << ": cannot be opened\n";
         return 1;
+    }
+    if (advance) {
+        play.folder = FolderOfPath(String(input));
+        if (!PlayThrough(file, play, std::cout, std::cerr)) {
+            std::cerr << "scncheck: " << input << ": cannot be started as a battle\n";
+            return 1;
+        }
+        return 0;
     }
     auto battle = std::make_unique<CheckedBattle>();
     battle->scenarioFolder = FolderOfPath(String(input));

@@ -1,0 +1,346 @@
+#include "rules/RouteSearch.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+
+#include "model/HexGeometry.h"
+#include "model/Random.h"
+
+namespace {
+
+// One picker per expansion step, made only when a tie needs a draw: a fresh
+// picker's draws do not depend on when it was made within the step.
+class LazyPicker {
+public:
+    double Draw()
+    {
+        if (!picker) picker = std::make_unique<RandomPicker>();
+        return picker->Generator().RandomNext();
+    }
+
+private:
+    std::unique_ptr<RandomPicker> picker;
+};
+
+}  // namespace
+
+void RouteSearch::Fit(int c, int r)
+{
+    columns = c > 0 ? c : 0;
+    rows = r > 0 ? r : 0;
+    const std::size_t n = static_cast<std::size_t>(columns) * rows;
+    marks.assign(n, Unreached);
+    prices.assign(n, PriceCell{});
+    stamp = 0;
+}
+
+void RouteSearch::Begin(const RouteStepPrice& price)
+{
+    std::fill(marks.begin(), marks.end(), Unreached);
+    pricer = &price;
+    if (++stamp == 0) {
+        // The stamp wrapped: forget every cached price.
+        for (PriceCell& cell : prices) cell.stamp = 0;
+        stamp = 1;
+    }
+    open.clear();
+    heap.clear();
+}
+
+bool RouteSearch::Neighbour(int x, int y, int dir, int& nx, int& ny) const
+{
+    Pair n;
+    if (!NeighborHexIn(Direction(1 << dir), x, y, columns, rows, n)) return false;
+    nx = n.x;
+    ny = n.y;
+    return true;
+}
+
+std::int32_t RouteSearch::StepPrice(int x, int y, int dir, int toX, int toY)
+{
+    PriceCell& cell = prices[Index(x, y)];
+    if (cell.stamp != stamp) {
+        cell.stamp = stamp;
+        std::fill(std::begin(cell.price), std::end(cell.price), -1);
+    }
+    if (cell.price[dir] < 0) {
+        const std::int32_t p = (*pricer)(x, y, toX, toY);
+        cell.price[dir] = p > 0 ? p : 0;
+    }
+    return cell.price[dir];
+}
+
+void RouteSearch::AddNode(const RouteNode& node, RouteNodes& nodes)
+{
+    nodes.push_back(node);
+    marks[Index(node.x, node.y)] = Open;
+    open.push_back(static_cast<std::int32_t>(nodes.size() - 1));
+}
+
+RouteNode RouteSearch::NextGoalNode(const RouteNodes& nodes, int goalX, int goalY, int& bestDistance, bool relaxed)
+{
+    const int bound = relaxed ? bestDistance + 1 : bestDistance;
+    std::int32_t bestTotal = INT_MAX;
+    RouteNode candidate;
+    int candidateDistance = INT_MAX;
+    LazyPicker picker;
+
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const std::int32_t index = open[i];
+        const RouteNode& node = nodes[index];
+        std::int32_t& mark = marks[Index(node.x, node.y)];
+        mark = Closed;
+        int tie = 1;
+        for (int dir = 0; dir < 6; ++dir) {
+            int nx = 0, ny = 0;
+            if (!Neighbour(node.x, node.y, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
+            mark = Open;
+            const int d = HexDistance(nx, ny, goalX, goalY);
+            if (d > bound) continue;
+            const std::int32_t c = StepPrice(node.x, node.y, dir, nx, ny);
+            if (c == 0) continue;
+            const std::int32_t total = node.cost + c;
+            bool take = false;
+            if (total < bestTotal) {
+                bestTotal = total;
+                tie = 2;
+                take = true;
+            } else if (total == bestTotal) {
+                take = picker.Draw() < 1.0 / tie;
+                ++tie;
+            }
+            if (take) {
+                candidate = RouteNode{nx, ny, total, index};
+                candidateDistance = d;
+            }
+        }
+        if (mark != Closed) open[kept++] = index;
+    }
+    open.resize(kept);
+
+    if (relaxed)
+        bestDistance = candidate.IsValid() ? candidateDistance : bestDistance + 1;
+    else if (candidateDistance < bestDistance)
+        bestDistance = candidateDistance;
+    return candidate;
+}
+
+int RouteSearch::SearchToGoal(int startX, int startY, int goalX, int goalY, const RouteStepPrice& price,
+                              RouteNodes& nodes)
+{
+    nodes.clear();
+    Begin(price);
+    int bestDistance = HexDistance(startX, startY, goalX, goalY);
+    RouteNode node{startX, startY, 0, -1};
+    for (;;) {
+        if (node.x == -1) return bestDistance;
+        if (node.y == -1 || (node.x == goalX && node.y == goalY)) break;
+        AddNode(node, nodes);
+        node = NextGoalNode(nodes, goalX, goalY, bestDistance, false);
+    }
+    if (node.IsValid()) AddNode(node, nodes);
+    return bestDistance;
+}
+
+int RouteSearch::SearchToward(int startX, int startY, int goalX, int goalY, int budget, const RouteStepPrice& price,
+                              RouteNodes& nodes)
+{
+    nodes.clear();
+    Begin(price);
+    int bestDistance = HexDistance(startX, startY, goalX, goalY);
+    RouteNode node{startX, startY, 0, -1};
+    int steps = 0;
+    for (;;) {
+        if (node.x == -1) return bestDistance;
+        if (node.y == -1 || (node.x == goalX && node.y == goalY) || steps >= budget) break;
+        AddNode(node, nodes);
+        node = NextGoalNode(nodes, goalX, goalY, bestDistance, false);
+        if (node.IsValid()) {
+            ++steps;
+            continue;
+        }
+        for (int i = 0; i < 50 && !node.IsValid(); ++i) {
+            node = NextGoalNode(nodes, goalX, goalY, bestDistance, true);
+            ++steps;
+        }
+        ++steps;
+    }
+    if (node.IsValid()) AddNode(node, nodes);
+    return bestDistance;
+}
+
+void RouteSearch::PushSteps(const RouteNodes& nodes, int index)
+{
+    // Queued at the least price a step can have; priced only when it comes
+    // to the front, so steps beyond the points left or into hexes reached
+    // meanwhile are never priced.
+    const RouteNode& node = nodes[index];
+    for (int dir = 0; dir < 6; ++dir) {
+        int nx = 0, ny = 0;
+        if (!Neighbour(node.x, node.y, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
+        Queue(BoundedStep(std::int64_t(node.cost) + 1, index, dir, false));
+    }
+}
+
+void RouteSearch::Queue(Step step)
+{
+    if (!buckets.empty()) {
+        buckets[static_cast<std::size_t>(StepTotal(step))].push_back(step);
+    } else {
+        heap.push_back(step);
+        std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
+    }
+}
+
+// One step off the front of the queue: priced, and its hex added when it is
+// still unreached. False once every step left costs more than the points left.
+bool RouteSearch::TakeStep(Step step, const RouteStepPrice& price, RouteNodes& nodes)
+{
+    const std::int32_t index = StepNode(step);
+    const int dir = StepDir(step);
+    const RouteNode from = nodes[index];
+    int nx = 0, ny = 0;
+    Neighbour(from.x, from.y, dir, nx, ny);
+    if (marks[Index(nx, ny)] != Unreached) return true;  // reached since it was queued
+    if (StepTotal(step) >= ceiling) return false;
+    std::int32_t total = StepTotal(step);
+    if (!StepPriced(step)) {
+        // Each node prices each of its steps once at most here: no cache needed.
+        const std::int32_t c = price(from.x, from.y, nx, ny);
+        if (c <= 0) return true;
+        const Step priced = BoundedStep(std::int64_t(from.cost) + c, index, dir, true);
+        // At its bound the step stays at the front of the queue: take it now.
+        if (StepTotal(priced) != total || total >= ceiling) {
+            Queue(priced);
+            return true;
+        }
+    }
+    AddNode(RouteNode{nx, ny, total, index}, nodes);
+    PushSteps(nodes, static_cast<int>(nodes.size() - 1));
+    return true;
+}
+
+void RouteSearch::SearchReachable(int startX, int startY, std::int32_t remaining, bool minimumMove,
+                                  const RouteStepPrice& price, RouteNodes& nodes)
+{
+    nodes.clear();
+    Begin(price);
+    if (startX < 0 || startY < 0 || startX >= columns || startY >= rows) return;
+    // Totals are kept below 2^27 in the queue's keys; no unit has that many points.
+    ceiling = std::min<std::int64_t>(std::max<std::int32_t>(remaining, -1), (1 << 27) - 2) + 1;
+    // Up to a few thousand points one bucket per total; beyond that a heap.
+    buckets.clear();
+    if (ceiling <= kMaxBuckets) buckets.resize(static_cast<std::size_t>(ceiling) + 1);
+    AddNode(RouteNode{startX, startY, 0, -1}, nodes);
+    PushSteps(nodes, 0);
+    if (!buckets.empty()) {
+        bool going = true;
+        for (std::int64_t t = 0; going && t < ceiling; ++t) {
+            std::vector<Step>& bucket = buckets[static_cast<std::size_t>(t)];
+            // One total: node index, then direction, as the plain scan meets them.
+            std::sort(bucket.begin(), bucket.end());
+            for (std::size_t i = 0; going && i < bucket.size(); ++i) going = TakeStep(bucket[i], price, nodes);
+            bucket.clear();
+        }
+    } else {
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), std::greater<Step>());
+            const Step step = heap.back();
+            heap.pop_back();
+            if (!TakeStep(step, price, nodes)) break;
+        }
+    }
+    if (minimumMove) {
+        for (int dir = 0; dir < 6; ++dir) {
+            int nx = 0, ny = 0;
+            if (!Neighbour(startX, startY, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
+            const std::int32_t p = StepPrice(startX, startY, dir, nx, ny);
+            if (p != 0) AddNode(RouteNode{nx, ny, p, 0}, nodes);
+        }
+    }
+    heap.clear();
+    for (auto& bucket : buckets) bucket.clear();
+}
+
+int RouteSearch::ClosestRouteNode(const RouteNodes& nodes, int goalX, int goalY)
+{
+    int bestDistance = INT_MAX;
+    std::int32_t bestCost = INT_MAX;
+    int tie = 2;
+    int chosen = -1;
+    LazyPicker picker;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const int d = HexDistance(nodes[i].x, nodes[i].y, goalX, goalY);
+        const std::int32_t k = nodes[i].cost;
+        if (d < bestDistance) {
+            bestDistance = d;
+            tie = 2;
+            if (k < bestCost) bestCost = k;
+            chosen = static_cast<int>(i);
+        } else if (d == bestDistance) {
+            if (k < bestCost) {
+                bestCost = k;
+                tie = 2;
+                chosen = static_cast<int>(i);
+            } else if (k == bestCost) {
+                if (picker.Draw() < 1.0 / tie) chosen = static_cast<int>(i);
+                ++tie;
+            }
+        }
+    }
+    return chosen;
+}
+
+void RouteSearch::ExtractRoute(PairList& out, const RouteNodes& nodes, int goalX, int goalY)
+{
+    out.Clear();
+    if (nodes.empty()) return;
+    int end;
+    if (nodes.back().x == goalX && nodes.back().y == goalY)
+        end = static_cast<int>(nodes.size() - 1);
+    else
+        end = ClosestRouteNode(nodes, goalX, goalY);
+    // A parent always precedes its child, so the walk ends.
+    for (int i = end; i >= 0 && i < static_cast<int>(nodes.size());) {
+        out.InsertBefore(out.Head(), Pair{nodes[i].x, nodes[i].y});
+        const int parent = nodes[i].parent;
+        if (parent >= i) break;
+        i = parent;
+    }
+}
+
+void RouteSearch::RouteFromReachable(PairList& out, const IntQuadList& list, int startX, int startY, int goalX,
+                                     int goalY)
+{
+    out.Clear();
+    const RouteNodes nodes = FromQuadList(list);
+    int i = -1;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (nodes[k].x == goalX && nodes[k].y == goalY) {
+            i = static_cast<int>(k);
+            break;
+        }
+    while (i >= 0 && i < static_cast<int>(nodes.size())) {
+        out.InsertBefore(out.Head(), Pair{nodes[i].x, nodes[i].y});
+        if (nodes[i].x == startX && nodes[i].y == startY) return;
+        const int parent = nodes[i].parent;
+        if (parent >= i) break;  // a list from elsewhere may not keep parents first
+        i = parent;
+    }
+    out.Clear();
+}
+
+void RouteSearch::ToQuadList(const RouteNodes& nodes, IntQuadList& out)
+{
+    for (const RouteNode& n : nodes) AppendIntQuad(out, n.x, n.y, n.cost, n.parent);
+}
+
+RouteNodes RouteSearch::FromQuadList(const IntQuadList& list)
+{
+    RouteNodes nodes;
+    for (const IntQuad& q : list) nodes.push_back(RouteNode{q.a, q.b, q.c, q.d});
+    return nodes;
+}

@@ -1,0 +1,82 @@
+#include "tools/scncheck/PlayThrough.h"
+
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "model/Random.h"
+#include "model/Sides.h"
+#include "rules/GameRoute.h"
+
+const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
+{
+    if (total <= levels[0]) return "Major Defeat";
+    if (total <= levels[1]) return "Minor Defeat";
+    if (total >= levels[3]) return "Major Victory";
+    if (total >= levels[2]) return "Minor Victory";
+    return "Draw";
+}
+
+namespace {
+
+void WriteReport(std::ostream& out, const char* heading, GameTurnEvents& battle, const String& report)
+{
+    out << "=== " << heading << ": " << battle.StatusText() << '\n' << report;
+}
+
+void WriteResult(std::ostream& out, GameTurnEvents& battle, bool ended, int phases)
+{
+    if (ended)
+        out << "=== End of battle after " << phases << " phase(s): " << battle.StatusText() << '\n';
+    else
+        out << "=== Battle goes on after " << phases << " phase(s): " << battle.StatusText() << '\n';
+    if (battle.NuclearTerminationCheck()) out << "Nuclear scenario termination\n";
+    std::int32_t losses[TargetCategoryCount][2], points[TargetCategoryCount][2];
+    battle.CategoryLosses(losses, points);
+    const int first = battle.firstSide == 1 ? 1 : 0;
+    std::int64_t lossTotal[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        out << SideName(side) << " losses (points / victory points):";
+        for (int c = 0; c < TargetCategoryCount; ++c) {
+            out << ' ' << losses[c][side] << '/' << points[c][side];
+            lossTotal[side] += points[c][side];
+        }
+        out << '\n';
+    }
+    const std::int32_t objectives = battle.ObjectivePoints();
+    const std::int64_t total = objectives + lossTotal[1 - first] - lossTotal[first];
+    out << "Objective points: " << objectives << '\n';
+    out << "Victory points: " << total << '\n';
+    out << "Result: " << VictoryOutcome(total, battle.victoryLevels) << " for " << SideName(first) << '\n';
+}
+
+}  // namespace
+
+bool PlayThrough(std::istream& scenario, const PlayThroughOptions& options, std::ostream& out, std::ostream& errors)
+{
+    if (options.seeded) SetRandomSeed(options.seed);
+    auto battle = std::make_unique<GameRoute>();
+    battle->scenarioFolder = options.folder;
+    String report;
+    if (!battle->StartNewBattle(scenario, report, options.rules)) {
+        errors << "does not load: " << battle->scenarioError << '\n';
+        return false;
+    }
+    WriteReport(out, "Start of battle", *battle, report);
+    int played = 0;
+    bool ended = false;
+    while (played < options.phases) {
+        if (!battle->AdvanceGamePhase()) {
+            ended = true;
+            break;
+        }
+        ++played;
+        PairList hexes;
+        IntList reinforced, released, supplied, restored, air, withdrawn;
+        battle->StartPhase(report, hexes, reinforced, released, supplied, restored, air, withdrawn);
+        const std::string heading = "Phase " + std::to_string(played);
+        WriteReport(out, heading.c_str(), *battle, report);
+    }
+    WriteResult(out, *battle, ended, played);
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The designer's check that a scenario's schedule plays out: the scenario is
+// started as a new battle and advanced phase by phase with no orders given;
+// every phase's command report and the end-of-battle result are printed.
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "model/String.h"
+
+struct PlayThroughOptions {
+    int phases = 0;          // phases to advance (or fewer, when the battle ends)
+    bool seeded = false;     // fix the global generator
+    std::uint32_t seed = 0;
+    std::uint32_t rules = 0; // the optional rules the battle is played with
+    String folder;           // the scenario's folder, where its data files are looked for
+};
+
+// False (with a message on `errors`) when the scenario cannot be started.
+bool PlayThrough(std::istream& scenario, const PlayThroughOptions& options, std::ostream& out,
+                 std::ostream& errors);
+
+// "Major Defeat", "Minor Defeat", "Draw", "Minor Victory" or "Major Victory"
+// for a total against the four victory levels.
+const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4]);
