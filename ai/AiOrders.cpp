@@ -217,13 +217,28 @@ void WriteAiOrderRecords(std::ostream& stream, const AiOrderList& list)
     }
 }
 
-bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBattle& oob)
+bool AiOrderFitsMap(const AiOrder& order, const HexMap& map)
+{
+    const auto hexOrNone = [&](std::int32_t x, std::int32_t y) { return (x == -1 && y == -1) || map.IsOnMap(x, y); };
+    if (!order.IsHoldObjective() && !map.IsOnMap(order.objectiveX, order.objectiveY)) return false;
+    if (!hexOrNone(order.hqX, order.hqY)) return false;
+    if (!hexOrNone(order.front1X, order.front1Y) || !hexOrNone(order.front2X, order.front2Y)) return false;
+    const HexRect& a = order.area;
+    if (a.IsEmpty()) return true;
+    return a.minX <= a.maxX && a.minY <= a.maxY && map.IsOnMap(a.minX, a.minY) && map.IsOnMap(a.maxX, a.maxY);
+}
+
+bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBattle& oob, const HexMap* map)
 {
     long long count;
     if (!(stream >> count)) return false;
     for (long long i = 0; i < count; ++i) {
         AiOrder order;
         if (!order.ReadAiOrder(stream, oob) || !stream) return false;
+        if (map && !AiOrderFitsMap(order, *map)) {
+            stream.setstate(std::ios::failbit);
+            return false;
+        }
         AddAiOrderRecord(list, std::move(order));
     }
     return true;

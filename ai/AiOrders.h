@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "model/HexMap.h"
 #include "model/Lists.h"
 #include "model/NodeList.h"
 #include "model/Oob.h"
@@ -102,8 +103,13 @@ AiOrderNode* AddAiOrderRecord(AiOrderList& list, AiOrder&& order);
 // A line with the count, then one line per order.
 void WriteAiOrderRecords(std::ostream& stream, const AiOrderList& list);
 // Appends the records read; false when the count or a record failed. Reading
-// stops at the first failed record, so a damaged count cannot spin.
-bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBattle& oob);
+// stops at the first failed record, so a damaged count cannot spin. With a
+// map, a record whose hexes lie off it counts as damaged.
+bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBattle& oob,
+                        const HexMap* map = nullptr);
+// Objective on the map or a hold order (a -1 coordinate); HQ hex and front
+// ends on the map or -1 -1; the area empty or a rectangle of the map.
+bool AiOrderFitsMap(const AiOrder& order, const HexMap& map);
 
 // Units of one organisation counted for the posture choice.
 struct FormationTally {

@@ -1,0 +1,261 @@
+// Sheet cells, line overlays, the hex shade and the small sprites that the
+// layers above draw with.
+#include <algorithm>
+
+#include "mapview/MapTerrain.h"
+#include "mapview/SheetCells.h"
+#include "model/HexMap.h"
+
+int MapTerrain::HexTerrain(int column, int row) const
+{
+    return TerrainMap()->SeasonalTerrain(column, row, groundCondition);
+}
+
+DirectionSet MapTerrain::Hexsides(int column, int row, int kind) const
+{
+    return TerrainMap()->SeasonalHexsides(column, row, kind, groundCondition);
+}
+
+unsigned MapTerrain::RoadMask(int column, int row) const
+{
+    unsigned mask = 0;
+    for (int k = HexsideTrail; k <= HexsideRail; ++k) mask |= Hexsides(column, row, k).Mask();
+    return mask & 63u;
+}
+
+Point MapTerrain::GroundCell2D(int column, int row) const
+{
+    const int t = HexTerrain(column, row);
+    const int r = (t == TerrainBeach || t == TerrainSand) ? 14 : Layout().ElevationIndexOf(column, row);
+    return {HexVariant(column, row, 12) * kGround2DWidth, r * kGround2DHeight};
+}
+
+Point MapTerrain::GroundCell3D(int column, int row) const
+{
+    const int t = HexTerrain(column, row);
+    int r = Layout().ElevationIndexOf(column, row);
+    int c = HexVariant(column, row, 6);
+    if (t == TerrainMarsh || t == TerrainSwamp) r = 14;
+    else if (t == TerrainRough) r = 15;
+    else if (t == TerrainImpassible) r = 16, c = 0;
+    else if (t == TerrainBeach || t == TerrainSand) r = 17;
+    return {c * kGround3DWidth, r * kGround3DHeight};
+}
+
+Point MapTerrain::FeatureCell3D(int sheetRow, int column, int row) const
+{
+    return {HexVariant(column, row, 6) * kFeature3DWidth, sheetRow * kFeature3DHeight};
+}
+
+int MapTerrain::TerrainLift3D() const { return GetViewMode() == kView3DZoomOut ? 5 : 10; }
+
+int MapTerrain::ScaleForView(int n) const { return IsZoomOutView() ? n / 2 : n; }
+
+bool MapTerrain::HexsideOfEither(int column, int row, Direction d, int kind, int otherKind) const
+{
+    return Hexsides(column, row, kind).HasDirection(d) || Hexsides(column, row, otherKind).HasDirection(d);
+}
+
+const BitmapSurface& MapTerrain::SymbolSheet() const
+{
+    switch (GetViewMode()) {
+    case kView3DNormal: return symbolSheets[kSymbols3DFull];
+    case kView2DZoomOut: return symbolSheets[kSymbols2DSmall];
+    case kView3DZoomOut: return symbolSheets[kSymbols3DHalf];
+    default: return symbolSheets[kSymbols2DLarge];
+    }
+}
+
+int MapTerrain::SymbolCellWidth() const { return GetViewMode() == kView3DZoomOut ? kSymbolCellSmall : kSymbolCell; }
+
+Point MapTerrain::SymbolCell(int n) const { return SymbolCellAt(n, SymbolCellWidth()); }
+
+// --- line overlays ---------------------------------------------------------------
+
+namespace {
+
+template <typename F>
+void ForHexesIn(const MapGeometry& view, const Rect& r, F&& f)
+{
+    const HexRange range = view.VisibleHexRange(r.left, r.top, r.Width(), r.Height());
+    for (int c = range.firstColumn; c < range.firstColumn + range.columnCount; ++c)
+        for (int w = range.firstRow; w < range.firstRow + range.rowCount; ++w) f(c, w);
+}
+
+}  // namespace
+
+void MapTerrain::DrawHexOutlines(const Rect& mapRect)
+{
+    if (!hexOutlines) return;
+    SurfaceDC dc(*this, true);
+    dc.SelectObject(OutlinePen());
+    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(dc, c, r); });
+}
+
+void MapTerrain::DrawHexOutline(DC& dc, int column, int row)
+{
+    ContourLine points;
+    ContourFlags flags;
+    const int n = ContourPoints(points, flags, column, row);
+    dc.Polyline(points.data(), n);
+    std::array<Point, 2> bottom;
+    bool drop = false;
+    if (BottomEdgePoints(bottom, drop, column, row)) dc.Polyline(bottom.data(), 2);
+}
+
+void MapTerrain::DrawContours(const Rect& mapRect)
+{
+    if (!mapContours) return;
+    SurfaceDC dc(*this, true);
+    dc.SelectObject(contourPen);
+    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexContour(dc, c, r); });
+}
+
+void MapTerrain::DrawHexContour(DC& dc, int column, int row)
+{
+    ContourLine points;
+    ContourFlags flags;
+    const int n = ContourPoints(points, flags, column, row);
+    // Flag k marks the segment from point k to point k + 1.
+    for (int i = 1; i < n; ++i) {
+        if (!flags[static_cast<std::size_t>(i - 1)]) continue;
+        dc.MoveTo(points[static_cast<std::size_t>(i - 1)]);
+        dc.LineTo(points[static_cast<std::size_t>(i)]);
+    }
+    std::array<Point, 2> bottom;
+    bool drop = false;
+    if (BottomEdgePoints(bottom, drop, column, row) && drop) dc.Polyline(bottom.data(), 2);
+}
+
+void MapTerrain::DrawBoundaries(const Rect& mapRect)
+{
+    if (!areaBoundaries) return;
+    SurfaceDC dc(*this, true);
+    dc.SelectObject(boundaryPen);
+    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexBoundary(dc, c, r); });
+}
+
+void MapTerrain::DrawHexBoundary(DC& dc, int column, int row)
+{
+    const HexMap* map = TerrainMap();
+    if (!IsHexOnMap(column, row) || map->letters.columns != map->columns || map->letters.rows != map->rows) return;
+    const HexOutline p = HexOutlinePoints(column, row);
+    // Corners: 0 top left, 1 top right, 2 right, 3 bottom right.
+    const struct {
+        int d, from, to;
+    } sides[] = {{Direction::Up, 0, 1}, {Direction::UpRight, 1, 2}, {Direction::DownRight, 2, 3}};
+    const int letter = map->LetterOf(column, row);
+    for (const auto& s : sides) {
+        int nc = 0, nr = 0;
+        if (!Layout().NeighborHex(s.d, column, row, nc, nr) || map->LetterOf(nc, nr) == letter) continue;
+        dc.MoveTo(p[static_cast<std::size_t>(s.from)]);
+        dc.LineTo(p[static_cast<std::size_t>(s.to)]);
+    }
+}
+
+// --- shade, numbers, fortifications -----------------------------------------------
+
+void MapTerrain::DrawHexShade(int column, int row, bool toSurface1)
+{
+    if (Is3DView()) DrawHexShade3D(column, row, toSurface1);
+    else DrawHexShade2D(column, row, toSurface1);
+}
+
+void MapTerrain::DrawHexShade3D(int column, int row, bool toSurface1)
+{
+    const int x = HexCenterX(column, row);
+    int y = HexCenterY(column, row);
+    if (y % 2 != 0) y -= 1;
+    const int sx = GetViewMode() == kView3DNormal ? kGround3DWidth : 2 * kGround3DWidth;
+    DrawSheetCell(kSheet3DGround, x, y + TerrainLift3D(), kGround3DWidth, kGround3DHeight, sx, 16 * kGround3DHeight,
+                  toSurface1);
+}
+
+void MapTerrain::DrawHexShade2D(int column, int row, bool toSurface1)
+{
+    int x = HexCenterX(column, row), y = HexCenterY(column, row);
+    const bool normal = GetViewMode() == kView2DNormal;
+    if (normal && column % 2 != 0) y -= 1;
+    if (!normal && row % 2 != 0) x -= 1;
+    DrawSheetCell(kSheet2DFeatures, x, y, kFeature2DWidth, kFeature2DHeight, normal ? 36 : 72,
+                  kFeatImpassible * kFeature2DHeight, toSurface1);
+}
+
+void MapTerrain::SetupNumberText(DC& dc) const
+{
+    switch (GetViewMode()) {
+    case kView3DNormal: dc.SelectObject(font36Bold); break;
+    case kView2DZoomOut: dc.SelectObject(font16); break;
+    case kView3DZoomOut: dc.SelectObject(font24Bold); break;
+    default: dc.SelectObject(font18Bold); break;
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+}
+
+namespace {
+
+constexpr int kFortRow = 7, kPositionRow = 8;
+
+}  // namespace
+
+#define DRAW_FORT(name, sheetRow, columnOf, toSurface1)                                                      \
+    void MapTerrain::name(int column, int row)                                                               \
+    {                                                                                                        \
+        const int p = (column + row) % 2;                                                                    \
+        DrawSheetCell(kSheet3DFeatures, HexCenterX(column, row), HexCenterY(column, row) - TerrainLift3D(), \
+                      kFeature3DWidth, kFeature3DHeight, (columnOf) * kFeature3DWidth,                       \
+                      (sheetRow) * kFeature3DHeight, toSurface1);                                            \
+    }
+
+DRAW_FORT(DrawTrench3D, kFortRow, p, true)
+DRAW_FORT(DrawBunker3D, kFortRow, 2 + p, false)
+DRAW_FORT(DrawPillbox3D, kFortRow, 4 + p, false)
+DRAW_FORT(DrawObstacles3D, kPositionRow, 4 + p, false)
+#undef DRAW_FORT
+
+void MapTerrain::DrawImprovedPosition3D(int column, int row)
+{
+    const int p = (column + row) % 2;
+    const int t = TerrainMap()->TerrainOf(column, row);
+    const bool built = t == TerrainTown || t == TerrainCity || t == TerrainIndustrial;
+    DrawSheetCell(kSheet3DFeatures, HexCenterX(column, row), HexCenterY(column, row) - TerrainLift3D(),
+                  kFeature3DWidth, kFeature3DHeight, (built ? 2 + p : p) * kFeature3DWidth,
+                  kPositionRow * kFeature3DHeight, false);
+}
+
+// --- overview samples ------------------------------------------------------------------
+
+void MapTerrain::DrawOverviewGround(BitmapSurface& target, int column, int row, int left, int top, int width,
+                                    int height)
+{
+    const int t = HexTerrain(column, row);
+    const SheetPair* pair = &sheets[kSheet2DGround];
+    Point src;
+    if (t == TerrainWater) {
+        pair = &sheets[kSheet2DFeatures];
+        src = {(HexVariant(column, row, 6) * 36 + 18) / 2, 157};
+    } else if (t == TerrainBeach || t == TerrainSand) {
+        src = {(HexVariant(column, row, 12) * 38 + 19) / 2, 232};
+    } else if (t == TerrainImpassible) {
+        pair = &sheets[kSheet2DFeatures];
+        src = {9, 322};
+    } else {
+        src = {(HexVariant(column, row, 12) * 38 + 19) / 2, (Layout().ElevationIndexOf(column, row) * 32 + 16) / 2};
+    }
+    if (!pair->half.surface) return;
+    target.BlitIntoBitmapSurface(Point(left, top), *pair->half.surface, Rect(src, Size(width, height)), BLIT_NONE);
+}
+
+void MapTerrain::DrawOverviewFeature(BitmapSurface& target, int column, int row, int left, int top, int width,
+                                     int height, int tallHeight)
+{
+    const int t = HexTerrain(column, row);
+    const int r = OverviewFeatureRow(t);
+    const SheetPair& pair = sheets[kSheet2DFeatures];
+    if (r < 0 || !pair.half.surface) return;
+    const int sx = t == TerrainImpassible ? 9 : (HexVariant(column, row, 6) * 36 + 18) / 2;
+    const int h = (t == TerrainOrchard || t == TerrainImpassible) ? tallHeight : height;
+    target.BlitIntoBitmapSurface(Point(left, top), *pair.half.surface, Rect(Point(sx, (r * 30 + 15) / 2), Size(width, h)),
+                                 BLIT_KEYSRC);
+}
