@@ -28,17 +28,6 @@ public:
         f->parameters.moveCost[TerrainWater][MobilityNAV] = 1;
     }
 
-    void SetUp() override
-    {
-        ModelGlobalsTest::SetUp();
-        ResetRuleTexts();
-    }
-    void TearDown() override
-    {
-        ResetRuleTexts();
-        ModelGlobalsTest::TearDown();
-    }
-
     // Morale 4 leaves allowances unscaled: speed s gives 6 s points.
     OobUnit* Type(int unitClass, int mobility, int speed, int strength = 10, OobOrganization* org = nullptr,
                   int level = LevelC)
