@@ -178,13 +178,6 @@ String GameBase::BaseStatusText() const
 
 // ---- Hex queries ----
 
-int GameBase::HexHolder(int x, int y) const
-{
-    const UnitList& stack = unitStacks.At(x, y);
-    if (stack.Empty()) return -1;
-    return stack.Head()->value.UnitSide();
-}
-
 int GameBase::HexSpotState(int x, int y) const
 {
     const int holder = HexHolder(x, y);
@@ -201,16 +194,6 @@ bool GameBase::IsHexRevealed(int x, int y) const
     if (spotState[0].At(x, y) != 0 && !HasFogOfWar(0)) return true;
     if (spotState[1].At(x, y) != 0 && !HasFogOfWar(1)) return true;
     return !HasFogOfWar(0) && !HasFogOfWar(1);
-}
-
-int GameBase::HexTerrain(int x, int y) const
-{
-    return map.SeasonalTerrain(x, y, conditions);
-}
-
-DirectionSet GameBase::HexsideDirections(int x, int y, int kind) const
-{
-    return map.SeasonalHexsides(x, y, kind, conditions);
 }
 
 bool GameBase::HasDeployedDeception(int x, int y, int side) const

@@ -162,15 +162,23 @@ public:
     UnitList& HexStackCell(int x, int y) { return unitStacks.At(x, y); }
     const UnitList& HexStackCell(int x, int y) const { return unitStacks.At(x, y); }
     UnitList& DeceptionUnitCell(int x, int y) { return deceptionUnits.At(x, y); }
-    int HexHolder(int x, int y) const;
+    // The side of the stack's top unit; -1 for an empty hex.
+    int HexHolder(int x, int y) const
+    {
+        const UnitList& stack = unitStacks.At(x, y);
+        return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
+    }
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
     std::uint32_t HexFlags(int x, int y) const { return hexFlags.At(x, y); }
     void SetHexFlags(int x, int y, std::uint32_t bits) { hexFlags.At(x, y) |= bits; }
     void ClearHexFlags(int x, int y, std::uint32_t bits) { hexFlags.At(x, y) &= ~bits; }
-    int HexTerrain(int x, int y) const;
-    DirectionSet HexsideDirections(int x, int y, int kind) const;
+    int HexTerrain(int x, int y) const { return map.SeasonalTerrain(x, y, conditions); }
+    DirectionSet HexsideDirections(int x, int y, int kind) const
+    {
+        return map.SeasonalHexsides(x, y, kind, conditions);
+    }
     bool HasDeployedDeception(int x, int y, int side) const;
     std::int32_t BridgeCountdown(int x, int y, int side) const;
     void SetBridgeCountdown(int x, int y, int side, std::int32_t value);

@@ -46,12 +46,6 @@ bool GameParameters::LoadParameterFile()
     return result;
 }
 
-const OobUnit& GameParameters::TypeOf(const Unit& unit)
-{
-    static const OobUnit noType(-1, -1, nullptr);
-    return unit.type ? *unit.type : noType;
-}
-
 const Unit* GameParameters::StackUnitAt(int x, int y, int position) const
 {
     const UnitList& stack = HexStackCell(x, y);
@@ -341,14 +335,26 @@ bool GameParameters::StackExertsZoc(int x, int y, Direction d) const
 bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
 {
     const int enemy = OtherSide(side);
-    Pair n;
-    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
-        if (!map.NeighborHex(d, x, y, n)) continue;
-        if (HexHolder(n.x, n.y) != enemy) continue;
-        if (spottedOnly && HexSpotState(n.x, n.y) != 1) continue;
-        if (StackExertsZoc(n.x, n.y, d.OppositeDirection())) return true;
-    }
-    return false;
+    // Whether the neighbour (nx, ny), on the map when `on`, holds enemy units
+    // that exert a zone of control toward `back`, its side facing (x, y).
+    auto exerts = [&](bool on, int nx, int ny, Direction back) {
+        if (!on || HexHolder(nx, ny) != enemy) return false;
+        // HexSpotState of a hex the enemy holds: the enemy's other side views it.
+        if (spottedOnly && (enemy < 0 || spotState[1 - enemy].At(nx, ny) != 1)) return false;
+        return StackExertsZoc(nx, ny, back);
+    };
+    // The six neighbours clockwise from Up, as NeighborHexIn finds them: the
+    // side neighbours lie in rows up and up + 1 of the next columns.
+    const int up = (x & 1) ? y - 1 : y;
+    const int down = up + 1;
+    const bool right = x < map.columns - 1;
+    const bool left = x > 0;
+    return exerts(y > 0, x, y - 1, Direction::Down) ||
+           exerts(right && up >= 0, x + 1, up, Direction::DownLeft) ||
+           exerts(right && down < map.rows, x + 1, down, Direction::UpLeft) ||
+           exerts(y < map.rows - 1, x, y + 1, Direction::Up) ||
+           exerts(left && down < map.rows, x - 1, down, Direction::UpRight) ||
+           exerts(left && up >= 0, x - 1, up, Direction::DownRight);
 }
 
 bool GameParameters::InEnemyZoc(int x, int y, int side) const

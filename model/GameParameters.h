@@ -188,7 +188,11 @@ public:
 
 protected:
     // A unit's type; a unit without one answers as a type of no class and no mobility.
-    static const OobUnit& TypeOf(const Unit& unit);
+    static const OobUnit& TypeOf(const Unit& unit)
+    {
+        static const OobUnit noType(-1, -1, nullptr);
+        return unit.type ? *unit.type : noType;
+    }
     // The unit at a stack position, or none.
     const Unit* StackUnitAt(int x, int y, int position) const;
     // Fog of war only for a real side.

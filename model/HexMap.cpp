@@ -148,46 +148,25 @@ void HexMap::ResetHexMap()
     letters.At(0, 0) = -1;
 }
 
-std::int32_t HexMap::ElevationOf(int x, int y) const
+std::uint32_t HexMap::SeasonalKindsToward(int x, int y, Direction d, int conditions) const
 {
-    const std::int32_t level = records.At(x, y).elevation;
-    return level >= 0 && level < kElevationLevels ? levels[level] : 0;
-}
-
-std::int32_t HexMap::SeasonalTerrain(int x, int y, int conditions) const
-{
-    const std::int32_t t = TerrainOf(x, y);
-    if (SnowOrFrozen(conditions)) {
-        if (t == TerrainField || t == TerrainMarsh) return TerrainClear;
-        if (t == TerrainSwamp) return TerrainForest;
-    }
-    return t;
-}
-
-DirectionSet HexMap::SeasonalHexsides(int x, int y, int kind, int conditions) const
-{
-    if (!ValidKind(kind)) return DirectionSet();
     const HexRecord& r = records.At(x, y);
-    if (kind == HexsideTrail && SnowOrFrozen(conditions)) return DirectionSet();
+    const std::uint32_t m = static_cast<std::uint32_t>(d.Value());
+    // Most sides have no feature at all: one pass over the sets tells.
+    std::uint32_t any = 0;
+    for (const DirectionSet& set : r.hexsides) any |= set.Mask();
+    if ((any & m) == 0) return 0;
+    std::uint32_t kinds = 0;
+    for (int k = 0; k < kHexsideKinds; ++k) kinds |= static_cast<std::uint32_t>((r.hexsides[k].Mask() & m) != 0) << k;
+    // What SeasonalHexsides does to the sets, done to the bits.
+    if (SnowOrFrozen(conditions)) kinds &= ~(1u << HexsideTrail);
     if (Frozen(conditions)) {
-        switch (kind) {
-        case HexsideStream:
-        case HexsideCanal:
-        case HexsideRiver:
-        case HexsideFord:
-            return DirectionSet();
-        case HexsideGully: {
-            // Frozen water courses become gullies.
-            DirectionSet s = r.hexsides[HexsideRiver];
-            s.AddDirections(r.hexsides[HexsideStream]);
-            s.AddDirections(r.hexsides[HexsideCanal]);
-            return s;
-        }
-        default:
-            break;
-        }
+        constexpr std::uint32_t courses = (1u << HexsideStream) | (1u << HexsideCanal) | (1u << HexsideRiver);
+        const bool gully = (kinds & courses) != 0;
+        kinds &= ~(courses | (1u << HexsideFord) | (1u << HexsideGully));
+        if (gully) kinds |= 1u << HexsideGully;
     }
-    return r.hexsides[kind];
+    return kinds;
 }
 
 void HexMap::HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const

@@ -139,18 +139,89 @@ public:
 
     std::int32_t TerrainOf(int x, int y) const { return records.At(x, y).terrain; }
     std::int32_t ElevationIndexOf(int x, int y) const { return records.At(x, y).elevation; }
-    std::int32_t ElevationOf(int x, int y) const;
+    std::int32_t ElevationOf(int x, int y) const
+    {
+        const std::int32_t level = records.At(x, y).elevation;
+        return level >= 0 && level < kElevationLevels ? levels[level] : 0;
+    }
     DirectionSet HexsideSetOf(int x, int y, int kind) const { return records.At(x, y).hexsides[kind]; }
     std::int32_t LetterOf(int x, int y) const { return letters.At(x, y); }
     HexRecord& RecordOf(int x, int y) { return records.At(x, y); }
     const HexRecord& RecordOf(int x, int y) const { return records.At(x, y); }
 
-    std::int32_t SeasonalTerrain(int x, int y, int conditions) const;
-    DirectionSet SeasonalHexsides(int x, int y, int kind, int conditions) const;
+    // Every step of a move and every zone-of-control scan asks these, so they
+    // are inline.
+    std::int32_t SeasonalTerrain(int x, int y, int conditions) const
+    {
+        const std::int32_t t = TerrainOf(x, y);
+        if (conditions == kConditionsSnow || conditions == kConditionsFrozen) {
+            if (t == TerrainField || t == TerrainMarsh) return TerrainClear;
+            if (t == TerrainSwamp) return TerrainForest;
+        }
+        return t;
+    }
+    DirectionSet SeasonalHexsides(int x, int y, int kind, int conditions) const
+    {
+        if (kind < 0 || kind >= kHexsideKinds) return DirectionSet();
+        const HexRecord& r = records.At(x, y);
+        const bool frozen = conditions == kConditionsFrozen;
+        if (kind == HexsideTrail && (frozen || conditions == kConditionsSnow)) return DirectionSet();
+        if (frozen) {
+            switch (kind) {
+            case HexsideStream:
+            case HexsideCanal:
+            case HexsideRiver:
+            case HexsideFord:
+                return DirectionSet();
+            case HexsideGully: {
+                // Frozen water courses become gullies.
+                DirectionSet s = r.hexsides[HexsideRiver];
+                s.AddDirections(r.hexsides[HexsideStream]);
+                s.AddDirections(r.hexsides[HexsideCanal]);
+                return s;
+            }
+            default:
+                break;
+            }
+        }
+        return r.hexsides[kind];
+    }
+    // Bit k set when SeasonalHexsides(x, y, k, conditions) holds d, for every
+    // kind at once: the step cost asks about many kinds of one side.
+    std::uint32_t SeasonalKindsToward(int x, int y, Direction d, int conditions) const;
 
+    // The same answer as NeighborHexIn on this map's size.
     bool NeighborHex(Direction d, int x, int y, Pair& hex) const
     {
-        return NeighborHexIn(d, x, y, columns, rows, hex);
+        const bool odd = (x & 1) != 0;
+        switch (d.Value()) {
+        case Direction::Up:
+            if (y <= 0) return false;
+            hex = {x, y - 1};
+            return true;
+        case Direction::Down:
+            if (y >= rows - 1) return false;
+            hex = {x, y + 1};
+            return true;
+        case Direction::UpRight:
+            if (x >= columns - 1 || (odd && y <= 0)) return false;
+            hex = {x + 1, odd ? y - 1 : y};
+            return true;
+        case Direction::DownRight:
+            if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
+            hex = {x + 1, odd ? y : y + 1};
+            return true;
+        case Direction::DownLeft:
+            if (x <= 0 || (!odd && y >= rows - 1)) return false;
+            hex = {x - 1, odd ? y : y + 1};
+            return true;
+        case Direction::UpLeft:
+            if (x <= 0 || (odd && y <= 0)) return false;
+            hex = {x - 1, odd ? y - 1 : y};
+            return true;
+        default:
+            return false;
+        }
     }
     bool IsOnMap(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows; }
     void HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;

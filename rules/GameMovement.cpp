@@ -1,6 +1,7 @@
 #include "rules/GameMovement.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <vector>
 
@@ -115,6 +116,38 @@ bool GameMovement::CanUnitMove(const Unit& unit)
 
 // ---------------------------------------------------------------- step cost
 
+namespace {
+
+constexpr std::uint32_t KindBit(int kind) { return 1u << kind; }
+constexpr std::uint32_t kRoadKindBits =
+    KindBit(HexsideTrail) | KindBit(HexsideSecondary) | KindBit(HexsidePrimary) | KindBit(HexsideRail);
+// The kinds a cross-country step pays for: all but the roads.
+constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) - 1u) & ~kRoadKindBits;
+
+}  // namespace
+
+GameMovement::StepInfo GameMovement::MakeStep(const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
+                                              Direction dir) const
+{
+    const int mobility = MobilityOf(unit);
+    const bool onFoot = IsOnFoot(unit);
+    return StepInfo{unit,
+                    TypeOf(unit),
+                    side,
+                    fromX,
+                    fromY,
+                    toX,
+                    toY,
+                    dir,
+                    map.SeasonalKindsToward(fromX, fromY, dir, conditions),
+                    map.SeasonalKindsToward(toX, toY, dir.OppositeDirection(), conditions),
+                    IsWaterHex(fromX, fromY),
+                    IsWaterHex(toX, toY),
+                    mobility,
+                    onFoot,
+                    onFoot ? 0 : mobility};
+}
+
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
@@ -125,13 +158,19 @@ std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int 
         if (StackingExceeded(n, stackValue, toX, toY, TypeOf(unit).mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
-    return StepCost(unit, fromX, fromY, toX, toY, n, stackValue);
+    return OnMapStepCost(unit, side, fromX, fromY, toX, toY, n, stackValue);
 }
 
 std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    return OnMapStepCost(unit, unit.UnitSide(), fromX, fromY, toX, toY, n, stackValue);
+}
+
+std::int32_t GameMovement::OnMapStepCost(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, int n,
+                                         std::int32_t stackValue)
+{
     if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
     if (!CanUnitMove(unit)) return 0;
     const Direction dir = DirectionTo(fromX, fromY, toX, toY);
@@ -151,9 +190,11 @@ std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int 
 
     if (IsFlyingHelicopter(unit)) return 4;
 
-    if (IsRiverHexside(fromX, fromY, toX, toY) && !CanUseBridge(unit, fromX, fromY, toX, toY)) {
+    const StepInfo s = MakeStep(unit, side, fromX, fromY, toX, toY, dir);
+    const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
+    if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
-        if (CanCrossRiverWithAllowance(unit, fromX, fromY, toX, toY) && a != 0) return a;
+        if (CanCrossRiverWithAllowance(s) && a != 0) return a;
         if (!CanCrossHexside(fromX, fromY, toX, toY)) return FailCost("Unit cannot cross river hexside");
         if (unit.HasStatus(StatusTravelMode)) return FailCost("Bridge cannot support unit");
         return FailCost("Unit must be in Travel Mode to use bridge");
@@ -163,9 +204,7 @@ std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int 
         NearestSpottedEnemyDistance(toX, toY) < NearestSpottedEnemyDistance(fromX, fromY))
         return FailCost("Broken units cannot move closer to enemy units");
 
-    std::int32_t cost = RoadStepAllowed(unit, fromX, fromY, toX, toY, n, stackValue)
-                            ? RoadStepCost(unit, fromX, fromY, toX, toY)
-                            : CrossCountryStepCost(unit, fromX, fromY, toX, toY);
+    std::int32_t cost = RoadStepAllowed(s, n, stackValue) ? RoadStepCost(s) : CrossCountryStepCost(s);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 
@@ -176,16 +215,21 @@ std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int 
         IsHexRevealed(toX, toY))
         cost = Clamp32(std::int64_t{cost} + ActionCost(unit));
 
-    if (unit.UnitSide() != -1) cost = ZocMoveCost(cost, unit, fromX, fromY, toX, toY, stackValue);
+    if (side != -1) cost = ZocMoveCost(cost, unit, side, fromX, fromY, toX, toY, stackValue);
     return cost;
 }
 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
                                        std::int32_t stackValue) const
 {
+    return ZocMoveCost(cost, unit, unit.UnitSide(), fromX, fromY, toX, toY, stackValue);
+}
+
+std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int s, int fromX, int fromY, int toX,
+                                       int toY, std::int32_t stackValue) const
+{
     // The cheap conditions first; all four must hold.
     if (stackValue == 0) return cost;
-    const int s = unit.UnitSide();
     const int toHolder = HexHolder(toX, toY);
     if (toHolder == OtherSide(s)) return cost;
     if (!InSpottedEnemyZoc(toX, toY, s) || !InSpottedEnemyZoc(fromX, fromY, s)) return cost;
@@ -206,84 +250,118 @@ bool GameMovement::RailStepAllowed(int fromX, int fromY, int toX, int toY, int n
     return true;
 }
 
+// The helpers by hexes answer "no" for a hex off the map.
+
 bool GameMovement::RoadStepAllowed(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                    std::int32_t stackValue) const
 {
-    if (!unit.HasStatus(StatusTravelMode)) return false;
-    if (!PontoonBetween(fromX, fromY, toX, toY) && !PontoonBetween(toX, toY, fromX, fromY) &&
-        !RoadConnects(fromX, fromY, toX, toY))
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    const StepInfo s = MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
+    return RoadStepAllowed(s, n, stackValue);
+}
+
+bool GameMovement::RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackValue) const
+{
+    if (!s.unit.HasStatus(StatusTravelMode)) return false;
+    if (!PontoonEitherWay(s) && !RoadJoins(s)) return false;
+    if (TestHexFlag(s.toX, s.toY, HexBridgeDamaged)) return false;
+    if (s.FromHas(HexsideStream) && CanCrossHexside(s.fromX, s.fromY, s.toX, s.toY) && !CanUseBridge(s))
         return false;
-    if (TestHexFlag(toX, toY, HexBridgeDamaged)) return false;
-    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
-    if (HexsideToward(fromX, fromY, HexsideStream, dir) && CanCrossHexside(fromX, fromY, toX, toY) &&
-        !CanUseBridge(unit, fromX, fromY, toX, toY))
-        return false;
-    std::int64_t s = HexStackingValue(toX, toY, false);
-    if (HexHolder(toX, toY) == OtherSide(unit.UnitSide()) && unit.UnitSide() >= 0) s = 0;
-    if ((n > 1 || s != 0) && stackValue != 0 && s + stackValue > parameters.roadStacking) return false;
-    if (HexTerrain(toX, toY) == TerrainImpassible || TestHexFlag(toX, toY, HexImpassable)) return false;
+    std::int64_t st = HexStackingValue(s.toX, s.toY, false);
+    if (HexHolder(s.toX, s.toY) == OtherSide(s.side) && s.side >= 0) st = 0;
+    if ((n > 1 || st != 0) && stackValue != 0 && st + stackValue > parameters.roadStacking) return false;
+    if (HexTerrain(s.toX, s.toY) == TerrainImpassible || TestHexFlag(s.toX, s.toY, HexImpassable)) return false;
     return true;
+}
+
+// RoadConnects for the step's two hexes.
+bool GameMovement::RoadJoins(const StepInfo& s) const
+{
+    if ((s.fromKinds & kRoadKindBits) == 0) return false;
+    if (SeenObstaclesInHex(s.fromX, s.fromY) || SeenObstaclesInHex(s.toX, s.toY)) return false;
+    for (const Pair& h : {Pair{s.fromX, s.fromY}, Pair{s.toX, s.toY}})
+        if (TestHexFlag(h.x, h.y, HexRubble) && !TestHexFlag(h.x, h.y, HexRubbleCleared)) return false;
+    return !antiTankDitches.At(s.fromX, s.fromY).HasDirection(s.dir);
+}
+
+// A pontoon leads only from land to Water.
+bool GameMovement::PontoonEitherWay(const StepInfo& s) const
+{
+    if (s.fromWater == s.toWater) return false;
+    return PontoonBetween(s.fromX, s.fromY, s.toX, s.toY) || PontoonBetween(s.toX, s.toY, s.fromX, s.fromY);
+}
+
+// A bridge unit stands in one of the two hexes.
+bool GameMovement::EngineerBridge(const StepInfo& s) const
+{
+    if (HexStackCell(s.fromX, s.fromY).Empty() && HexStackCell(s.toX, s.toY).Empty()) return false;
+    return EngineerBridgeBetween(s.fromX, s.fromY, s.toX, s.toY);
 }
 
 std::int32_t GameMovement::RoadStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
-    const int m = CostColumn(unit);
-    const std::int32_t p = MovementModifier(unit);
-    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    return RoadStepCost(MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+}
+
+std::int32_t GameMovement::RoadStepCost(const StepInfo& s) const
+{
+    const int m = s.column;
+    const std::int32_t p = MovementModifier(s);
     const auto& table = parameters.hexsideMoveCost;
     std::int32_t cost = 0;
-    if (HexsideToward(fromX, fromY, HexsideTrail, dir))
+    if (s.FromHas(HexsideTrail))
         cost = Scaled(table[HexsideTrail][m], p);
-    else if (HexsideToward(fromX, fromY, HexsideSecondary, dir))
+    else if (s.FromHas(HexsideSecondary))
         cost = Scaled(table[HexsideSecondary][m], p);
-    else if (HexsideToward(fromX, fromY, HexsidePrimary, dir))
+    else if (s.FromHas(HexsidePrimary))
         cost = table[HexsidePrimary][m];
-    else if (HexsideToward(fromX, fromY, HexsideRail, dir))
+    else if (s.FromHas(HexsideRail))
         cost = Scaled(table[HexsideRail][m], p);
-    else if (EngineerBridgeBetween(fromX, fromY, toX, toY) || PontoonBetween(fromX, fromY, toX, toY) ||
-             PontoonBetween(toX, toY, fromX, fromY))
+    else if (EngineerBridge(s) || PontoonEitherWay(s))
         cost = table[HexsidePrimary][m];
-    if (HexsideToward(fromX, fromY, HexsideStream, dir) && !CanUseBridge(unit, fromX, fromY, toX, toY))
-        cost = Clamp32(std::int64_t{cost} + table[HexsideStream][m]);
+    if (s.FromHas(HexsideStream) && !CanUseBridge(s)) cost = Clamp32(std::int64_t{cost} + table[HexsideStream][m]);
     return cost;
 }
 
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
-    if (TypeOf(unit).mobility == MobilityNAV && IsCoastalWater(toX, toY))
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    return CrossCountryStepCost(
+        MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+}
+
+std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
+{
+    const Unit& unit = s.unit;
+    if (s.type.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
         return FailCost("Naval units cannot move adjacent to ground hexes");
-    const bool fromWater = IsWaterHex(fromX, fromY);
-    const bool toWater = IsWaterHex(toX, toY);
-    const std::int32_t fromCost = TerrainCost(unit, fromX, fromY);
-    if (fromWater && !toWater && !HasRoadExit(fromX, fromY) && fromCost == 0) return MovementAllowance(unit);
-    if (!fromWater && toWater && !HasRoadExit(toX, toY) && CanEmbark(unit, fromX, fromY, toX, toY))
+    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromX, s.fromY);
+    if (s.fromWater && !s.toWater && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
+    if (!s.fromWater && s.toWater && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
         return MovementAllowance(unit);
 
     if (fromCost == 0) return FailCost("Unit cannot move from terrain");
-    const std::int32_t toCost = TerrainCost(unit, toX, toY);
+    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toX, s.toY);
     if (toCost == 0) return FailCost("Unit is blocked by terrain");
-    const std::int32_t p = MovementModifier(unit);
+    const std::int32_t p = MovementModifier(s);
     std::int32_t cost = Scaled(toCost, p);
 
-    if (CanUseBridge(unit, fromX, fromY, toX, toY)) return cost;
+    if (CanUseBridge(s)) return cost;
 
-    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
-    if (antiTankDitches.At(fromX, fromY).HasDirection(dir)) {
-        const int kind = bridgeDamage.At(fromX, fromY).HasDirection(dir) ? HexsideGully : HexsideCanal;
-        const std::int32_t h = HexsideMoveCost(unit, kind);
+    if (antiTankDitches.At(s.fromX, s.fromY).HasDirection(s.dir)) {
+        const int kind = bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir) ? HexsideGully : HexsideCanal;
+        const std::int32_t h = HexsideMoveCost(s, kind);
         if (h == -1) return FailCost("Unit cannot cross Anti-Tank Ditch");
         cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
     }
 
-    const Direction back = dir.OppositeDirection();
-    // Seasons only move features among these kinds or take them away, so a
-    // side without any of them in the map has none under any conditions.
-    if (!AnyHexsideFeature(fromX, fromY, dir) && !AnyHexsideFeature(toX, toY, back)) return cost;
-    for (int kind = HexsideStream; kind < ParameterData::HexsideKinds; ++kind) {
-        if (!HexsideToward(fromX, fromY, kind, dir) && !HexsideToward(toX, toY, kind, back)) continue;
-        std::int32_t h = HexsideMoveCost(unit, kind);
+    // Each kind that either hex has on the shared side, in kind order.
+    for (std::uint32_t kinds = (s.fromKinds | s.toKinds) & kCrossedKindBits; kinds != 0; kinds &= kinds - 1) {
+        const int kind = std::countr_zero(kinds);
+        std::int32_t h = HexsideMoveCost(s, kind);
         if (h == -1) {
-            if (TypeOf(unit).unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
+            if (s.type.unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
             h = MovementAllowance(unit);
         }
         cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
@@ -291,30 +369,27 @@ std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int
     return cost;
 }
 
-bool GameMovement::AnyHexsideFeature(int x, int y, Direction d) const
-{
-    const HexRecord& r = map.RecordOf(x, y);
-    std::uint32_t any = 0;
-    for (int kind = HexsideStream; kind < ParameterData::HexsideKinds; ++kind) any |= r.hexsides[kind].Mask();
-    return (any & static_cast<std::uint32_t>(d.Value())) != 0;
-}
-
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const
 {
-    const int mobility = MobilityOf(unit);
+    return TerrainCost(unit, MobilityOf(unit), IsOnFoot(unit), x, y);
+}
+
+std::int32_t GameMovement::TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
+{
     const int terrain = HexTerrain(x, y);
     if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
     if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
     std::int64_t t = parameters.moveCost[terrain][mobility];
-    if ((t != 0 && IsOnFoot(unit)) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
-    if (TestHexFlag(x, y, HexRubble)) t *= 3;
+    if ((t != 0 && onFoot) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
+    const std::uint32_t flags = HexFlags(x, y);
+    if (flags & HexRubble) t *= 3;
     // Terrain the unit cannot enter stays closed: hazards only add to a cost.
     if (t == 0) return 0;
-    if (!TestHexFlag(x, y, HexChemicals | HexObstacles)) return Clamp32(t);
+    if ((flags & (HexChemicals | HexObstacles)) == 0) return Clamp32(t);
     const std::int64_t a = MovementAllowance(unit);
     if (SeenChemicalsInHex(x, y)) t += a / 2;
     if (SeenObstaclesInHex(x, y)) {
-        if (!TestHexFlag(x, y, HexPenetrated)) return Clamp32(a);
+        if ((flags & HexPenetrated) == 0) return Clamp32(a);
         if (!unit.HasStatus(StatusTravelMode)) t += a / 4;
     }
     return Clamp32(t);
@@ -333,34 +408,54 @@ std::int32_t GameMovement::HexsideMoveCost(const Unit& unit, int kind) const
     return v;
 }
 
+std::int32_t GameMovement::HexsideMoveCost(const StepInfo& s, int kind) const
+{
+    const std::int32_t v = parameters.hexsideMoveCost[kind][s.mobility];
+    if (v >= 1 && s.onFoot) return parameters.hexsideMoveCost[kind][0];
+    return v;
+}
+
 bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
     if (!unit.HasStatus(StatusTravelOrRail)) return false;
-    if (EngineerBridgeBetween(fromX, fromY, toX, toY)) return true;
-    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
-    if (bridgeDamage.At(fromX, fromY).HasDirection(dir)) return false;
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    return CanUseBridge(MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+}
+
+bool GameMovement::CanUseBridge(const StepInfo& s) const
+{
+    const Unit& unit = s.unit;
+    if (!unit.HasStatus(StatusTravelOrRail)) return false;
+    if (EngineerBridge(s)) return true;
+    if (bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir)) return false;
     const bool untyped = unit.type == nullptr;
-    const int m = MobilityOf(unit);
+    const int m = s.mobility;
     const bool onFootBit = unit.HasStatus(StatusOnFoot);
-    if (HexsideToward(fromX, fromY, HexsideLtBridge, dir)) return untyped || m <= MobilityBI || onFootBit;
-    if (HexsideToward(fromX, fromY, HexsideMedBridge, dir))
-        return untyped || m < MobilityPM || m > MobilityTRK || onFootBit;
-    if (HexsideToward(fromX, fromY, HexsideHvyBridge, dir)) return true;
-    return HexsideToward(fromX, fromY, HexsideFord, dir);
+    if (s.FromHas(HexsideLtBridge)) return untyped || m <= MobilityBI || onFootBit;
+    if (s.FromHas(HexsideMedBridge)) return untyped || m < MobilityPM || m > MobilityTRK || onFootBit;
+    if (s.FromHas(HexsideHvyBridge)) return true;
+    return s.FromHas(HexsideFord);
 }
 
 bool GameMovement::CanCrossRiverWithAllowance(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
-    if (TerrainCost(unit, toX, toY) == 0) return false;
-    const OobUnit& type = TypeOf(unit);
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    return CanCrossRiverWithAllowance(
+        MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+}
+
+bool GameMovement::CanCrossRiverWithAllowance(const StepInfo& s) const
+{
+    const Unit& unit = s.unit;
+    if (TerrainCost(unit, s.mobility, s.onFoot, s.toX, s.toY) == 0) return false;
+    const OobUnit& type = s.type;
     if (type.HasFlag(OobFlagAmphibious)) return true;
     if (!type.IsSoftTargetType() && !unit.HasStatus(StatusOnFoot)) return false;
     if (unit.usedMovement != 0) return false;
     if (unit.HasStatus(StatusBroken | StatusDisrupted)) return false;
     if (!unit.HasStatus(StatusTravelMode)) return false;
     if (type.unitClass == ClassENG && !type.IsBridgingTruck()) return true;
-    const int side = unit.UnitSide();
-    return HexHasIdleEngineer(fromX, fromY, side) || HexHasIdleEngineer(toX, toY, side);
+    return HexHasIdleEngineer(s.fromX, s.fromY, s.side) || HexHasIdleEngineer(s.toX, s.toY, s.side);
 }
 
 bool GameMovement::CanEmbark(const Unit& unit, int fromX, int fromY, int toX, int toY) const

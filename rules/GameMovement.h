@@ -75,6 +75,43 @@ public:
     double BreakdownChance(const Unit& unit, std::int32_t cost) const;
 
 protected:
+    // What one step reads of its unit and its two hexes (both on the map),
+    // read once: every part of the step cost asks about them again.
+    struct StepInfo {
+        const Unit& unit;
+        const OobUnit& type;
+        int side;
+        int fromX, fromY, toX, toY;
+        Direction dir;
+        std::uint32_t fromKinds;  // hexside kinds (bit k) the from-hex has toward the step
+        std::uint32_t toKinds;    // and the to-hex toward the from-hex
+        bool fromWater, toWater;
+        int mobility;  // MobilityOf
+        bool onFoot;   // IsOnFoot
+        int column;    // CostColumn
+
+        bool FromHas(int kind) const { return (fromKinds >> kind) & 1u; }
+    };
+    StepInfo MakeStep(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, Direction dir) const;
+    std::int32_t OnMapStepCost(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, int n,
+                               std::int32_t stackValue);
+    std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
+                             std::int32_t stackValue) const;
+    bool RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackValue) const;
+    bool RoadJoins(const StepInfo& s) const;
+    bool PontoonEitherWay(const StepInfo& s) const;
+    bool EngineerBridge(const StepInfo& s) const;
+    std::int32_t RoadStepCost(const StepInfo& s) const;
+    std::int32_t CrossCountryStepCost(const StepInfo& s);
+    std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const;
+    std::int32_t MovementModifier(const StepInfo& s) const
+    {
+        return parameters.moveModifier[ConditionsIndex()][s.column];
+    }
+    std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const;
+    bool CanUseBridge(const StepInfo& s) const;
+    bool CanCrossRiverWithAllowance(const StepInfo& s) const;
+
     static bool Fail(const char* text)
     {
         SetMoveError(text);
@@ -91,9 +128,6 @@ protected:
     int CostColumn(const Unit& unit) const { return IsOnFoot(unit) ? 0 : MobilityOf(unit); }
     int ConditionsIndex() const { return (conditions >= 0 && conditions < ParameterData::Conditions) ? conditions : 0; }
     bool IsWaterHex(int x, int y) const { return HexTerrain(x, y) == TerrainWater; }
-    // Whether the map gives the side any feature of the kinds from Stream on.
-    bool AnyHexsideFeature(int x, int y, Direction d) const;
-    bool HexsideToward(int x, int y, int kind, Direction d) const { return HexsideDirections(x, y, kind).HasDirection(d); }
     bool PhasedPlay() const { return RuleIsOn(RuleManualDefensiveFire); }
     // The selected units, resolved before anything changes.
     int ResolveSelection(int x, int y, const int* positions, int n, Unit** units) const;

@@ -160,3 +160,19 @@ TEST_F(TurnEventsTest, StatusTextNamesTheTimeOfDay)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TurnEventsTest, ResetAndReadClearsTheCursorAndTheAssault)
+{
+    Put(Type(0, ClassINF), 1, 1);
+    f->NextUnitToAct(true);
+    ASSERT_NE(f->UnitCursor(), (Pair{-1, -1}));
+    f->DefendingHex = Pair{2, 2};
+    std::istringstream garbage("this is no scenario");
+    EXPECT_FALSE(f->ResetAndReadScenario(garbage, false));
+    EXPECT_EQ(f->UnitCursor(), (Pair{-1, -1}));
+    EXPECT_FALSE(f->HasDefendingHex());
+}
+
+}  // namespace
