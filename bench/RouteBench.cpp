@@ -78,3 +78,79 @@ void BM_ReachableReference(benchmark::State& state)
 BENCHMARK(BM_ReachableReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The layer's own operation on a generated battle (1,000 units a side): a
+// motorised armoured unit of speed 6 in unphased play has 36 points.
+#include "rules/GameRoute.h"
+#include "tools/scengen/ScenarioGenerator.h"
+
+namespace {
+
+struct LayerScene {
+    std::unique_ptr<GameRoute> battle = std::make_unique<GameRoute>();
+    int x = 100, y = 50;
+    int positions[1] = {1};
+    LayerScene()
+    {
+        SetSideNames("Russian", "Axis");
+        SetRussianNationsSide(0);
+        GenerateBattle(*battle, GeneratedBattleOptions{});
+        battle->optionalRules = 0;
+        battle->turnState.sideToMove = 0;
+        // A free land hex near the middle for the unit.
+        while (!battle->HexStackCell(x, y).Empty() || battle->HexTerrain(x, y) == TerrainWater) --x;
+        auto* org = new OobOrganization(FixtureRussian, LevelD, nullptr);
+        org->id = 990000;
+        battle->oob.AppendEntry(org);
+        auto* type = new OobUnit(FixtureRussian, LevelC, org);
+        type->id = 990001;
+        type->unitClass = ClassARM;  // a vehicle: never on foot
+        type->mobility = MobilityMOT;
+        type->speed = 6;
+        type->morale = 4;
+        type->strength = 10;
+        org->AppendChild(type);
+        AppendUnitCopy(battle->HexStackCell(x, y), Unit::UnitFromType(type));
+    }
+};
+
+LayerScene& TheLayerScene()
+{
+    static LayerScene scene;
+    return scene;
+}
+
+void BM_FindReachableHexes(benchmark::State& state)
+{
+    LayerScene& s = TheLayerScene();
+    IntQuadList nodes;
+    for (auto _ : state) {
+        s.battle->FindReachableHexes(s.x, s.y, s.positions, 1, nodes);
+        benchmark::DoNotOptimize(nodes.Head());
+    }
+    state.counters["hexes"] = static_cast<double>(nodes.Count());
+    state.counters["points"] = s.battle->remainingPoints;
+}
+BENCHMARK(BM_FindReachableHexes)->Unit(benchmark::kMicrosecond);
+
+void BM_FindReachableHexesReference(benchmark::State& state)
+{
+    LayerScene& s = TheLayerScene();
+    GameRoute& b = *s.battle;
+    b.startX = s.x;
+    b.startY = s.y;
+    b.SetRouteUnitFromSelection(s.positions, 1, false);
+    const RouteStepPrice price = [&b](int fx, int fy, int tx, int ty) { return b.ReachStepCost(fx, fy, tx, ty); };
+    ReferenceRouteSearch search(b.map.columns, b.map.rows);
+    IntQuadList nodes;
+    b.allHexesSeen = false;
+    for (auto _ : state) {
+        search.SearchReachable(s.x, s.y, b.remainingPoints, true, price, nodes);
+        benchmark::DoNotOptimize(nodes.Head());
+    }
+    b.allHexesSeen = true;
+    state.counters["hexes"] = static_cast<double>(nodes.Count());
+}
+BENCHMARK(BM_FindReachableHexesReference)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -33,7 +33,8 @@ BEGIN_MESSAGE_MAP(SoundWnd, Window)
 END_MESSAGE_MAP()
 
 SoundWnd::SoundWnd(double bufferSeconds_, double servicePeriodSeconds)
-    : bufferSeconds(bufferSeconds_ > 0 ? bufferSeconds_ : 4), servicePeriod(servicePeriodSeconds > 0 ? servicePeriodSeconds : 1)
+    : bufferSeconds(bufferSeconds_ > 0 && bufferSeconds_ <= 60 ? bufferSeconds_ : 4),
+      servicePeriod(servicePeriodSeconds > 0 && servicePeriodSeconds <= 60 ? servicePeriodSeconds : 1)
 {
 }
 
@@ -91,16 +92,6 @@ int SoundWnd::StreamCount() const
 {
     std::lock_guard<std::mutex> g(listLock);
     return static_cast<int>(streams.size());
-}
-
-bool SoundWnd::IsStreamPlaying(int id) const
-{
-    std::lock_guard<std::mutex> g(listLock);
-    for (const auto& s : streams) {
-        if (s->id == id)
-            return device.IsPlaying(s->buffer);
-    }
-    return false;
 }
 
 int SoundWnd::PlayWave(const char* path, SoundNotification* notificationIn)

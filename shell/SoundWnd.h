@@ -29,7 +29,8 @@ struct SoundNotification {
 
 class SoundWnd : public Window {
 public:
-    // Buffer length and service period in seconds (the game uses 4 and 1).
+    // Buffer length and service period in seconds (the game uses 4 and 1;
+    // values outside 0..60 take those).
     SoundWnd(double bufferSeconds, double servicePeriodSeconds);
     ~SoundWnd() override;
 
@@ -45,7 +46,6 @@ public:
 
     bool HasDevice() const { return deviceReady; }
     int StreamCount() const;
-    bool IsStreamPlaying(int id) const;
     SoundDevice& Device() { return device; }
 
     int OnSoundWndCreate();

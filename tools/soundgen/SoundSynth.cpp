@@ -147,13 +147,13 @@ public:
         }
     }
 
-    // Peak to 0.8 of full scale, then 16-bit samples.
-    std::vector<std::int16_t> Finish() const
+    // Peak to `level` of full scale, then 16-bit samples.
+    std::vector<std::int16_t> Finish(double level = 0.8) const
     {
         double peak = 0;
         for (double v : samples)
             peak = std::max(peak, std::fabs(v));
-        double gain = peak > 0 ? 0.8 / peak : 0;
+        double gain = peak > 0 ? level / peak : 0;
         std::vector<std::int16_t> out(samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
             out[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i] * gain, -1.0, 1.0) * 32767));
@@ -326,7 +326,8 @@ std::vector<std::int16_t> BackgroundSound(Noise& rng)
         double s = static_cast<double>(i) / kRate;
         tr.At(i) *= std::min({1.0, s / 0.5, (seconds - s) / 0.5});
     }
-    return tr.Finish();
+    // Quieter than the effects that play over it.
+    return tr.Finish(0.35);
 }
 
 std::vector<std::int16_t> FanfareSound(int which)
