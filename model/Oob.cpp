@@ -256,14 +256,41 @@ std::int32_t OobUnit::UnitPointValue() const
 
 void OrderOfBattle::ClearOrderOfBattle()
 {
+    DropOobIdIndex();
     version = 1;
     extra = 0;
     for (OobNode* entry : entries) delete entry;
     entries.Clear();
 }
 
+void OrderOfBattle::IndexOobIds()
+{
+    DropOobIdIndex();
+    for (OobNode* entry : entries) IndexOobNode(entry);
+    idIndexed = true;
+}
+
+void OrderOfBattle::IndexOobNode(OobNode* node)
+{
+    auto [at, added] = idIndex.emplace(node->id, node);
+    if (!added) at->second = nullptr;
+    if (OobOrganization* organization = node->AsOrganization())
+        for (OobNode* child : organization->children) IndexOobNode(child);
+}
+
+void OrderOfBattle::DropOobIdIndex()
+{
+    idIndex.clear();
+    idIndexed = false;
+}
+
 OobNode* OrderOfBattle::FindOobById(std::int32_t id) const
 {
+    if (idIndexed) {
+        const auto at = idIndex.find(id);
+        if (at == idIndex.end()) return nullptr;
+        if (at->second) return at->second;
+    }
     for (OobNode* entry : entries)
         if (OobNode* hit = entry->FindById(id)) return hit;
     return nullptr;

@@ -4,6 +4,7 @@
 // scheduled events and the computer opponent name organisations by id.
 
 #include <cstdint>
+#include <unordered_map>
 #include <iosfwd>
 
 #include "model/Lists.h"
@@ -190,9 +191,22 @@ public:
     // Takes ownership of a top-level entry.
     OobNode* AppendEntry(OobNode* entry);
 
+    // For a long read that looks up many ids and adds or removes no entry: ids
+    // that occur once are then answered from a table (a file of many entries
+    // and many records would otherwise take quadratic time); an id that occurs
+    // more than once still gives the first in tree order.
+    void IndexOobIds();
+    void DropOobIdIndex();
+
     std::int32_t version = 1;
     std::int32_t extra = 0;
     OobNodeList entries;
+
+private:
+    void IndexOobNode(OobNode* node);
+
+    std::unordered_map<std::int32_t, OobNode*> idIndex;  // null: the id occurs more than once
+    bool idIndexed = false;
 };
 
 String OobNodeName(const OobNode* node);

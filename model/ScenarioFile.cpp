@@ -233,6 +233,12 @@ bool GameBase::ReadScenarioSections(std::istream& stream, bool upgrade, const st
 {
     if (!ReadScenarioHeader(stream)) return false;
     if (playerRules) optionalRules = *playerRules;
+    // The records name order-of-battle ids; the entries stay the same while they are read.
+    struct IdIndex {
+        OrderOfBattle& oob;
+        explicit IdIndex(OrderOfBattle& o) : oob(o) { oob.IndexOobIds(); }
+        ~IdIndex() { oob.DropOobIdIndex(); }
+    } index(oob);
     for (;;) {
         int n = 0;
         const Lead lead = ReadSectionNumber(stream, n);

@@ -318,3 +318,43 @@ TEST(OobTree, TallyAndCombine)
     b->typeText.AssignText("Rifle company");
     EXPECT_FALSE(a->CanCombineWith(*b));
 }
+
+namespace {
+
+TEST(OrderOfBattleIdIndex, AnswersAsTheTreeWalkDoes)
+{
+    OrderOfBattle oob;
+    OobOrganization* corps = AddOrg(nullptr, LevelK, 1, "Corps");
+    oob.AppendEntry(corps);
+    OobOrganization* division = AddOrg(corps, LevelD, 2, "Division");
+    OobUnit* first = AddUnit(division, LevelC, 7, "First seven", ClassINF);
+    AddUnit(division, LevelC, 8, "Eight", ClassINF);
+    OobOrganization* other = AddOrg(nullptr, LevelD, 3, "Other");
+    oob.AppendEntry(other);
+    AddUnit(other, LevelC, 7, "Second seven", ClassINF);  // a damaged file may repeat an id
+
+    const std::vector<std::int32_t> ids = {1, 2, 3, 7, 8, 9, -1};
+    auto walk = [&] {
+        std::vector<OobNode*> found;
+        for (std::int32_t id : ids) found.push_back(oob.FindOobById(id));
+        return found;
+    };
+    const std::vector<OobNode*> walked = walk();
+    EXPECT_EQ(walked[3], first);
+    oob.IndexOobIds();
+    EXPECT_EQ(walk(), walked);
+    // An entry moved while the table is in use (an attachment): the answers
+    // stay those of the walk, a repeated id's included.
+    corps->children.Clear();
+    division->parent = other;
+    other->children.Append(division);
+    const std::vector<OobNode*> indexed = walk();
+    oob.DropOobIdIndex();
+    EXPECT_EQ(indexed, walk());
+    EXPECT_NE(indexed[3], first);  // the second seven now comes first
+    oob.IndexOobIds();
+    oob.ClearOrderOfBattle();  // drops the table with the entries
+    EXPECT_EQ(oob.FindOobById(8), nullptr);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "model/GameBase.h"
 #include "model/MapFile.h"
@@ -24,6 +28,8 @@ namespace {
 
 using mutations::Mutator;
 using mutations::Reading;
+// Cases the reader took; with TARVEL_MUTATION_STATS set, printed per reader
+// (a run that accepts nothing would prove little about the checks after a read).
 long long gAccepted = 0;
 
 // Generous: a hang, not a slow run, is what these catch.
@@ -53,7 +59,7 @@ std::vector<std::string> Fixtures(const std::string& folder, const std::vector<s
 // line doubled; then `randomCases` copies with one to three random damages.
 // `read` returns an empty text when the case holds, else what went wrong.
 void ForEachDamaged(const char* reader, const std::vector<std::string>& seeds, int randomCases,
-                    std::uint32_t seed, bool binary, const std::function<std::string(const std::string&)>& read)
+                    std::uint32_t seed, const std::function<std::string(const std::string&)>& read)
 {
     Mutator mutator(seed);
     long long number = 0;
@@ -78,10 +84,6 @@ void ForEachDamaged(const char* reader, const std::vector<std::string>& seeds, i
 
     for (const std::string& text : seeds) {
         run(text);
-        if (binary) {
-            for (std::size_t n = 0; n < text.size(); ++n) run(text.substr(0, n));
-            continue;
-        }
         const auto starts = Mutator::LineStarts(text);
         for (std::size_t line = 0; line < starts.size(); ++line) {
             run(text.substr(0, starts[line]));
@@ -93,10 +95,10 @@ void ForEachDamaged(const char* reader, const std::vector<std::string>& seeds, i
         std::string input = seeds[mutator.Below(static_cast<std::uint32_t>(seeds.size()))];
         const std::uint32_t damages = 1 + mutator.Below(3);
         for (std::uint32_t d = 0; d < damages; ++d)
-            input = binary ? mutator.MutateBinary(input) : mutator.MutateText(input);
+            input = mutator.MutateText(input);
         run(input);
     }
-    if (getenv("FUZZ_STATS")) printf("%s: %lld cases, %lld accepted\n", reader, number, gAccepted);
+    if (std::getenv("TARVEL_MUTATION_STATS")) std::printf("%s: %lld cases, %lld accepted\n", reader, number, gAccepted);
     gAccepted = 0;
 }
 
@@ -196,7 +198,7 @@ TEST_F(ReaderRobustnessTest, MapReader)
 {
     const auto seeds = Fixtures("maps", {"small.map", "small_section.map", "bad_block.map", "truncated.map"});
     InFolder folder(std::string(TARVEL_TEST_DATA) + "/maps");
-    ForEachDamaged("map", seeds, 3000, 51001, false, [](const std::string& text) -> std::string {
+    ForEachDamaged("map", seeds, 3000, 51001, [](const std::string& text) -> std::string {
         HexMap map;
         std::istringstream in(text);
         if (!map.ReadMap(in)) return "";
@@ -216,7 +218,7 @@ TEST_F(ReaderRobustnessTest, MapReader)
 TEST_F(ReaderRobustnessTest, OrderOfBattleReader)
 {
     const auto seeds = Fixtures("oob", {"full.oob", "cut_last_unit.oob", "unknown_class.oob"});
-    ForEachDamaged("oob", seeds, 2000, 51002, false, [](const std::string& text) -> std::string {
+    ForEachDamaged("oob", seeds, 2000, 51002, [](const std::string& text) -> std::string {
         OrderOfBattle oob;
         std::istringstream in(text);
         if (!oob.ReadOrderOfBattle(in)) return "";
@@ -233,7 +235,7 @@ TEST_F(ReaderRobustnessTest, OrderOfBattleReader)
 TEST_F(ReaderRobustnessTest, ParameterDataReader)
 {
     const auto seeds = Fixtures("pdt", {"ordinal-v10.pdt", "version2.pdt", "version11.pdt", "truncated.pdt"});
-    ForEachDamaged("pdt", seeds, 2000, 51003, false, [](const std::string& text) -> std::string {
+    ForEachDamaged("pdt", seeds, 2000, 51003, [](const std::string& text) -> std::string {
         ParameterData data;
         std::istringstream in(text);
         if (!data.ReadParameterData(in)) return "";
@@ -249,7 +251,7 @@ TEST_F(ReaderRobustnessTest, ScenarioReader)
 {
     const auto seeds = Fixtures("scn", {"canonical.scn", "version1.scn", "version5.scn", "bad_unit.scn"});
     long long n = 0;
-    ForEachDamaged("scenario", seeds, 800, 51004, false, [&n](const std::string& text) -> std::string {
+    ForEachDamaged("scenario", seeds, 800, 51004, [&n](const std::string& text) -> std::string {
         auto b = NewBattle();
         std::istringstream in(text);
         // Both ways in: the editor's read and the read for play.
@@ -272,7 +274,8 @@ TEST_F(ReaderRobustnessTest, ScenarioOverDamagedDataFiles)
 {
     namespace fs = std::filesystem;
     const fs::path data(TARVEL_TEST_DATA);
-    const fs::path folder = fs::path(::testing::TempDir()) / "tarvel-reader-robustness";
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("tarvel-reader-robustness-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     for (const char* sub : {"maps", "oob", "pdt"}) fs::create_directories(folder / sub);
     for (const char* file : {"maps/small.map", "oob/full.oob", "pdt/ordinal-v10.pdt"})
@@ -294,10 +297,10 @@ TEST_F(ReaderRobustnessTest, ScenarioOverDamagedDataFiles)
             return PlayTurnStart(*b, folder.string());
         };
     };
-    ForEachDamaged("scenario over an order of battle", Fixtures("oob", {"full.oob"}), 150, 51007, false,
+    ForEachDamaged("scenario over an order of battle", Fixtures("oob", {"full.oob"}), 150, 51007,
                    readOver("oob/full.oob"));
     fs::copy_file(data / "oob/full.oob", folder / "oob/full.oob", fs::copy_options::overwrite_existing);
-    ForEachDamaged("scenario over a map", Fixtures("maps", {"small.map"}), 150, 51008, false,
+    ForEachDamaged("scenario over a map", Fixtures("maps", {"small.map"}), 150, 51008,
                    readOver("maps/small.map"));
     fs::remove_all(folder);
 }
@@ -311,7 +314,7 @@ TEST_F(ReaderRobustnessTest, WeatherTable)
                               "13 7 1942 0 0 0 100 0 4 8\n"
                               "1 1 1950 0 0 0 0 100 1 1\n";
     GameBase b;
-    ForEachDamaged("weather table", {table}, 1500, 51009, false, [&b](const std::string& text) -> std::string {
+    ForEachDamaged("weather table", {table}, 1500, 51009, [&b](const std::string& text) -> std::string {
         std::istringstream in(text);
         std::int32_t p[5] = {0, 0, 0, 0, 0};
         std::int32_t lo = 0, hi = 0;
@@ -353,7 +356,7 @@ TEST_F(ReaderRobustnessTest, HexStateAndSideTallyRecords)
         ASSERT_TRUE(receiver->ReadScenario(in, false));
     }
     long long n = 0;
-    ForEachDamaged("hex state", seeds, 2000, 51005, false, [&](const std::string& text) -> std::string {
+    ForEachDamaged("hex state", seeds, 2000, 51005, [&](const std::string& text) -> std::string {
         const Pair hex = hexes[static_cast<std::size_t>(n++) % hexes.size()];
         std::istringstream in(text);
         if (!receiver->ReadHexState(in, hex, n % 2 == 0)) return UntypedUnit(*receiver);
@@ -361,7 +364,7 @@ TEST_F(ReaderRobustnessTest, HexStateAndSideTallyRecords)
         if (std::string fault = UntypedUnit(*receiver); !fault.empty()) return fault;
         return SavedBattleReadsBack(*receiver);
     });
-    ForEachDamaged("side tallies", {tallies.str()}, 1000, 51006, false, [&](const std::string& text) -> std::string {
+    ForEachDamaged("side tallies", {tallies.str()}, 1000, 51006, [&](const std::string& text) -> std::string {
         std::istringstream in(text);
         if (!receiver->ReadSideTallies(in)) return "";
         ++gAccepted;
