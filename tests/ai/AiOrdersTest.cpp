@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -274,6 +278,26 @@ TEST(AiSettingsTest, DemoSettingsFileLoads)
     // A folder in place of the file is no settings file either.
     EXPECT_FALSE(missing.LoadAiSettings(TARVEL_BUILD_DATA));
     EXPECT_EQ(missing.words[0], 3);
+}
+
+// The battle object reads "main.ai" from the current folder when it is built.
+TEST(AiSettingsTest, ConstructorReadsTheCurrentFolder)
+{
+    char here[PATH_MAX];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(TARVEL_BUILD_DATA), 0);
+    AiSettings fromFile;
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(fromFile.words[2], 8);
+
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "tarvel_ai_no_settings";
+    std::filesystem::create_directories(empty);
+    ASSERT_EQ(chdir(empty.c_str()), 0);
+    AiSettings defaults;
+    const bool created = std::filesystem::exists(empty / "main.ai");
+    ASSERT_EQ(chdir(here), 0);
+    EXPECT_EQ(defaults.words[2], 10);
+    EXPECT_FALSE(created);
 }
 
 }  // namespace
