@@ -14,6 +14,34 @@ bool StartsWithNoCase(const char* text, const char* prefix)
 {
     return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
+
+// Where a sorted list box or combo box puts a new text: after every item
+// that does not sort above it, ignoring case.
+template <class Items>
+int SortedPosition(const Items& items, const char* text)
+{
+    const int n = static_cast<int>(items.size());
+    int i = 0;
+    while (i < n && strcasecmp(items[static_cast<size_t>(i)].text.Text(), text) <= 0)
+        ++i;
+    return i;
+}
+
+// The first item after startAfter whose text matches, wrapping round the
+// end; notFound when none does.
+template <class Items, class Match>
+int FindItemAfter(const Items& items, int startAfter, Match match, int notFound)
+{
+    const int n = static_cast<int>(items.size());
+    for (int k = 1; k <= n; ++k) {
+        int i = (startAfter + k) % n;
+        if (i < 0)
+            i += n;
+        if (match(items[static_cast<size_t>(i)].text.Text()))
+            return i;
+    }
+    return notFound;
+}
 }  // namespace
 
 TreeNode* const TVI_FIRST = &firstMark;
@@ -237,10 +265,7 @@ void ListBox::OnControlCreated()
 
 int ListBox::SortedPosition(const char* text) const
 {
-    int i = 0;
-    while (i < GetCount() && strcasecmp(items[static_cast<size_t>(i)].text.Text(), text) <= 0)
-        ++i;
-    return i;
+    return ::SortedPosition(items, text);
 }
 
 int ListBox::AddString(const char* text)
@@ -326,28 +351,16 @@ std::uintptr_t ListBox::GetItemData(int index) const
 
 int ListBox::FindString(int startAfter, const char* prefix) const
 {
-    int n = GetCount();
-    for (int k = 1; k <= n; ++k) {
-        int i = (startAfter + k) % n;
-        if (i < 0)
-            i += n;
-        if (StartsWithNoCase(items[static_cast<size_t>(i)].text.Text(), prefix ? prefix : ""))
-            return i;
-    }
-    return LB_ERR;
+    const char* p = prefix ? prefix : "";
+    return FindItemAfter(
+        items, startAfter, [p](const char* t) { return StartsWithNoCase(t, p); }, LB_ERR);
 }
 
 int ListBox::FindStringExact(int startAfter, const char* text) const
 {
-    int n = GetCount();
-    for (int k = 1; k <= n; ++k) {
-        int i = (startAfter + k) % n;
-        if (i < 0)
-            i += n;
-        if (strcasecmp(items[static_cast<size_t>(i)].text.Text(), text ? text : "") == 0)
-            return i;
-    }
-    return LB_ERR;
+    const char* w = text ? text : "";
+    return FindItemAfter(
+        items, startAfter, [w](const char* t) { return strcasecmp(t, w) == 0; }, LB_ERR);
 }
 
 int ListBox::GetCurSel() const
@@ -582,12 +595,7 @@ LRESULT ListBox::OnSetTopIndex(WPARAM wParam, LPARAM) { return SetTopIndex(stati
 int ComboBox::AddString(const char* text)
 {
     const char* t = text ? text : "";
-    int at = GetCount();
-    if (ControlStyle() & CBS_SORT) {
-        at = 0;
-        while (at < GetCount() && strcasecmp(items[static_cast<size_t>(at)].text.Text(), t) <= 0)
-            ++at;
-    }
+    int at = (ControlStyle() & CBS_SORT) ? SortedPosition(items, t) : GetCount();
     return InsertString(at, t);
 }
 
@@ -657,24 +665,17 @@ int ComboBox::SetCurSel(int index)
 
 int ComboBox::FindStringExact(int startAfter, const char* text) const
 {
-    int n = GetCount();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((startAfter + k) % n + n) % n;
-        if (strcasecmp(items[static_cast<size_t>(i)].text.Text(), text ? text : "") == 0)
-            return i;
-    }
-    return CB_ERR;
+    const char* w = text ? text : "";
+    return FindItemAfter(
+        items, startAfter, [w](const char* t) { return strcasecmp(t, w) == 0; }, CB_ERR);
 }
 
 int ComboBox::SelectString(int startAfter, const char* prefix)
 {
-    int n = GetCount();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((startAfter + k) % n + n) % n;
-        if (StartsWithNoCase(items[static_cast<size_t>(i)].text.Text(), prefix ? prefix : ""))
-            return SetCurSel(i);
-    }
-    return CB_ERR;
+    const char* p = prefix ? prefix : "";
+    const int i = FindItemAfter(
+        items, startAfter, [p](const char* t) { return StartsWithNoCase(t, p); }, CB_ERR);
+    return i == CB_ERR ? CB_ERR : SetCurSel(i);
 }
 
 void ComboBox::UserSelect(int index)
