@@ -71,7 +71,8 @@ bool GameParameters::IsOnFoot(const Unit& unit) const
 {
     if (unit.HasStatus(StatusOnFoot)) return true;
     const OobUnit& type = TypeOf(unit);
-    return type.TargetCategory() == TargetMen && type.mobility != MobilityFT && !InTravelOrRail(unit);
+    // The cheap tests first: every step cost asks.
+    return type.mobility != MobilityFT && !InTravelOrRail(unit) && type.TargetCategory() == TargetMen;
 }
 
 bool GameParameters::MovesAtFootSpeed(const Unit& unit) const
@@ -337,10 +338,12 @@ bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
     const int enemy = OtherSide(side);
     // Whether the neighbour (nx, ny), on the map when `on`, holds enemy units
     // that exert a zone of control toward `back`, its side facing (x, y).
+    // The cheap reads first: the holder is a unit's side to work out.
     auto exerts = [&](bool on, int nx, int ny, Direction back) {
-        if (!on || HexHolder(nx, ny) != enemy) return false;
+        if (!on || HexStackCell(nx, ny).Empty()) return false;
         // HexSpotState of a hex the enemy holds: the enemy's other side views it.
         if (spottedOnly && (enemy < 0 || spotState[1 - enemy].At(nx, ny) != 1)) return false;
+        if (HexHolder(nx, ny) != enemy) return false;
         return StackExertsZoc(nx, ny, back);
     };
     // The six neighbours clockwise from Up, as NeighborHexIn finds them: the
@@ -355,14 +358,4 @@ bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
            exerts(y < map.rows - 1, x, y + 1, Direction::Up) ||
            exerts(left && down < map.rows, x - 1, down, Direction::UpRight) ||
            exerts(left && up >= 0, x - 1, up, Direction::DownRight);
-}
-
-bool GameParameters::InEnemyZoc(int x, int y, int side) const
-{
-    return InZoc(x, y, side, false);
-}
-
-bool GameParameters::InSpottedEnemyZoc(int x, int y, int side) const
-{
-    return InZoc(x, y, side, true);
 }

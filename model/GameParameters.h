@@ -9,6 +9,7 @@
 // Stack selections are arrays of positions: p >= 1 is the p-th unit from the
 // top, 0 the bottom unit. A position that names no unit is skipped.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/GameBase.h"
@@ -77,8 +78,10 @@ public:
     // ---- Zones of control ----
     bool UnitExertsZoc(const Unit& unit, Direction d) const;
     bool StackExertsZoc(int x, int y, Direction d) const;
-    bool InEnemyZoc(int x, int y, int side) const;
-    bool InSpottedEnemyZoc(int x, int y, int side) const;
+    // Empty neighbours exert nothing, whatever the side, and most hexes have
+    // only those: a look at the six stacks comes first, inline.
+    bool InEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, false); }
+    bool InSpottedEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, true); }
 
     // ---- Defence and fortifications ----
     std::int32_t BaseDefence(const Unit& unit) const;
@@ -150,7 +153,10 @@ public:
     bool AnySelectedArtillery(const int* positions, int n, int x, int y) const;
     bool AnySelectedNotArtillery(const int* positions, int n, int x, int y) const;
     OobOrganization* CommandingOrganization(const Unit& unit, bool skipParent) const;
-    bool IsFlyingHelicopter(const Unit& unit) const;
+    bool IsFlyingHelicopter(const Unit& unit) const
+    {
+        return TypeOf(unit).mobility == MobilityHEL && unit.HasStatus(StatusTravelMode);
+    }
     bool AllFlyingHelicopters(int x, int y) const;
     bool AllSelectedFlying(int x, int y, const int* positions, int n) const;
     bool OnlySupplyUnits(int x, int y) const;
@@ -208,5 +214,21 @@ private:
     bool TowardSomeNeighbour(int x, int y, bool (GameParameters::*test)(int, int, int, int) const) const;
     void BoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
     bool InZoc(int x, int y, int side, bool spottedOnly) const;
+    // No units in any of the six neighbours of (x, y), found as InZoc finds
+    // them, at offsets within the stack grid.
+    bool NeighboursEmpty(int x, int y) const
+    {
+        const UnitList* here = &HexStackCell(x, y);
+        const std::ptrdiff_t column = unitStacks.rows;
+        const std::ptrdiff_t upper = (x & 1) ? -1 : 0;  // row of the upper side neighbours, from y
+        const bool up = y + upper >= 0;
+        const bool down = y + upper + 1 < map.rows;
+        const bool right = x < map.columns - 1;
+        const bool left = x > 0;
+        auto empty = [here](bool on, std::ptrdiff_t offset) { return !on || here[offset].Empty(); };
+        return empty(y > 0, -1) && empty(right && up, column + upper) && empty(right && down, column + upper + 1) &&
+               empty(y < map.rows - 1, 1) && empty(left && down, -column + upper + 1) &&
+               empty(left && up, -column + upper);
+    }
     bool EngineerReady(const Unit& unit) const;
 };

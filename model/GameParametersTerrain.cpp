@@ -462,11 +462,6 @@ OobOrganization* GameParameters::CommandingOrganization(const Unit& unit, bool s
     return nullptr;
 }
 
-bool GameParameters::IsFlyingHelicopter(const Unit& unit) const
-{
-    return TypeOf(unit).mobility == MobilityHEL && unit.HasStatus(StatusTravelMode);
-}
-
 bool GameParameters::AllFlyingHelicopters(int x, int y) const
 {
     for (const Unit& unit : HexStackCell(x, y))

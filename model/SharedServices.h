@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers shared by the battle model and the game shell.
 
+#include <algorithm>
+#include <cstdint>
 #include <ios>
+#include <limits>
 
 #include "model/Lists.h"
 
@@ -18,4 +21,11 @@ inline PairListNode* InitPairNode(PairListNode* node, Pair pair)
     node->next = nullptr;
     node->back = node;
     return node;
+}
+
+// A 64-bit sum or product brought back into 32 bits, saturating at the ends.
+inline std::int32_t ClampToInt32(std::int64_t v)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/OobFile.h"
+#include "model/SharedServices.h"
 #include "model/Sides.h"
 
 namespace {
@@ -38,24 +39,8 @@ void GameAssault::ResetAssault()
                 for (Unit& unit : HexStackCell(h.x, h.y)) unit.phaseFlags &= ~PhaseAttacking;
     }
     DefendingHex = Pair{-1, -1};
-    DefenderCount = 0;
-    DefenderAssaultTotal = 0;
-    DefenderDefenceTotal = 0;
-    DefenderHardDefence = 0;
-    DefenderStacking = 0;
-    DefenderModifier = -100;
-    AttackerCount = 0;
-    AttackerStackingValue = 0;
-    AttackerAssaultTotal = 0;
-    AttackerDefenceTotal = 0;
-    AttackerArmouredDefence = 0;
-    AttackerStacking = 0;
-    TerrainModifier = 0;
-    HexsideModifier = 0;
-    AttackerModifier = 100;
-    CombinedArmsPenalty = 0;
-    CombinedOrganizationPenalty = false;
-    AttackingFormation = nullptr;
+    // With no defending hex every tally clears to its empty value.
+    RecomputeAssault();
 }
 
 // ---- Commands ----
@@ -194,10 +179,9 @@ void GameAssault::TallyAttackerDefence()
             if (IsArmouredUnit(u)) armoured += d;
         }
     }
-    auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-    AttackerStacking = clamp(stacking);
-    AttackerDefenceTotal = clamp(total);
-    AttackerArmouredDefence = clamp(armoured);
+    AttackerStacking = ClampToInt32(stacking);
+    AttackerDefenceTotal = ClampToInt32(total);
+    AttackerArmouredDefence = ClampToInt32(armoured);
     if (AttackerDefenceTotal == 0) AttackerDefenceTotal = 1;
 }
 
@@ -243,7 +227,7 @@ void GameAssault::TallyDefenders()
         const std::int32_t a = AdjustedAssault(u, AttackerDefenceTotal, AttackerArmouredDefence);
         const std::int32_t s = SupportStackingValue(u);
         stacking += s;
-        std::int32_t v = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(s) * a, INT32_MIN, INT32_MAX));
+        std::int32_t v = ClampToInt32(std::int64_t(s) * a);
         if (u.HasStatus(StatusDisrupted)) v = ScaleValue(v, 1, 2);
         if (u.HasStatus(StatusBroken)) v = ScaleValue(v, 1, 4);
         if (u.HasStatus(StatusOutOfSupply)) v = ScaleValue(v, 1, 2);
@@ -259,11 +243,10 @@ void GameAssault::TallyDefenders()
         ++DefenderCount;
         DefenderModifier = std::max(DefenderModifier, CombatModifier(u));
     }
-    auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-    DefenderAssaultTotal = clamp(assault);
-    DefenderDefenceTotal = clamp(defence);
-    DefenderHardDefence = clamp(hard);
-    DefenderStacking = clamp(stacking);
+    DefenderAssaultTotal = ClampToInt32(assault);
+    DefenderDefenceTotal = ClampToInt32(defence);
+    DefenderHardDefence = ClampToInt32(hard);
+    DefenderStacking = ClampToInt32(stacking);
     if (DefenderDefenceTotal == 0) DefenderDefenceTotal = 1;
 }
 
@@ -295,8 +278,7 @@ void GameAssault::TallyAttackers()
             const std::int32_t a = AdjustedAssault(u, DefenderDefenceTotal, DefenderHardDefence);
             std::int32_t s = SupportStackingValue(u);
             if (!CanUseFortifications(u)) s += static_cast<std::int32_t>(std::trunc(s * r * -0.5));
-            std::int32_t v =
-                static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(s) * a, INT32_MIN, INT32_MAX));
+            std::int32_t v = ClampToInt32(std::int64_t(s) * a);
             if (u.HasStatus(StatusTravelMode)) v = ScaleValue(v, 1, 4);
             if (u.HasStatus(StatusOutOfSupply)) v = ScaleValue(v, 1, 4);
             if (UsesVehicleMovement(u)) TerrainModifier = TerrainCombatAt(dx, dy);
@@ -315,9 +297,8 @@ void GameAssault::TallyAttackers()
                 CombinedOrganizationPenalty = true;
         }
     }
-    auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-    AttackerStackingValue = clamp(stackingValue);
-    AttackerAssaultTotal = clamp(assault);
+    AttackerStackingValue = ClampToInt32(stackingValue);
+    AttackerAssaultTotal = ClampToInt32(assault);
 }
 
 std::int32_t GameAssault::CommittedInfantryStrength(int x, int y) const

@@ -9,6 +9,7 @@
 
 #include "model/OobFile.h"
 #include "model/Random.h"
+#include "model/SharedServices.h"
 #include "model/Sides.h"
 #include "rules/CombatFormulas.h"
 #include "rules/GameAssault.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr std::uint32_t StatusRetreatClears =
     StatusDiggingIn | StatusBridgeOps | StatusRailMode | StatusLayingMines | StatusClearing;
-
-std::int32_t ToInt32(std::int64_t v)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 int KindOf(const OobUnit& type)
 {
@@ -68,13 +64,13 @@ void GameAssault::AssaultLossPoints(std::int32_t& attackerLoss, std::int32_t& de
     const std::int32_t Md = DefenderModifier;
     const int side = turnState.sideToMove;
     const int other = OtherSide(side);
-    attackerLoss = AttackerLossPoints(parameters, ToInt32(D), Md, side, sideAdvantage);
-    defenderLoss = DefenderLossPoints(parameters, ToInt32(A), ToInt32(Ma), other, sideAdvantage);
+    attackerLoss = AttackerLossPoints(parameters, ClampToInt32(D), Md, side, sideAdvantage);
+    defenderLoss = DefenderLossPoints(parameters, ClampToInt32(A), ClampToInt32(Ma), other, sideAdvantage);
     if (RuleIsOn(RuleOptionalAssaultResults)) {
-        const std::int32_t a2 = AttackerLossPoints(parameters, ToInt32(D), Md, side, sideAdvantage);
-        const std::int32_t d2 = DefenderLossPoints(parameters, ToInt32(A), ToInt32(Ma), other, sideAdvantage);
-        attackerLoss = ToInt32((std::int64_t(attackerLoss) + a2) / 2);
-        defenderLoss = ToInt32((std::int64_t(defenderLoss) + d2) / 2);
+        const std::int32_t a2 = AttackerLossPoints(parameters, ClampToInt32(D), Md, side, sideAdvantage);
+        const std::int32_t d2 = DefenderLossPoints(parameters, ClampToInt32(A), ClampToInt32(Ma), other, sideAdvantage);
+        attackerLoss = ClampToInt32((std::int64_t(attackerLoss) + a2) / 2);
+        defenderLoss = ClampToInt32((std::int64_t(defenderLoss) + d2) / 2);
     }
 }
 
@@ -86,7 +82,7 @@ bool GameAssault::TakeAssaultLoss(Unit& unit, bool attacker, std::int32_t L, int
     std::int64_t share = static_cast<std::int64_t>(NextRandom() * static_cast<double>(range));
     if (share + D > L || i == n) share = std::int64_t(L) - D;
     if (share < 0) share = 0;
-    std::int32_t s = ToInt32(share);
+    std::int32_t s = ClampToInt32(share);
 
     AddCombatFatigue(unit, FatigueFromLosses(unit, s), attacker);
 
@@ -95,7 +91,7 @@ bool GameAssault::TakeAssaultLoss(Unit& unit, bool attacker, std::int32_t L, int
         const std::int32_t tc = TerrainCombatAt(DefendingHex.x, DefendingHex.y);
         double f = 200.0 / (std::max(tc, -99) + 100.0);
         if (!IsDaytime()) f *= 2.0;
-        effectValue = ToInt32(static_cast<std::int64_t>(s * f));
+        effectValue = ClampToInt32(static_cast<std::int64_t>(s * f));
     }
     if (EffectTest(unit, effectValue) && !MoraleCheck(unit)) {
         if (attacker)
@@ -108,9 +104,9 @@ bool GameAssault::TakeAssaultLoss(Unit& unit, bool attacker, std::int32_t L, int
     if (k != TargetMen) s = RandomRound(s, 10);
     s = std::min(s, unit.strength);
     if (LosesWholeStrength(unit, s)) s = unit.strength;
-    tally[k] = ToInt32(std::int64_t(tally[k]) + s);
+    tally[k] = ClampToInt32(std::int64_t(tally[k]) + s);
     const bool gone = ApplyLosses(unit, s);
-    D = ToInt32(std::int64_t(D) + std::int64_t(s) * (k != TargetMen ? 10 : 1));
+    D = ClampToInt32(std::int64_t(D) + std::int64_t(s) * (k != TargetMen ? 10 : 1));
     ++i;
     return gone;
 }
@@ -233,7 +229,7 @@ String GameAssault::CaptureDefenders()
                 c = u.strength;
             if (c != 0) {
                 const int k = KindOf(type);
-                tally[k] = ToInt32(std::int64_t(tally[k]) + c);
+                tally[k] = ClampToInt32(std::int64_t(tally[k]) + c);
                 any = true;
                 if (ApplyLosses(u, c)) EliminateUnit(dx, dy, &u);
             }

@@ -9,6 +9,7 @@
 #include "model/Oob.h"
 #include "model/OobFile.h"
 #include "model/Random.h"
+#include "model/SharedServices.h"
 #include "model/Sides.h"
 #include "rules/CombatFormulas.h"
 
@@ -30,9 +31,7 @@ bool IsRealSide(int side) { return side == 0 || side == 1; }
 
 std::int32_t SaturatedAdd(std::int32_t a, std::int64_t b)
 {
-    const std::int64_t sum = a + b;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return ClampToInt32(a + b);
 }
 
 String Number(std::int64_t n) { return String(std::to_string(n)); }

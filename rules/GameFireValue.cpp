@@ -7,6 +7,7 @@
 
 #include "model/HexMap.h"
 #include "model/Oob.h"
+#include "model/SharedServices.h"
 #include "rules/GameFire.h"
 
 namespace {
@@ -20,12 +21,6 @@ const OobUnit& TypeOrNone(const Unit& unit)
 std::int32_t PerSide(const ParameterData::Side2& values, int side)
 {
     return side == 0 || side == 1 ? values[side] : 100;
-}
-
-std::int32_t ToInt32(std::int64_t v)
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -138,7 +133,7 @@ std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& 
         const int minimum = hard ? type.hardMinRange : type.softMinRange;
         if (d < minimum || d > range) F = 0;
     }
-    return ToInt32(F);
+    return ClampToInt32(F);
 }
 
 std::int32_t GameFire::FirerModifier(const Unit& firer, int fx, int fy, const Unit& target, int tx, int ty) const
@@ -146,14 +141,14 @@ std::int32_t GameFire::FirerModifier(const Unit& firer, int fx, int fy, const Un
     std::int64_t m = CombatModifier(firer);
     if (!TypeOrNone(firer).HasFlag(OobFlagIndirectFire))
         m += std::int64_t(ElevationFireModifier(fx, fy, tx, ty)) + HexsideFireModifier(fx, fy, tx, ty, target);
-    return ToInt32(m);
+    return ClampToInt32(m);
 }
 
 std::int32_t GameFire::ElevationFireModifier(int fx, int fy, int tx, int ty) const
 {
     const int e = map.ElevationIndexOf(tx, ty) - map.ElevationIndexOf(fx, fy);
     if (e < 1) return 0;
-    return ToInt32(std::int64_t(parameters.elevationCombat) * std::min(e, 5));
+    return ClampToInt32(std::int64_t(parameters.elevationCombat) * std::min(e, 5));
 }
 
 std::int32_t GameFire::HexsideFireModifier(int fx, int fy, int tx, int ty, const Unit& target) const
@@ -165,7 +160,7 @@ std::int32_t GameFire::HexsideFireModifier(int fx, int fy, int tx, int ty, const
     std::int64_t m = 0;
     for (int k = 0; k < ParameterData::HexsideKinds; ++k)
         if (HexsideFacesFirer(k, tx, ty, a) || HexsideFacesFirer(k, tx, ty, b)) m += parameters.hexsideCombat[k];
-    return ToInt32(m);
+    return ClampToInt32(m);
 }
 
 bool GameFire::HexsideFacesFirer(int kind, int tx, int ty, Direction dir) const
@@ -195,7 +190,7 @@ std::int32_t GameFire::HexCombatModifier(int tx, int ty, const Unit& target) con
         else if (TestHexFlag(tx, ty, HexBunker))
             m += BunkerModifier(tx, ty);
     }
-    return ToInt32(m);
+    return ClampToInt32(m);
 }
 
 std::int32_t GameFire::TargetDefenceDivisor(const Unit& target, int x, int y) const
@@ -231,5 +226,5 @@ std::int32_t GameFire::AntiAircraftFireValue(const Unit& firer, int fx, int fy, 
     if (airType.HasFlag(OobFlagJet)) F /= 2;
     F /= airType.defence > 0 ? airType.defence : 1;
     if (F == 0) F = 1;
-    return ToInt32(F);
+    return ClampToInt32(F);
 }

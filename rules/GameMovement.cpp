@@ -30,13 +30,6 @@ constexpr std::uint32_t kMovedMarks = StatusMoved | StatusActive | StatusDust;
 
 GameMovement::~GameMovement() = default;
 
-int GameMovement::MobilityOf(const Unit& unit)
-{
-    if (!unit.type) return 0;
-    const int m = unit.type->mobility;
-    return (m >= 0 && m < ParameterData::Mobilities) ? m : 0;
-}
-
 // ---------------------------------------------------------------- entries
 
 String& GameMovement::MoveUnitsCommand(String& result, int fromX, int fromY, int toX, int toY, int* positions,
@@ -97,23 +90,6 @@ bool GameMovement::CheckSelection(int x, int y, const int* positions, int n)
     return true;
 }
 
-// ---------------------------------------------------------------- whether a unit may move
-
-bool GameMovement::CanUnitMove(const Unit& unit)
-{
-    const OobUnit& type = TypeOf(unit);
-    if (type.speed == 0) return Fail("Unit is not capable of movement");
-    if (type.mobility == MobilityRL && !unit.HasStatus(StatusRailMode))
-        return Fail("Unit must be in Rail Mode to move");
-    if (type.mobility == MobilityHEL && !unit.HasStatus(StatusTravelOrRail) && !IsOnFoot(unit))
-        return Fail("Helicopters must be in Travel Mode to move");
-    if (type.IsTowedGun() && !unit.HasStatus(StatusTravelOrRail)) return Fail("Unit must be in Travel Mode to move");
-    if (unit.HasStatus(StatusFixed)) return Fail("Fixed unit cannot move");
-    if (unit.HasStatus(StatusBridgeOps))
-        return Fail("Units building or maintaining bridge cannot move away from bridge");
-    return true;
-}
-
 // ---------------------------------------------------------------- step cost
 
 namespace {
@@ -125,28 +101,6 @@ constexpr std::uint32_t kRoadKindBits =
 constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) - 1u) & ~kRoadKindBits;
 
 }  // namespace
-
-GameMovement::StepInfo GameMovement::MakeStep(const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
-                                              Direction dir) const
-{
-    const int mobility = MobilityOf(unit);
-    const bool onFoot = IsOnFoot(unit);
-    return StepInfo{unit,
-                    TypeOf(unit),
-                    side,
-                    fromX,
-                    fromY,
-                    toX,
-                    toY,
-                    dir,
-                    map.SeasonalKindsToward(fromX, fromY, dir, conditions),
-                    map.SeasonalKindsToward(toX, toY, dir.OppositeDirection(), conditions),
-                    IsWaterHex(fromX, fromY),
-                    IsWaterHex(toX, toY),
-                    mobility,
-                    onFoot,
-                    onFoot ? 0 : mobility};
-}
 
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
@@ -374,18 +328,9 @@ std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const
     return TerrainCost(unit, MobilityOf(unit), IsOnFoot(unit), x, y);
 }
 
-std::int32_t GameMovement::TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
+std::int32_t GameMovement::HazardTerrainCost(const Unit& unit, std::int64_t t, std::uint32_t flags, int x,
+                                             int y) const
 {
-    const int terrain = HexTerrain(x, y);
-    if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
-    if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
-    std::int64_t t = parameters.moveCost[terrain][mobility];
-    if ((t != 0 && onFoot) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
-    const std::uint32_t flags = HexFlags(x, y);
-    if (flags & HexRubble) t *= 3;
-    // Terrain the unit cannot enter stays closed: hazards only add to a cost.
-    if (t == 0) return 0;
-    if ((flags & (HexChemicals | HexObstacles)) == 0) return Clamp32(t);
     const std::int64_t a = MovementAllowance(unit);
     if (SeenChemicalsInHex(x, y)) t += a / 2;
     if (SeenObstaclesInHex(x, y)) {

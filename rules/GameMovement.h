@@ -11,6 +11,7 @@
 // A selection is a hex and an array of stack positions: p >= 1 is the p-th
 // unit from the top, 0 the bottom unit.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,21 @@ public:
     bool CheckHexOnMap(int x, int y);
 
     // ---- Whether a unit may move at all ----
-    bool CanUnitMove(const Unit& unit);
+    // Inline: every step cost asks it first.
+    bool CanUnitMove(const Unit& unit)
+    {
+        const OobUnit& type = TypeOf(unit);
+        if (type.speed == 0) return Fail("Unit is not capable of movement");
+        if (type.mobility == MobilityRL && !unit.HasStatus(StatusRailMode))
+            return Fail("Unit must be in Rail Mode to move");
+        if (type.mobility == MobilityHEL && !unit.HasStatus(StatusTravelOrRail) && !IsOnFoot(unit))
+            return Fail("Helicopters must be in Travel Mode to move");
+        if (!unit.HasStatus(StatusTravelOrRail) && type.IsTowedGun()) return Fail("Unit must be in Travel Mode to move");
+        if (unit.HasStatus(StatusFixed)) return Fail("Fixed unit cannot move");
+        if (unit.HasStatus(StatusBridgeOps))
+            return Fail("Units building or maintaining bridge cannot move away from bridge");
+        return true;
+    }
 
     // ---- Cost of one step into an adjacent hex; 0: the step is impossible ----
     // n units of summed stacking value stackValue move together (0: none given).
@@ -92,7 +107,26 @@ protected:
 
         bool FromHas(int kind) const { return (fromKinds >> kind) & 1u; }
     };
-    StepInfo MakeStep(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, Direction dir) const;
+    StepInfo MakeStep(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, Direction dir) const
+    {
+        const int mobility = MobilityOf(unit);
+        const bool onFoot = IsOnFoot(unit);
+        return StepInfo{unit,
+                        TypeOf(unit),
+                        side,
+                        fromX,
+                        fromY,
+                        toX,
+                        toY,
+                        dir,
+                        map.SeasonalKindsToward(fromX, fromY, dir, conditions),
+                        map.SeasonalKindsToward(toX, toY, dir.OppositeDirection(), conditions),
+                        IsWaterHex(fromX, fromY),
+                        IsWaterHex(toX, toY),
+                        mobility,
+                        onFoot,
+                        onFoot ? 0 : mobility};
+    }
     std::int32_t OnMapStepCost(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
@@ -103,7 +137,25 @@ protected:
     bool EngineerBridge(const StepInfo& s) const;
     std::int32_t RoadStepCost(const StepInfo& s) const;
     std::int32_t CrossCountryStepCost(const StepInfo& s);
-    std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const;
+    // TerrainCost with the unit's mobility and IsOnFoot given; inline, as every
+    // cross-country step asks it twice.
+    std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
+    {
+        const int terrain = HexTerrain(x, y);
+        if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
+        if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
+        std::int64_t t = parameters.moveCost[terrain][mobility];
+        if ((t != 0 && onFoot) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
+        const std::uint32_t flags = HexFlags(x, y);
+        if (flags & HexRubble) t *= 3;
+        // Terrain the unit cannot enter stays closed: hazards only add to a cost.
+        if (t == 0) return 0;
+        if ((flags & (HexChemicals | HexObstacles)) == 0)
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
+        return HazardTerrainCost(unit, t, flags, x, y);
+    }
+    // The rest of TerrainCost in a hex with chemicals or obstacles.
+    std::int32_t HazardTerrainCost(const Unit& unit, std::int64_t t, std::uint32_t flags, int x, int y) const;
     std::int32_t MovementModifier(const StepInfo& s) const
     {
         return parameters.moveModifier[ConditionsIndex()][s.column];
@@ -123,7 +175,12 @@ protected:
         return 0;
     }
     // The unit's mobility as a table column; 0 (Foot) without a type.
-    static int MobilityOf(const Unit& unit);
+    static int MobilityOf(const Unit& unit)
+    {
+        if (!unit.type) return 0;
+        const int m = unit.type->mobility;
+        return (m >= 0 && m < ParameterData::Mobilities) ? m : 0;
+    }
     // The mobility column of the cost tables: Foot when the unit is on foot.
     int CostColumn(const Unit& unit) const { return IsOnFoot(unit) ? 0 : MobilityOf(unit); }
     int ConditionsIndex() const { return (conditions >= 0 && conditions < ParameterData::Conditions) ? conditions : 0; }

@@ -467,34 +467,9 @@ String GameSupply::RallyReport(PairList& hexes)
                                details));
 }
 
-String GameSupply::StockpileReport(PairList& hexes)
-{
-    const int side = turnState.sideToMove;
-    if (side != 0 && side != 1) return String();
-    if (!IsDaytime() || parameters.stockpiling[side] == 0) return String();
-    constexpr std::uint32_t barred =
-        StatusBoatsOrSetUp | StatusStockpiled | StatusBroken | StatusDisrupted | StatusOutOfSupply | StatusActive;
-    long stockpiled = 0, examined = 0;
-    std::string details;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side || HexTerrain(x, y) == TerrainWater) continue;
-            for (Unit& u : HexStackCell(x, y)) {
-                if (!IsArtilleryUnit(u) || u.HasStatus(barred)) continue;
-                ++examined;
-                const int own = u.UnitSide() == 1 ? 1 : 0;
-                if (!(NextRandom() * 100.0 < parameters.stockpiling[own])) continue;
-                u.SetStatus(StatusStockpiled);
-                details += DetailLine(u, x, y).Std();
-                ++stockpiled;
-                hexes.AppendPairOnce(x, y);
-            }
-        }
-    if (examined == 0) return String();
-    return String(ExaminedText(stockpiled, examined, " unit stockpiled\n", " units stockpiled\n", details));
-}
-
-String GameSupply::SetUpReport(PairList& hexes)
+template <class Eligible, class Apply>
+String GameSupply::ArtilleryChanceReport(PairList& hexes, const ParameterData::Side2& chance, Eligible eligible,
+                                         Apply apply, const char* one, const char* many)
 {
     const int side = turnState.sideToMove;
     long done = 0, examined = 0;
@@ -503,18 +478,37 @@ String GameSupply::SetUpReport(PairList& hexes)
         for (int y = 0; y < map.rows; ++y) {
             if (HexHolder(x, y) != side || HexTerrain(x, y) == TerrainWater) continue;
             for (Unit& u : HexStackCell(x, y)) {
-                if (!ArtillerySetupPending(u)) continue;
+                if (!eligible(u)) continue;
                 ++examined;
                 const int own = u.UnitSide() == 1 ? 1 : 0;
-                if (!(NextRandom() * 100.0 < parameters.artillerySetUp[own])) continue;
-                u.ClearStatus(StatusBoatsOrSetUp);
+                if (!(NextRandom() * 100.0 < chance[own])) continue;
+                apply(u);
                 details += DetailLine(u, x, y).Std();
                 ++done;
                 hexes.AppendPairOnce(x, y);
             }
         }
     if (examined == 0) return String();
-    return String(ExaminedText(done, examined, " artillery unit set up\n", " artillery units set up\n", details));
+    return String(ExaminedText(done, examined, one, many, details));
+}
+
+String GameSupply::StockpileReport(PairList& hexes)
+{
+    const int side = turnState.sideToMove;
+    if (side != 0 && side != 1) return String();
+    if (!IsDaytime() || parameters.stockpiling[side] == 0) return String();
+    constexpr std::uint32_t barred =
+        StatusBoatsOrSetUp | StatusStockpiled | StatusBroken | StatusDisrupted | StatusOutOfSupply | StatusActive;
+    return ArtilleryChanceReport(
+        hexes, parameters.stockpiling, [&](const Unit& u) { return IsArtilleryUnit(u) && !u.HasStatus(barred); },
+        [](Unit& u) { u.SetStatus(StatusStockpiled); }, " unit stockpiled\n", " units stockpiled\n");
+}
+
+String GameSupply::SetUpReport(PairList& hexes)
+{
+    return ArtilleryChanceReport(
+        hexes, parameters.artillerySetUp, [&](const Unit& u) { return ArtillerySetupPending(u); },
+        [](Unit& u) { u.ClearStatus(StatusBoatsOrSetUp); }, " artillery unit set up\n", " artillery units set up\n");
 }
 
 String GameSupply::FuelReport(PairList& hexes)

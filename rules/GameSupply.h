@@ -75,6 +75,11 @@ private:
     bool HqEntryAlive(HqEntry& entry);
     void HqCommandTest(HqEntry& entry, PairList& hexes);
     String DetailLine(const Unit& unit, int x, int y) const;
+    // Stockpiling and set-up: over the side's land hexes, each unit `eligible`
+    // takes is examined and, on its own side's per cent chance, changed by `apply`.
+    template <class Eligible, class Apply>
+    String ArtilleryChanceReport(PairList& hexes, const ParameterData::Side2& chance, Eligible eligible, Apply apply,
+                                 const char* one, const char* many);
     // Emptied supply units wait here while the report walks the stacks.
     void RemoveEmptiedSupplyUnits();
     bool IsEmptiedSupplyUnit(const Unit* unit) const;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 
+#include "ai/GameAiAir.h"
 #include "ai/GameAiAssault.h"
 #include "model/HexMap.h"
 #include "model/Oob.h"
@@ -201,6 +204,53 @@ TEST_F(AiAssaultTest, AnOwnStackOnAnObjectiveStaysOut)
     }
     EXPECT_EQ(hex, (Pair{2, 2}));
     EXPECT_TRUE(attacker.phaseFlags & PhaseAttacking);
+}
+
+}  // namespace
+
+namespace {
+
+// The air and assault steps of both sides on the demo battle: every chosen
+// action runs, and each step ends by itself.
+TEST(AiAssaultDemoTest, AirAndAssaultStepsEndOnTheDemoBattle)
+{
+    ResetModelGlobals();
+    auto battle = std::make_unique<GameAiAir>();
+    battle->scenarioFolder.AssignText(TARVEL_BUILD_DATA);
+    std::ifstream file(TARVEL_BUILD_DATA "/demo.scn");
+    ASSERT_TRUE(file.is_open());
+    String report;
+    ASSERT_TRUE(battle->StartNewBattleWithMaps(file, report, DefaultOptionalRules)) << battle->scenarioError.Text();
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        battle->turnState.sideToMove = side;
+        battle->RebuildAiMaps();
+        int actions = 0;
+        for (;;) {
+            String text;
+            Pair hex{-1, -1};
+            int place = 0;
+            if (battle->AiChooseAirMission(text, hex, place).Empty()) break;
+            ASSERT_TRUE(battle->map.IsOnMap(hex.x, hex.y));
+            // As the game shell does: the air unit is marked as flown.
+            battle->AirUnitNumbered(place)->SetStatus(StatusFlown | 0x20);
+            PairList hexes;
+            battle->AiRunAirMission(report, hex, hexes);
+            EXPECT_FALSE(report.Empty());
+            ASSERT_LT(++actions, 100);
+        }
+        for (;;) {
+            String text;
+            Pair hex{-1, -1};
+            if (battle->AiChooseAssault(text, hex).Empty()) break;
+            EXPECT_EQ(battle->HexHolder(hex.x, hex.y), OtherSide(side));
+            battle->AiRunAssault(report, hex);
+            EXPECT_FALSE(report.Empty());
+            ASSERT_LT(++actions, 100);
+        }
+        EXPECT_FALSE(battle->HasDefendingHex());
+    }
+    ResetModelGlobals();
 }
 
 }  // namespace

@@ -10,20 +10,13 @@
 
 #include "model/HexMap.h"
 #include "model/MapFile.h"
+#include "tests/FileText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kMaps = fs::path(TARVEL_TEST_DATA) / "maps";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool ReadFrom(HexMap& map, const std::string& text)
 {

@@ -9,17 +9,10 @@
 #include "model/Oob.h"
 #include "model/OobFile.h"
 #include "model/Sides.h"
+#include "tests/FileText.h"
 #include "tests/model/ModelGlobalsFixture.h"
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string FixturePath(const char* name) { return std::string(TARVEL_TEST_DATA) + "/oob/" + name; }
 

@@ -11,17 +11,10 @@
 
 #include "model/DataFilePath.h"
 #include "model/GameBase.h"
+#include "tests/FileText.h"
 #include "tests/model/ModelGlobalsFixture.h"
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 const std::string kScenarios = TARVEL_TEST_DATA "/scn/";
 

@@ -7,34 +7,13 @@ namespace {
 
 constexpr std::uint32_t kSeed = 4242;
 
-class DigInTest : public MovementCommandTest {
+class DigInTest : public MovementCaseTest<DigInTest> {
 public:
     DigInTest()
     {
         inf = Type(ClassINF, MobilityFT, 2);
         foe = Type(ClassINF, MobilityFT, 2, 10, enemy);
         recon = Type(ClassREC, MobilityFT, 2);
-    }
-
-    struct Case {
-        const char* name;
-        std::function<void(DigInTest&)> setup;
-        int n;
-        const char* text;
-    };
-
-    template <typename Call>
-    void RunCases(const std::vector<Case>& cases, Call call)
-    {
-        for (const Case& c : cases) {
-            f.Resize(8, 8);
-            f->SetOptionalRules(0);
-            f->turnState.phase = MovementPhase;
-            f->conditions = ConditionsNormal;
-            c.setup(*this);
-            const int positions[] = {1, 2, 3};
-            EXPECT_EQ(Text(call(positions, c.n)), c.text) << c.name;
-        }
     }
 
     OobUnit* inf = nullptr;

@@ -5,7 +5,7 @@
 
 namespace {
 
-class EngineerTest : public MovementCommandTest {
+class EngineerTest : public MovementCaseTest<EngineerTest> {
 public:
     EngineerTest()
     {
@@ -16,28 +16,6 @@ public:
         inf = Type(ClassINF, MobilityFT, 2);
         foe = Type(ClassENG, MobilityFT, 2, 10, enemy);
         foe->flags = OobFlagBridgeEngineer;
-    }
-
-    struct Case {
-        const char* name;
-        std::function<void(EngineerTest&)> setup;
-        int n;
-        const char* text;
-    };
-
-    // Each case starts from an empty map; the selection is the top n units of (2, 2).
-    template <typename Call>
-    void RunCases(const std::vector<Case>& cases, Call call)
-    {
-        for (const Case& c : cases) {
-            f.Resize(8, 8);
-            f->SetOptionalRules(0);
-            f->turnState.phase = MovementPhase;
-            f->conditions = ConditionsNormal;
-            c.setup(*this);
-            const int positions[] = {1, 2, 3};
-            EXPECT_EQ(Text(call(positions, c.n)), c.text) << c.name;
-        }
     }
 
     void Rail() { f.Hexside(2, 2, Direction::Up, HexsideRail); }

@@ -23,16 +23,6 @@ protected:
         russian = f.Organization(100, FixtureRussian, LevelD, nullptr, "1st Division");
         axis = f.Organization(200, FixtureGerman, LevelD, nullptr, "7th Division");
     }
-    void SetUp() override
-    {
-        ModelGlobalsTest::SetUp();
-        ResetRuleTexts();
-    }
-    void TearDown() override
-    {
-        ResetRuleTexts();
-        ModelGlobalsTest::TearDown();
-    }
 
     // A firing type: soft attack 5 at range 3, morale 4 (no modifier), speed 4.
     OobUnit* Shooter(OobOrganization* org, int unitClass = ClassINF, int mobility = MobilityFT, int strength = 10)

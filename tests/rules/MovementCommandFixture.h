@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "model/Random.h"
 #include "rules/GameMovement.h"
@@ -24,17 +26,6 @@ public:
             for (int m = 0; m < MobilityCount; ++m)
                 f->parameters.moveCost[t][m] = t == TerrainWater || t == TerrainImpassible ? 0 : 1;
         f->parameters.moveCost[TerrainWater][MobilityNAV] = 1;
-    }
-
-    void SetUp() override
-    {
-        ModelGlobalsTest::SetUp();
-        ResetRuleTexts();
-    }
-    void TearDown() override
-    {
-        ResetRuleTexts();
-        ModelGlobalsTest::TearDown();
     }
 
     // Morale 4 leaves allowances unscaled: speed s gives 6 s points.
@@ -69,4 +60,32 @@ public:
     OobOrganization* own = nullptr;
     OobOrganization* enemy = nullptr;
     int nextId = 1000;
+};
+
+// A table of command cases over MovementCommandTest. Each case starts from an
+// empty 8 x 8 map in the Movement Phase under normal conditions; setup places
+// the units and call runs the command on the top n units.
+template <class Self>
+class MovementCaseTest : public MovementCommandTest {
+public:
+    struct Case {
+        const char* name;
+        std::function<void(Self&)> setup;
+        int n;
+        const char* text;
+    };
+
+    template <typename Call>
+    void RunCases(const std::vector<Case>& cases, Call call)
+    {
+        for (const Case& c : cases) {
+            f.Resize(8, 8);
+            f->SetOptionalRules(0);
+            f->turnState.phase = MovementPhase;
+            f->conditions = ConditionsNormal;
+            c.setup(static_cast<Self&>(*this));
+            const int positions[] = {1, 2, 3};
+            EXPECT_EQ(Text(call(positions, c.n)), c.text) << c.name;
+        }
+    }
 };

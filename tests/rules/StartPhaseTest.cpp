@@ -25,8 +25,6 @@ protected:
     void SetUp() override
     {
         ModelGlobalsTest::SetUp();
-        ResetRuleTexts();
-        ResetAirAssaultTexts();
         SetRandomSeed(1);
         battle = std::make_unique<GameRoute>();
         battle->scenarioFolder.AssignText(TARVEL_BUILD_DATA);

@@ -31,15 +31,7 @@ protected:
     void SetUp() override
     {
         ModelGlobalsTest::SetUp();
-        ResetRuleTexts();
-        ResetAirAssaultTexts();
         DeceptionErrorText.AssignText("");
-    }
-    void TearDown() override
-    {
-        ResetRuleTexts();
-        ResetAirAssaultTexts();
-        ModelGlobalsTest::TearDown();
     }
 
     // A type of the side (0 Russian, 1 German), named "<name>".

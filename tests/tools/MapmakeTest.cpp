@@ -7,6 +7,7 @@
 
 #include "model/HexMap.h"
 #include "model/MapFile.h"
+#include "tests/FileText.h"
 #include "tools/mapmake/MapSource.h"
 
 namespace fs = std::filesystem;
@@ -14,14 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kMaps = fs::path(TARVEL_TEST_DATA) / "maps";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class MapmakeTest : public ::testing::Test {
 protected:
