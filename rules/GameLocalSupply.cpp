@@ -182,7 +182,9 @@ void GameLocalSupply::PropagateSupply(int side)
             const std::int32_t w = SupplyValues.At(n.x, n.y);
             if (w > 0) near[count++] = {w, n, d};
         }
-        std::sort(near, near + count, [](const Near& a, const Near& b) { return a.w > b.w; });
+        // At most six entries: an insertion sort, highest value first.
+        for (int i = 1; i < count; ++i)
+            for (int j = i; j > 0 && near[j - 1].w < near[j].w; --j) std::swap(near[j - 1], near[j]);
         for (int i = 0; i < count && improves(near[i].w, c); ++i) {
             const Near& e = near[i];
             if (!IsTraceable(e.n.x, e.n.y) || !traces(x, y, e.n.x, e.n.y, e.d)) continue;
