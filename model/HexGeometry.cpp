@@ -134,39 +134,6 @@ DirectionSet DirectionSet::FromChar(char c)
     return DirectionSet(static_cast<std::uint32_t>(v));
 }
 
-bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair& hex)
-{
-    const bool odd = (x & 1) != 0;
-    switch (d.Value()) {
-    case Direction::Up:
-        if (y <= 0) return false;
-        hex = {x, y - 1};
-        return true;
-    case Direction::Down:
-        if (y >= rows - 1) return false;
-        hex = {x, y + 1};
-        return true;
-    case Direction::UpRight:
-        if (x >= columns - 1 || (odd && y <= 0)) return false;
-        hex = {x + 1, odd ? y - 1 : y};
-        return true;
-    case Direction::DownRight:
-        if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
-        hex = {x + 1, odd ? y : y + 1};
-        return true;
-    case Direction::DownLeft:
-        if (x <= 0 || (!odd && y >= rows - 1)) return false;
-        hex = {x - 1, odd ? y : y + 1};
-        return true;
-    case Direction::UpLeft:
-        if (x <= 0 || (odd && y <= 0)) return false;
-        hex = {x - 1, odd ? y - 1 : y};
-        return true;
-    default:
-        return false;
-    }
-}
-
 // First and last rows of column x1 within |x1 - x0| steps of (x0, y0).
 static void ColumnReach(int x0, int y0, int x1, int& top, int& bottom)
 {

@@ -101,7 +101,39 @@ private:
 
 // The neighbour of (x, y) in direction d on a map of columns x rows; false for a
 // value that is not one of the six or a neighbour off the map.
-bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair& hex);
+// Inline: it sits in the inner loop of every step cost.
+inline bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair& hex)
+{
+    const bool odd = (x & 1) != 0;
+    switch (d.Value()) {
+    case Direction::Up:
+        if (y <= 0) return false;
+        hex = {x, y - 1};
+        return true;
+    case Direction::Down:
+        if (y >= rows - 1) return false;
+        hex = {x, y + 1};
+        return true;
+    case Direction::UpRight:
+        if (x >= columns - 1 || (odd && y <= 0)) return false;
+        hex = {x + 1, odd ? y - 1 : y};
+        return true;
+    case Direction::DownRight:
+        if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
+        hex = {x + 1, odd ? y : y + 1};
+        return true;
+    case Direction::DownLeft:
+        if (x <= 0 || (!odd && y >= rows - 1)) return false;
+        hex = {x - 1, odd ? y : y + 1};
+        return true;
+    case Direction::UpLeft:
+        if (x <= 0 || (odd && y <= 0)) return false;
+        hex = {x - 1, odd ? y - 1 : y};
+        return true;
+    default:
+        return false;
+    }
+}
 
 int HexDistance(int x0, int y0, int x1, int y1);
 

@@ -193,35 +193,7 @@ public:
     // The same answer as NeighborHexIn on this map's size.
     bool NeighborHex(Direction d, int x, int y, Pair& hex) const
     {
-        const bool odd = (x & 1) != 0;
-        switch (d.Value()) {
-        case Direction::Up:
-            if (y <= 0) return false;
-            hex = {x, y - 1};
-            return true;
-        case Direction::Down:
-            if (y >= rows - 1) return false;
-            hex = {x, y + 1};
-            return true;
-        case Direction::UpRight:
-            if (x >= columns - 1 || (odd && y <= 0)) return false;
-            hex = {x + 1, odd ? y - 1 : y};
-            return true;
-        case Direction::DownRight:
-            if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
-            hex = {x + 1, odd ? y : y + 1};
-            return true;
-        case Direction::DownLeft:
-            if (x <= 0 || (!odd && y >= rows - 1)) return false;
-            hex = {x - 1, odd ? y : y + 1};
-            return true;
-        case Direction::UpLeft:
-            if (x <= 0 || (odd && y <= 0)) return false;
-            hex = {x - 1, odd ? y - 1 : y};
-            return true;
-        default:
-            return false;
-        }
+        return NeighborHexIn(d, x, y, columns, rows, hex);
     }
     bool IsOnMap(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows; }
     void HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
