@@ -9,15 +9,9 @@
 #include <limits>
 
 #include "model/Sides.h"
+#include "model/SharedServices.h"
 
 namespace {
-
-std::int32_t Clamp32(std::int64_t v)
-{
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
 
 // Truncation toward zero that stays defined for any double.
 std::int32_t TruncateToInt(double v)
@@ -116,7 +110,7 @@ std::int32_t GameParameters::UnitSpeed(const Unit& unit) const
 
 std::int32_t GameParameters::MovementAllowance(const Unit& unit) const
 {
-    if (unit.HasStatus(StatusRailMode)) return Clamp32(2 * std::int64_t{parameters.railroadMovement});
+    if (unit.HasStatus(StatusRailMode)) return ClampToInt32(2 * std::int64_t{parameters.railroadMovement});
 
     const OobUnit& type = TypeOf(unit);
     const bool motorised = type.IsMotorisedMobility();
@@ -132,7 +126,7 @@ std::int32_t GameParameters::MovementAllowance(const Unit& unit) const
     }
     if (unit.HasStatus(StatusBroken | StatusDisrupted)) a /= 2;
     if (unit.HasStatus(StatusLowFuel) && !MovesAtFootSpeed(unit)) a /= 2;
-    return Clamp32(a);
+    return ClampToInt32(a);
 }
 
 std::int32_t GameParameters::FireMovementBase(const Unit& unit) const
@@ -166,7 +160,7 @@ bool GameParameters::CanAffordFire(const Unit& unit) const
 
 std::int32_t GameParameters::AssaultCost(const Unit& unit) const
 {
-    return Clamp32(2 * std::int64_t{MovementAllowance(unit)} / 3);
+    return ClampToInt32(2 * std::int64_t{MovementAllowance(unit)} / 3);
 }
 
 bool GameParameters::CanAffordAssault(const Unit& unit) const
@@ -193,7 +187,7 @@ bool GameParameters::CanAffordTravelModeChange(const Unit& unit) const
 std::int32_t GameParameters::StackingValue(const Unit& unit) const
 {
     if (TypeOf(unit).TargetCategory() == TargetMen) return unit.strength;
-    return Clamp32(std::int64_t{unit.strength} * 10);
+    return ClampToInt32(std::int64_t{unit.strength} * 10);
 }
 
 std::int32_t GameParameters::SupportStackingValue(const Unit& unit) const
@@ -224,7 +218,7 @@ std::int32_t GameParameters::HexStackingValue(int x, int y, bool withBridging) c
     std::int64_t sum = 0;
     for (const Unit& unit : HexStackCell(x, y))
         if (withBridging || !unit.HasStatus(StatusHasBridge)) sum += StackingValue(unit);
-    return Clamp32(sum);
+    return ClampToInt32(sum);
 }
 
 std::int32_t GameParameters::SelectedStackingValue(int x, int y, const int* positions, int n) const
@@ -232,7 +226,7 @@ std::int32_t GameParameters::SelectedStackingValue(int x, int y, const int* posi
     std::int64_t sum = 0;
     for (int i = 0; i < n; ++i)
         if (const Unit* unit = StackUnitAt(x, y, positions[i])) sum += StackingValue(*unit);
-    return Clamp32(sum);
+    return ClampToInt32(sum);
 }
 
 std::int32_t GameParameters::TravellingStackingValue(int x, int y) const
@@ -240,7 +234,7 @@ std::int32_t GameParameters::TravellingStackingValue(int x, int y) const
     std::int64_t sum = 0;
     for (const Unit& unit : HexStackCell(x, y))
         if (InTravelOrRail(unit)) sum += StackingValue(unit);
-    return Clamp32(sum);
+    return ClampToInt32(sum);
 }
 
 bool GameParameters::StackWithinRoadLimit(int x, int y) const

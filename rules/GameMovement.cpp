@@ -7,20 +7,14 @@
 
 #include "model/Random.h"
 #include "model/Sides.h"
+#include "model/SharedServices.h"
 
 namespace {
-
-std::int32_t Clamp32(std::int64_t v)
-{
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
 
 // v x p / 100, truncated.
 std::int32_t Scaled(std::int32_t v, std::int32_t p)
 {
-    return Clamp32(std::int64_t{v} * p / 100);
+    return ClampToInt32(std::int64_t{v} * p / 100);
 }
 
 constexpr std::int32_t kHopCost = 12;
@@ -163,11 +157,11 @@ std::int32_t GameMovement::OnMapStepCost(const Unit& unit, int side, int fromX, 
     if (cost <= 0) return 0;
 
     const std::int64_t climb = std::int64_t{map.ElevationOf(toX, toY)} - map.ElevationOf(fromX, fromY);
-    if (climb > 0) cost = Clamp32(cost + std::int64_t{parameters.elevationMoveCost} * climb / 100);
+    if (climb > 0) cost = ClampToInt32(cost + std::int64_t{parameters.elevationMoveCost} * climb / 100);
 
     if (TestHexFlag(toX, toY, HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
         IsHexRevealed(toX, toY))
-        cost = Clamp32(std::int64_t{cost} + ActionCost(unit));
+        cost = ClampToInt32(std::int64_t{cost} + ActionCost(unit));
 
     if (side != -1) cost = ZocMoveCost(cost, unit, side, fromX, fromY, toX, toY, stackValue);
     return cost;
@@ -189,7 +183,7 @@ std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int 
     if (!InSpottedEnemyZoc(toX, toY, s) || !InSpottedEnemyZoc(fromX, fromY, s)) return cost;
     const bool flying = IsFlyingHelicopter(unit);
     if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
-    if (parameters.zocMovementMultiplier != 0) return Clamp32(std::int64_t{cost} * parameters.zocMovementMultiplier);
+    if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
     if (toHolder != s && !flying) return 0;
     return MovementAllowance(unit);
 }
@@ -274,7 +268,7 @@ std::int32_t GameMovement::RoadStepCost(const StepInfo& s) const
         cost = Scaled(table[HexsideRail][m], p);
     else if (EngineerBridge(s) || PontoonEitherWay(s))
         cost = table[HexsidePrimary][m];
-    if (s.FromHas(HexsideStream) && !CanUseBridge(s)) cost = Clamp32(std::int64_t{cost} + table[HexsideStream][m]);
+    if (s.FromHas(HexsideStream) && !CanUseBridge(s)) cost = ClampToInt32(std::int64_t{cost} + table[HexsideStream][m]);
     return cost;
 }
 
@@ -307,7 +301,7 @@ std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
         const int kind = bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir) ? HexsideGully : HexsideCanal;
         const std::int32_t h = HexsideMoveCost(s, kind);
         if (h == -1) return FailCost("Unit cannot cross Anti-Tank Ditch");
-        cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
+        cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
     }
 
     // Each kind that either hex has on the shared side, in kind order.
@@ -318,7 +312,7 @@ std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
             if (s.type.unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
             h = MovementAllowance(unit);
         }
-        cost = Clamp32(std::int64_t{cost} + Scaled(h, p));
+        cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
     }
     return cost;
 }
@@ -334,10 +328,10 @@ std::int32_t GameMovement::HazardTerrainCost(const Unit& unit, std::int64_t t, s
     const std::int64_t a = MovementAllowance(unit);
     if (SeenChemicalsInHex(x, y)) t += a / 2;
     if (SeenObstaclesInHex(x, y)) {
-        if ((flags & HexPenetrated) == 0) return Clamp32(a);
+        if ((flags & HexPenetrated) == 0) return ClampToInt32(a);
         if (!unit.HasStatus(StatusTravelMode)) t += a / 4;
     }
-    return Clamp32(t);
+    return ClampToInt32(t);
 }
 
 std::int32_t GameMovement::MovementModifier(const Unit& unit) const
@@ -557,7 +551,7 @@ bool GameMovement::MoveUnitsByHop(int fromX, int fromY, int midX, int midY, int 
     std::vector<std::int32_t> costs;
     for (Unit* unit : units) {
         std::int32_t cost = kHopCost;
-        if (unit->HasStatus(StatusSaveMoveCosts)) cost = Clamp32(std::int64_t{cost} + FireCost(*unit));
+        if (unit->HasStatus(StatusSaveMoveCosts)) cost = ClampToInt32(std::int64_t{cost} + FireCost(*unit));
         const bool freshStep = unit->usedMovement == 0 && TypeOf(*unit).speed != 0;
         if (!freshStep && std::int64_t{unit->usedMovement} + cost > MovementAllowance(*unit))
             return Fail("Movement allowance exceeded");
