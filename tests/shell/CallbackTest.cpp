@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/Callback.h"
+#include "mapview/Callback.h"
 
 namespace {
 

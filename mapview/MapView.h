@@ -1,0 +1,10 @@
+#pragma once
+// The map window as the frames hold it: the top layer of the map window's
+// chain. It stands directly on the highest layer built so far.
+
+#include "mapview/MapOverview.h"
+
+class MapView : public MapOverview {
+public:
+    MapView() = default;
+};
