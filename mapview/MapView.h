@@ -6,5 +6,5 @@
 
 class MapView : public MapOverview {
 public:
-    MapView() = default;
+    using MapOverview::MapOverview;
 };
