@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 #include "model/GameBase.h"
@@ -22,6 +23,27 @@ bool ShiftedHex(std::int32_t columns, std::int32_t rows, std::int32_t x, std::in
     if (nx < 0 || nx >= columns || ny < 0 || ny >= rows) return false;
     hex = Pair{static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)};
     return true;
+}
+
+// Moves the hex of each record that has one, or drops the record when its
+// hex leaves the map.
+template <typename T, typename HasHex, typename HexOf>
+void ShiftOrDrop(NodeList<T>& list, const HexMap& map, int dx, int dy, HasHex hasHex, HexOf hexOf)
+{
+    for (typename NodeList<T>::Node* p = list.Head(); p;) {
+        typename NodeList<T>::Node* next = p->next;
+        if (hasHex(p->value)) {
+            auto [column, row] = hexOf(p->value);
+            Pair hex;
+            if (ShiftedHex(map.columns, map.rows, column, row, dx, dy, hex)) {
+                column = hex.x;
+                row = hex.y;
+            } else {
+                list.Remove(p);
+            }
+        }
+        p = next;
+    }
 }
 
 std::int32_t ShiftedClamped(std::int32_t value, int delta, std::int32_t size)
@@ -91,54 +113,24 @@ void GameBase::ShiftReinforcementHexes(int dx, int dy)
 
 void GameBase::ShiftAiOrders(int dx, int dy)
 {
-    for (PresetAiOrderList::Node* p = presetAiOrders.Head(); p;) {
-        PresetAiOrderList::Node* next = p->next;
-        PresetAiOrder& order = p->value;
-        Pair hex;
-        if (!order.IsHoldOrder()) {
-            if (ShiftedHex(map.columns, map.rows, order.column, order.row, dx, dy, hex)) {
-                order.column = hex.x;
-                order.row = hex.y;
-            } else {
-                presetAiOrders.Remove(p);
-            }
-        }
-        p = next;
-    }
+    ShiftOrDrop(
+        presetAiOrders, map, dx, dy, [](const PresetAiOrder& order) { return !order.IsHoldOrder(); },
+        [](PresetAiOrder& order) { return std::tie(order.column, order.row); });
 }
 
 void GameBase::ShiftAiBridgeOrders(int dx, int dy)
 {
-    for (AiBridgeOrderList::Node* p = aiBridgeOrders.Head(); p;) {
-        AiBridgeOrderList::Node* next = p->next;
-        AiBridgeOrder& order = p->value;
-        Pair hex;
-        if (order.column != -1 && order.row != -1) {
-            if (ShiftedHex(map.columns, map.rows, order.column, order.row, dx, dy, hex)) {
-                order.column = hex.x;
-                order.row = hex.y;
-            } else {
-                aiBridgeOrders.Remove(p);
-            }
-        }
-        p = next;
-    }
+    ShiftOrDrop(
+        aiBridgeOrders, map, dx, dy,
+        [](const AiBridgeOrder& order) { return order.column != -1 && order.row != -1; },
+        [](AiBridgeOrder& order) { return std::tie(order.column, order.row); });
 }
 
 void GameBase::ShiftDeployHexes(int dx, int dy)
 {
-    for (PairList::Node* p = deceptionHexes.Head(); p;) {
-        PairList::Node* next = p->next;
-        Pair& deploy = p->value;
-        Pair hex;
-        if (deploy.x != -1 && deploy.y != -1) {
-            if (ShiftedHex(map.columns, map.rows, deploy.x, deploy.y, dx, dy, hex))
-                deploy = hex;
-            else
-                deceptionHexes.Remove(p);
-        }
-        p = next;
-    }
+    ShiftOrDrop(
+        deceptionHexes, map, dx, dy, [](const Pair& hex) { return hex.x != -1 && hex.y != -1; },
+        [](Pair& hex) { return std::tie(hex.x, hex.y); });
 }
 
 // ---- Hex and header setters ----
