@@ -57,8 +57,7 @@ std::int32_t ShiftedClamped(std::int32_t value, int delta, std::int32_t size)
 
 void GameBase::ShiftMapContents(int dx, int dy)
 {
-    // Read literally, a shift by nothing would move every stack onto itself
-    // and lose it.
+    // A shift by nothing keeps everything, the stacks included.
     if (dx == 0 && dy == 0) return;
     ShiftHexLayers(dx, dy);
     ShiftReinforcementHexes(dx, dy);
