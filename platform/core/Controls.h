@@ -99,11 +99,19 @@ public:
     // The user's typing ends with this text (cut at the limit; digits only with
     // ES_NUMBER); EN_CHANGE when it changed. Nothing while read-only or disabled.
     void UserType(const char* text);
+    // Tab stops of a multi-line edit in dialog units: none gives a stop every
+    // 32 units, one value a stop every that many units, several values those
+    // stops and then on at the last one's spacing.
+    void SetTabStops(const std::vector<int>& dialogUnits);
+    const std::vector<int>& GetTabStops() const { return tabStops; }
+    // Where the n-th tab stop (0-based) lies, in dialog units.
+    int TabStopPosition(int n) const;
 
 protected:
-    void ResetState() override { limit = 0; selStart = selEnd = -1; }
+    void ResetState() override { limit = 0; selStart = selEnd = -1; tabStops.clear(); }
 
 private:
+    std::vector<int> tabStops;
     int limit = 0;
     int selStart = -1;
     int selEnd = -1;
