@@ -216,4 +216,19 @@ TEST_F(OrgTreeTest, AMissingOrUnreadableFlagGivesTheStar)
     EXPECT_EQ(ImageOf(tree, tree.FindOrgTreeItem(italian)), OrgTree::kNationImageBase + kItalian);
 }
 
+TEST_F(OrgTreeTest, TheBuildsPicturesFillEveryImage)
+{
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(TARVEL_BUILD_DATA);
+    OrgTree tree("Organizations", &oob.entries);
+    Create(tree);
+    tree.CreateOrgImageList(18, 12, "Star", "Orgs", RGB(255, 255, 255));
+    std::filesystem::current_path(saved);
+    const ImageList* images = tree.GetImageList(TVSIL_NORMAL);
+    ASSERT_EQ(images->GetImageCount(), 49);
+    const Surface* star = images->GetImage(0)->surface;
+    for (int i = 1; i < 49; ++i) EXPECT_NE(images->GetImage(i)->surface, star) << i;
+    EXPECT_EQ(images->GetImage(1)->surface, images->GetImage(12)->surface);
+}
+
 }  // namespace

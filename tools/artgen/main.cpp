@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/ShellArt.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(argv[1], ec);
     if (!WriteAllMapSheets(argv[1])) {
         std::fprintf(stderr, "artgen: cannot write the sheets into %s\n", argv[1]);
+        return 1;
+    }
+    // The shell's pictures go to the data folder above the map's.
+    const std::string data = (std::filesystem::path(argv[1]) / "..").lexically_normal().string();
+    if (!WriteShellArt(data)) {
+        std::fprintf(stderr, "artgen: cannot write the shell's pictures into %s\n", data.c_str());
         return 1;
     }
     return 0;
