@@ -1,5 +1,7 @@
 #include "shell/ParameterDataDialog.h"
 
+#include <initializer_list>
+
 #include "mapview/DrawingHelpers.h"
 #include "model/HexMap.h"
 #include "model/OobFile.h"
@@ -44,6 +46,27 @@ public:
     }
     void Line() { out += "\r\n"; }
     void Tab() { out += "\t"; }
+    void Heading(const char* text)
+    {
+        out += text;
+        Line();
+    }
+
+    struct Cell {
+        const char* label;
+        std::int32_t value;
+        const char* suffix;
+    };
+    // One line of cells, a tab between them.
+    void Cells(std::initializer_list<Cell> cells)
+    {
+        const char* separator = "";
+        for (const Cell& c : cells) {
+            *this << separator << c.label << c.value << c.suffix;
+            separator = "\t";
+        }
+        Line();
+    }
 
     // One line: side 0's value, a tab, side 1's.
     void SidePair(const char* label, const ParameterData::Side2& values, const char* suffix)
@@ -77,87 +100,55 @@ public:
 std::string ParameterReportText(const ParameterData& p)
 {
     Report r;
-    r << "Time Parameters:";
-    r.Line();
     const bool dawnDusk = p.hasDawnDusk;
-    r << (dawnDusk ? "    Dawn: " : "    Day: ") << p.dawnHour << ":00";
-    r.Tab();
-    r << (dawnDusk ? "    Dusk: " : "    Night: ") << p.duskHour << ":00";
-    r.Line();
-    r << "    Day turn: " << p.dayTurnHours << " hours";
-    r.Tab();
-    r << "    Night turn: " << p.nightTurnHours << " hours";
-    r.Line();
+    r.Heading("Time Parameters:");
+    r.Cells({{dawnDusk ? "    Dawn: " : "    Day: ", p.dawnHour, ":00"},
+             {dawnDusk ? "    Dusk: " : "    Night: ", p.duskHour, ":00"}});
+    r.Cells({{"    Day turn: ", p.dayTurnHours, " hours"}, {"    Night turn: ", p.nightTurnHours, " hours"}});
     r << "    Has Dawn and Dusk Turns: " << (dawnDusk ? "Yes" : "No");
     r.Line();
     r.Line();
 
-    r << "Stacking Limits:";
-    r.Line();
-    r << "    Road: " << p.roadStacking << " men";
-    r.Tab();
-    r << "    Maximum: " << p.maxStacking << " men";
-    r.Line();
+    r.Heading("Stacking Limits:");
+    r.Cells({{"    Road: ", p.roadStacking, " men"}, {"    Maximum: ", p.maxStacking, " men"}});
     r.Line();
 
-    r << "Miscellaneous:";
-    r.Line();
-    r << "    Foot Speed: " << p.footSpeed << " km/h";
-    r.Tab();
-    r << "    Infantry Defense: " << p.infantryDefence;
-    r.Line();
-    r << "    Digging-In: " << p.diggingIn << "% per turn";
-    r.Tab();
-    r << "    Fatigue Recovery: " << p.fatigueRecovery;
-    r.Line();
+    r.Heading("Miscellaneous:");
+    r.Cells({{"    Foot Speed: ", p.footSpeed, " km/h"}, {"    Infantry Defense: ", p.infantryDefence, ""}});
+    r.Cells({{"    Digging-In: ", p.diggingIn, "% per turn"}, {"    Fatigue Recovery: ", p.fatigueRecovery, ""}});
     r.SidePair(" Bridge Value: ", p.bridgeValue, "%");
     r.SidePair(" Pontoon Value: ", p.pontoonValue, "");
     r.SidePair(" Air Availability: ", p.airAvailability, "%");
     r.SidePair(" Air Interdiction: ", p.airInterdiction, "%");
-    r << "    Interdiction Effect: " << p.interdictionEffect << "%";
-    r.Line();
+    r.Cells({{"    Interdiction Effect: ", p.interdictionEffect, "%"}});
     r.SidePair(" Air Interception: ", p.airInterception, "%");
     r.SidePair(" SAM Intercept: ", p.samIntercept, "%");
     r.SidePair(" Electronic Warfare: ", p.electronicWarfare, "%");
     r.SidePair(" Rail Capacity: ", p.railCapacity, "");
-    r << "    Railroad movement: " << p.railroadMovement;
-    r.Line();
-    r << "    Light Bridge Strength: " << p.bridgeStrength[0];
-    r.Tab();
-    r << "    Medium Bridge Strength: " << p.bridgeStrength[1];
-    r.Tab();
-    r << "    Heavy Bridge Strength: " << p.bridgeStrength[2];
-    r.Line();
+    r.Cells({{"    Railroad movement: ", p.railroadMovement, ""}});
+    r.Cells({{"    Light Bridge Strength: ", p.bridgeStrength[0], ""},
+             {"    Medium Bridge Strength: ", p.bridgeStrength[1], ""},
+             {"    Heavy Bridge Strength: ", p.bridgeStrength[2], ""}});
     r << "    Infantry Strength of " << p.infantryMenPercent << "% men = " << p.infantryEffectPercent
       << "% effectiveness";
     r.Line();
     r.SidePair(" Unit Recovery: ", p.unitRecovery, "%");
-    r << "    Rubble Fire Value: " << p.rubbleFireValue;
-    r.Line();
-    r << "    Refuel Percentage: " << p.refuelPercentage << "%";
-    r.Line();
+    r.Cells({{"    Rubble Fire Value: ", p.rubbleFireValue, ""}});
+    r.Cells({{"    Refuel Percentage: ", p.refuelPercentage, "%"}});
     r.SidePair(" Dust Spotting: ", p.dustSpotting, "%");
     r.SidePair(" Breakdown: ", p.breakdown, "");
     r.Line();
 
-    r << "Air Limitation:";
-    r.Line();
-    r << "    Visibility 1 Hex: " << p.AirLimitByVisibility(1) << "%";
-    r.Tab();
-    r << "    Visibility 2 Hexes: " << p.AirLimitByVisibility(2) << "%";
-    r.Tab();
-    r << "    Visibility 3 Hexes: " << p.AirLimitByVisibility(3) << "%";
-    r.Line();
-    r << "    Visibility 4 Hexes: " << p.AirLimitByVisibility(4) << "%";
-    r.Tab();
-    r << "    Visibility 5 Hexes: " << p.AirLimitByVisibility(5) << "%";
-    r.Line();
-    r << "    Air Strike Hex Limit: " << p.airStrikeHexLimit;
-    r.Line();
+    r.Heading("Air Limitation:");
+    r.Cells({{"    Visibility 1 Hex: ", p.AirLimitByVisibility(1), "%"},
+             {"    Visibility 2 Hexes: ", p.AirLimitByVisibility(2), "%"},
+             {"    Visibility 3 Hexes: ", p.AirLimitByVisibility(3), "%"}});
+    r.Cells({{"    Visibility 4 Hexes: ", p.AirLimitByVisibility(4), "%"},
+             {"    Visibility 5 Hexes: ", p.AirLimitByVisibility(5), "%"}});
+    r.Cells({{"    Air Strike Hex Limit: ", p.airStrikeHexLimit, ""}});
     r.Line();
 
-    r << "Artillery Values:";
-    r.Line();
+    r.Heading("Artillery Values:");
     r.SidePair(" Counterbattery: ", p.counterbattery, "%");
     r.SidePair(" Stockpiling: ", p.stockpiling, "%");
     r.SidePair(" Stockpile Fire: ", p.stockpileFire, "%");
@@ -165,24 +156,13 @@ std::string ParameterReportText(const ParameterData& p)
     r.SidePair(" Indirect Mod: ", p.indirectMod, "%");
     r.Line();
 
-    r << "Combat Losses (per 1000 combat value):";
-    r.Line();
-    r << "    Fire Low Value: " << p.fireLossLow;
-    r.Tab();
-    r << "    Fire High Value: " << p.fireLossHigh;
-    r.Line();
-    r << "    Attacker Low Value: " << p.attackerLossLow;
-    r.Tab();
-    r << "    Attacker High Value: " << p.attackerLossHigh;
-    r.Line();
-    r << "    Defender Low Value: " << p.defenderLossLow;
-    r.Tab();
-    r << "    Defender High Value: " << p.defenderLossHigh;
-    r.Line();
+    r.Heading("Combat Losses (per 1000 combat value):");
+    r.Cells({{"    Fire Low Value: ", p.fireLossLow, ""}, {"    Fire High Value: ", p.fireLossHigh, ""}});
+    r.Cells({{"    Attacker Low Value: ", p.attackerLossLow, ""}, {"    Attacker High Value: ", p.attackerLossHigh, ""}});
+    r.Cells({{"    Defender Low Value: ", p.defenderLossLow, ""}, {"    Defender High Value: ", p.defenderLossHigh, ""}});
     r.Line();
 
-    r << "Deception Values";
-    r.Line();
+    r.Heading("Deception Values");
     r.SidePair(" Range: ", p.deceptionRange, "");
     r.SidePair(" Effect: ", p.deceptionEffect, "%");
     r.SidePair(" Damage: ", p.deceptionDamage, "%");
@@ -213,12 +193,9 @@ std::string ParameterReportText(const ParameterData& p)
         r.Line();
     }
 
-    r << "Movement Modifiers:";
-    r.Line();
-    r << "    ZOC Movement Multiplier: " << p.zocMovementMultiplier;
-    r.Tab();
-    r << "    Movement Elevation Modifier: " << p.elevationMoveCost << " MP per 100 meters";
-    r.Line();
+    r.Heading("Movement Modifiers:");
+    r.Cells({{"    ZOC Movement Multiplier: ", p.zocMovementMultiplier, ""},
+             {"    Movement Elevation Modifier: ", p.elevationMoveCost, " MP per 100 meters"}});
     r.Line();
 
     r << "Terrain Combat Modifiers:";
@@ -231,24 +208,15 @@ std::string ParameterReportText(const ParameterData& p)
     r.Line();
     r.Line();
 
-    r << "Combat Modifiers";
-    r.Line();
-    r << "    Improved: " << p.improved << "%";
-    r.Tab();
-    r << "    Trench: " << p.trench << "%";
-    r.Tab();
-    r << "    Bunker: " << p.bunker << "%";
-    r.Tab();
-    r << "    Pillbox: " << p.pillbox << "%";
-    r.Line();
-    r << "    Bunker Defense: " << p.bunkerDefence;
-    r.Tab();
-    r << "    Pillbox Defense: " << p.pillboxDefence;
-    r.Tab();
-    r << "    Elevation: " << p.elevationCombat << "%";
-    r.Tab();
-    r << "    Range Effect: " << "1/" << p.rangeEffect;
-    r.Line();
+    r.Heading("Combat Modifiers");
+    r.Cells({{"    Improved: ", p.improved, "%"},
+             {"    Trench: ", p.trench, "%"},
+             {"    Bunker: ", p.bunker, "%"},
+             {"    Pillbox: ", p.pillbox, "%"}});
+    r.Cells({{"    Bunker Defense: ", p.bunkerDefence, ""},
+             {"    Pillbox Defense: ", p.pillboxDefence, ""},
+             {"    Elevation: ", p.elevationCombat, "%"},
+             {"    Range Effect: 1/", p.rangeEffect, ""}});
     return r.out;
 }
 

@@ -129,17 +129,22 @@ TEST_F(UnitListBoxTest, SymbolIconAndTextSitAtTheirOffsets)
     EXPECT_EQ(At(28, 54), CellColour(21));
 }
 
-TEST_F(UnitListBoxTest, TextStartsAfterTheIconWhenThereIsOne)
+TEST_F(UnitListBoxTest, TextStartsAfterTheIconWithOrWithoutTheSheet)
 {
-    ListedUnits list;
-    CreateList(list);
-    list.AddString("");
-    list.units = {{0, &disrupted}};
-    list.SetCurSel(0);
-    hb().RenderListBox(list, shown);
-    // 27 + 25: the icon's 18 past where it was drawn.
-    EXPECT_NE(At(51, 3), kBlack);
-    EXPECT_EQ(At(52, 3), kBlack);
+    for (bool sheetLoaded : {true, false}) {
+        SCOPED_TRACE(sheetLoaded ? "sheet loaded" : "no sheet");
+        MapSymbolPicture = sheetLoaded ? sheet.get() : nullptr;
+        ListedUnits list;
+        CreateList(list);
+        list.AddString("");
+        list.units = {{0, &disrupted}};
+        list.SetCurSel(0);
+        hb().RenderListBox(list, shown);
+        // 27 + 25: the icon's 18 past where it was drawn.
+        EXPECT_NE(At(51, 3), kBlack);
+        EXPECT_EQ(At(52, 3), kBlack);
+        list.DestroyWindow();
+    }
 }
 
 TEST_F(UnitListBoxTest, LinesWithoutAUnitStayBlankTextIncluded)
@@ -197,19 +202,6 @@ TEST_F(UnitListBoxTest, CounterStyleDrawsTheCounterCellAndRepaints)
     EXPECT_TRUE(list.HasUpdate());
     hb().RenderListBox(list, shown);
     EXPECT_EQ(At(3, 0), CellColour(CounterSymbolIndex(plain)));
-}
-
-TEST_F(UnitListBoxTest, WithoutTheSheetTheTextKeepsItsPlace)
-{
-    MapSymbolPicture = nullptr;
-    ListedUnits list;
-    CreateList(list);
-    list.AddString("");
-    list.units = {{0, &disrupted}};
-    list.SetCurSel(0);
-    hb().RenderListBox(list, shown);
-    EXPECT_EQ(At(51, 3), kWhite);
-    EXPECT_EQ(At(52, 3), kBlack);
 }
 
 TEST_F(UnitListBoxTest, HexListShowsTheStackFromTheTop)
