@@ -98,6 +98,8 @@ void OrgTree::CreateOrgItemMap() { itemMap = std::make_unique<std::unordered_map
 
 void OrgTree::RebuildOrgTree()
 {
+    // The native tree follows once, not after every item.
+    SetRedraw(false);
     if (itemMap) CreateOrgItemMap();
     DeleteAllItems();
     TreeItem root = InsertItem(rootText ? rootText : "", 0, 0, TVI_ROOT, TVI_LAST);
@@ -127,6 +129,7 @@ void OrgTree::RebuildOrgTree()
         }
     }
     Expand(root, TVE_EXPAND);
+    SetRedraw(true);
 }
 
 bool OrgTree::IsHidden(const OobNode& entry) const

@@ -61,6 +61,16 @@ bool Control::CreateControl(const char* text, std::uint32_t style, const Rect& r
     return true;
 }
 
+void Control::SetRedraw(bool on)
+{
+    if (on == !redrawOff) return;
+    redrawOff = !on;
+    if (on && stateChangedMeanwhile) {
+        stateChangedMeanwhile = false;
+        StateChanged();
+    }
+}
+
 bool Control::CreateFromItem(const DialogItem& item, Window* parent)
 {
     std::uint32_t style = (item.style & DI_HIDDEN) ? (item.style & ~(DI_HIDDEN | WS_VISIBLE)) : (item.style | WS_VISIBLE);

@@ -33,10 +33,21 @@ public:
     // The user gives the control the focus.
     void UserFocus() { SetFocus(); }
 
+    // Off: changes of the content are not shown one by one; turning it on
+    // again shows them all at once (filling a long list or tree).
+    void SetRedraw(bool on);
+
 protected:
     // WM_COMMAND(id, code) to the parent, with this control's handle.
     void NotifyParent(unsigned code);
-    void StateChanged() { Changed(WindowChange::State); }
+    void StateChanged()
+    {
+        if (redrawOff) {
+            stateChangedMeanwhile = true;
+        } else {
+            Changed(WindowChange::State);
+        }
+    }
     // Called once the control exists, before the parent sees it.
     virtual void OnControlCreated() {}
     // A new control window starts empty, like a fresh one of the window system.
@@ -44,6 +55,8 @@ protected:
 
 private:
     ControlKind kind;
+    bool redrawOff = false;
+    bool stateChangedMeanwhile = false;
 };
 
 // Push buttons, check boxes, radio buttons and group boxes.

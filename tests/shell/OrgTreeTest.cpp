@@ -164,11 +164,15 @@ TEST_F(OrgTreeTest, FindSelectAndRemoveWithAndWithoutTheMap)
     }
 }
 
-TEST_F(OrgTreeTest, ATreeMadeAsAWindowFillsItself)
+TEST_F(OrgTreeTest, ATreeMadeAsAWindowFillsItselfAndShowsEachRebuildOnce)
 {
     OrgTree tree("Organizations", &oob.entries);
     Create(tree);
     EXPECT_NE(tree.FindOrgTreeItem(brigade), nullptr);
+    // A rebuild reaches the window once, not once an item.
+    const int before = hb().ChangeCount(tree, WindowChange::State);
+    tree.RebuildOrgTree();
+    EXPECT_EQ(hb().ChangeCount(tree, WindowChange::State), before + 1);
 }
 
 TEST_F(OrgTreeTest, AMissingOrUnreadableFlagGivesTheStar)
