@@ -759,6 +759,7 @@ bool DrawSymbolSheet(Surface& out, int which)
     Canvas cv;
     if (!cv.Make(SymbolSheetGrid(which), 1)) return false;
     DrawSymbolSheetCells(cv, which);
+    DrawTerrainSymbols3D(cv.surface, which);
     return Finish(cv, out);
 }
 

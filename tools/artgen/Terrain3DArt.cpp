@@ -353,7 +353,71 @@ void DrawLargeBridges(Sheet& sh)
     }
 }
 
+// --- hex markers of the 3D symbol sheets ---------------------------------------------
+
+void Mine(DC& dc, Point c, int r)
+{
+    dc.SelectObject(Pen(PS_SOLID, 1, RGB(30, 30, 30)));
+    dc.MoveTo(c.x - r - r / 2, c.y);
+    dc.LineTo(c.x + r + r / 2 + 1, c.y);
+    dc.MoveTo(c.x, c.y - r - r / 2);
+    dc.LineTo(c.x, c.y + r + r / 2 + 1);
+    dc.SelectObject(Brush(RGB(70, 70, 60)));
+    dc.Ellipse(c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+}
+
 }  // namespace
+
+void DrawTerrainSymbols3D(Surface& sheet, int which)
+{
+    if (which != kSymbols3DFull && which != kSymbols3DHalf) return;
+    const int size = SymbolSheetGrid(which).cellWidth;
+    DC dc(&sheet);
+    auto cell = [&](int n) {
+        const Rect r(size * (n % 12), size * (n / 12), size * (n % 12) + size, size * (n / 12) + size);
+        dc.SelectClipRgn(Region(r));
+        dc.FillSolidRect(r, kArtKey);
+        return Point(r.left + size / 2, r.top + size / 2);
+    };
+    // Mines: three, two and one.
+    for (int count = 3; count >= 1; --count) {
+        const Point c = cell(5 - count);
+        const int r = std::max(1, size / 8), gap = size / 3;
+        for (int i = 0; i < count; ++i) Mine(dc, Point(c.x + (2 * i - (count - 1)) * gap / 2, c.y), r);
+    }
+    // Chemicals: a yellow cloud.
+    {
+        const Point c = cell(18);
+        dc.SelectObject(Pen(PS_SOLID, 1, RGB(110, 120, 20)));
+        dc.SelectObject(Brush(RGB(200, 215, 60)));
+        const int r = size / 5;
+        for (const Point o : {Point(-r, r / 2), Point(r, r / 2), Point(0, -r / 2)})
+            dc.Ellipse(c.x + o.x - r, c.y + o.y - r, c.x + o.x + r + 1, c.y + o.y + r + 1);
+    }
+    // Bridge units: a span across the hexside in each direction.
+    for (int d = 0; d < 6; ++d) {
+        const Point c = cell(24 + d);
+        const PointF u = TowardNeighbour(which == kSymbols3DFull ? kView3DNormal : kView3DZoomOut, d);
+        const double half = size * 0.38;
+        const Point a(c.x - static_cast<int>(u.x * half), c.y - static_cast<int>(u.y * half));
+        const Point b(c.x + static_cast<int>(u.x * half), c.y + static_cast<int>(u.y * half));
+        dc.SelectObject(Pen(PS_SOLID, std::max(2, size / 6), RGB(40, 30, 20)));
+        dc.MoveTo(a);
+        dc.LineTo(b);
+        dc.SelectObject(Pen(PS_SOLID, std::max(1, size / 10), RGB(175, 150, 90)));
+        dc.MoveTo(a);
+        dc.LineTo(b);
+    }
+    // Hex marked this turn: a red ring.
+    {
+        const Point c = cell(35);
+        const int r = size * 3 / 8;
+        dc.SelectObject(Pen(PS_SOLID, std::max(1, size / 12), RGB(220, 30, 30)));
+        dc.SelectStockObject(HOLLOW_BRUSH);
+        dc.Ellipse(c.x - r, c.y - r, c.x + r + 1, c.y + r + 1);
+    }
+    dc.SelectClipRgn(nullptr);
+}
 
 bool DrawTerrain3DSheet(Surface& out, int sheet, int div)
 {
