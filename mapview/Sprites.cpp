@@ -187,3 +187,56 @@ void ArrowPainter::DrawArrow(int x0, int y0, int x1, int y1, int head)
     for (const auto& p : points) dc.LineTo(Along(x0, y0, p[0], p[1]));
     dc.SelectObject(old);
 }
+
+// --- shot geometry ----------------------------------------------------------------------
+
+namespace {
+
+// The coordinate on the other axis where the line from a to b meets `at` on this one.
+int Interpolate(int a, int b, int otherA, int otherB, int at)
+{
+    return otherA + static_cast<int>(static_cast<long long>(otherB - otherA) * (at - a) / (b - a));
+}
+
+}  // namespace
+
+Point ClipShotStart(Point start, Point end, const Rect& visible)
+{
+    Point p = start;
+    if ((p.x < visible.left || p.x > visible.right) && end.x != p.x) {
+        const int edge = p.x < visible.left ? visible.left : visible.right;
+        p.y = Interpolate(p.x, end.x, p.y, end.y, edge);
+        p.x = edge;
+    }
+    if ((p.y < visible.top || p.y > visible.bottom) && end.y != p.y) {
+        const int edge = p.y < visible.top ? visible.top : visible.bottom;
+        p.x = Interpolate(p.y, end.y, p.x, end.x, edge);
+        p.y = edge;
+    }
+    return p;
+}
+
+Point MuzzleOffset(Direction facing, Point p, int s)
+{
+    switch (facing.Value()) {
+    case Direction::Up: return {p.x, p.y - 3 * s / 4};
+    case Direction::UpRight: return {p.x + 3 * s / 4, p.y - s / 2};
+    case Direction::DownRight: return {p.x + 3 * s / 4, p.y + s / 4};
+    case Direction::Down: return {p.x, p.y + s / 2};
+    case Direction::DownLeft: return {p.x - 3 * s / 4, p.y + s / 4};
+    case Direction::UpLeft: return {p.x - 3 * s / 4, p.y - s / 2};
+    default: return p;
+    }
+}
+
+int PickImpactVariant(int kind, Random& random)
+{
+    const double r = random.RandomNext();
+    return kind == 1 ? 2 + std::min(2, static_cast<int>(r * 3)) : std::min(1, static_cast<int>(r * 2));
+}
+
+std::array<int, 3> PickOrderOfThree(Random& random)
+{
+    static constexpr std::array<int, 3> orders[6] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    return orders[std::min(5, static_cast<int>(random.RandomNext() * 6))];
+}

@@ -4,7 +4,11 @@
 // with its save-unders, and the arrow of a computer-opponent order. They draw
 // through whatever DC they are given, so each step can be presented at once.
 
+#include <array>
+
 #include "mapview/DrawingHelpers.h"
+#include "model/HexGeometry.h"
+#include "model/Random.h"
 
 // The pixels under a sprite, kept in a memory DC of a fixed size.
 class BackgroundBuffer : public MemDC {
@@ -102,3 +106,16 @@ private:
     double cosine = 1;
     double sine = 0;
 };
+
+// Where a shot's trail starts: a start outside the visible map rectangle moves
+// along the line toward the end onto the rectangle's edge, first across, then
+// up or down. On an axis along which the line does not move the start stays.
+Point ClipShotStart(Point start, Point end, const Rect& visible);
+// The muzzle of a unit from the counter corner it faces; cellSize is the
+// animation cell size of the view. Another value than the six directions leaves the point.
+Point MuzzleOffset(Direction facing, Point corner, int cellSize);
+// The explosion strip variant of an impact kind: 0 or 1 for kind 0, 2, 3 or 4
+// for kind 1, uniformly, from the animation's own generator.
+int PickImpactVariant(int kind, Random& random);
+// One of the six orders of 0, 1 and 2, each as likely.
+std::array<int, 3> PickOrderOfThree(Random& random);

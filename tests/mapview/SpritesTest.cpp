@@ -199,4 +199,50 @@ TEST(ArrowPainter, ArrowsAndCircles)
         EXPECT_EQ(At(target, p.x, p.y), kBlack) << p.x << "," << p.y;
 }
 
+TEST(ShotGeometry, TheTrailStartsOnTheVisibleMap)
+{
+    const Rect visible(100, 50, 400, 250);
+    struct Case {
+        Point start, end, want;
+    } cases[] = {
+        {{200, 100}, {300, 200}, {200, 100}},  // inside
+        {{0, 100}, {200, 200}, {100, 150}},    // left: onto the left edge
+        {{500, 150}, {300, 50}, {400, 100}},   // right
+        {{200, 0}, {300, 100}, {250, 50}},     // above: onto the top edge
+        {{0, 0}, {200, 100}, {100, 50}},       // beyond a corner: across, then down
+        {{150, 300}, {150, 100}, {150, 250}},  // straight up from below
+        // No move along an axis: the start stays on it.
+        {{50, 100}, {50, 200}, {50, 100}},
+        {{200, 10}, {300, 10}, {200, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClipShotStart(c.start, c.end, visible), c.want) << c.start.x << "," << c.start.y;
+}
+
+TEST(ShotGeometry, MuzzlesAndRandomPicks)
+{
+    const Point p(100, 100);
+    EXPECT_EQ(MuzzleOffset(Direction::Up, p, 32), Point(100, 76));
+    EXPECT_EQ(MuzzleOffset(Direction::UpRight, p, 32), Point(124, 84));
+    EXPECT_EQ(MuzzleOffset(Direction::DownRight, p, 32), Point(124, 108));
+    EXPECT_EQ(MuzzleOffset(Direction::Down, p, 32), Point(100, 116));
+    EXPECT_EQ(MuzzleOffset(Direction::DownLeft, p, 16), Point(88, 104));
+    EXPECT_EQ(MuzzleOffset(Direction::UpLeft, p, 16), Point(88, 92));
+    EXPECT_EQ(MuzzleOffset(Direction::None, p, 32), p);
+
+    Random random = Random::RandomFromSeed(51);
+    std::vector<int> seen0(5), seen1(5), orders(6);
+    for (int i = 0; i < 300; ++i) {
+        ++seen0.at(static_cast<std::size_t>(PickImpactVariant(0, random)));
+        ++seen1.at(static_cast<std::size_t>(PickImpactVariant(1, random)));
+        const std::array<int, 3> o = PickOrderOfThree(random);
+        ASSERT_EQ(o[0] + o[1] + o[2], 3);
+        ASSERT_TRUE(o[0] != o[1] && o[1] != o[2] && o[0] != o[2]);
+        ++orders[static_cast<std::size_t>(o[0] * 2 + (o[1] > o[2] ? 1 : 0))];
+    }
+    EXPECT_TRUE(seen0[0] > 0 && seen0[1] > 0 && seen0[2] + seen0[3] + seen0[4] == 0);
+    EXPECT_TRUE(seen1[0] + seen1[1] == 0 && seen1[2] > 0 && seen1[3] > 0 && seen1[4] > 0);
+    for (int n : orders) EXPECT_GT(n, 0);
+}
+
 }  // namespace
