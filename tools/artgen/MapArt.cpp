@@ -1,4 +1,5 @@
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/Terrain3DArt.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,6 @@
 #include "model/OobFile.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/DC.h"
-#include "tools/artgen/Terrain3DArt.h"
 
 namespace {
 
