@@ -461,6 +461,7 @@ TEST_F(Terrain3DTest, RepaintsEqualAFullRedrawOverCliffs)
     v.SetBlinkHotSpot(false);
     v.SetMapContours(true);
     v.SetAreaBoundaries(true);
+    v.SetLabelsShown(true);
     for (int mode : {kView3DNormal, kView3DZoomOut}) {
         SCOPED_TRACE(mode);
         v.SetViewMode(mode, 6, 5);
