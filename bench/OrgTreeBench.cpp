@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "model/GameParameters.h"
@@ -22,6 +23,8 @@ struct Scene {
         SetSideNames("Russian", "Axis");
         SetRussianNationsSide(0);
         GenerateBattle(battle, GeneratedBattleOptions{});
+        // The tree's pictures come from the data folder.
+        std::filesystem::current_path(TARVEL_BUILD_DATA);
         owner.Create("Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 400, 300), nullptr);
         tree.CreateControl("", WS_VISIBLE, Rect(0, 0, 300, 200), &owner, 101);
         tree.CreateOrgImageList(18, 12, "Star", "Orgs", RGB(255, 255, 255));
