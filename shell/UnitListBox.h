@@ -26,18 +26,18 @@ public:
 
     bool PreCreateWindow(CreateParams& params) override;
 
-    // Where a line's parts go, from the line's left edge.
-    static constexpr int kSymbolShift = -5;
-    static constexpr int kTextAfterSymbol = 27;
-    static constexpr int kIconShift = -7;
-    static constexpr int kTextAfterIcon = 18;
-
 protected:
     // Both draw nothing without the symbol sheet, but move the edge all the same.
     void DrawListSymbol(DC& dc, const Unit& unit, const Rect& item, int& left) const;
     void DrawListStatusIcon(DC& dc, const Unit& unit, const Rect& item, int& left) const;
 
 private:
+    // Where a line's parts go, from the line's left edge.
+    static constexpr int kSymbolShift = -5;
+    static constexpr int kTextAfterSymbol = 27;
+    static constexpr int kIconShift = -7;
+    static constexpr int kTextAfterIcon = 18;
+
     Font textFont;
     unsigned char symbolStyle = 0;
     Colour greyText;
