@@ -65,7 +65,8 @@ public:
     void RemoveAiOrder(const OobNode* formation);
     void RefreshAiOrders();
     void RefreshAiOrderAtHex(int x, int y, AiOrder& order) const;
-    // Appends the records read to the side's list; false when the list is damaged.
+    // Appends the records read to the side's list; false when the count or a
+    // record did not read. A record that read but does not fit is dropped alone.
     bool ReadAiOrderList(std::istream& stream, int side);
     void WriteAiOrderList(std::ostream& stream, int side) const;
 
