@@ -108,9 +108,11 @@ public:
 
 protected:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+    // Extends the order's area by a unit within its formation; the
+    // formation's own HQ becomes the order's HQ.
+    void OfferUnitToOrder(const Unit& unit, int x, int y, AiOrder& order) const;
 
 private:
     void FitAiMaps();
     void FreeAiMaps();
-    void OfferUnitToOrder(const Unit& unit, int x, int y, AiOrder& order) const;
 };

@@ -4,9 +4,9 @@
 // and grows the computer control, fog of war per side and saved-battle section
 // when the computer opponent's top layer comes.
 
-#include "ai/GameAiAir.h"
+#include "ai/GameAiMove.h"
 
-class GameState : public GameAiAir {
+class GameState : public GameAiMove {
 public:
     GameState() = default;
 };

@@ -3,12 +3,15 @@
 // instead starts the scenario as a new battle and advances N phases (or to the
 // end of the battle) with no orders given, printing every command report and
 // the end-of-battle result; --seed S fixes the random generator and
-// --rules MASK the optional rules (default: the game's default choice).
+// --rules MASK the optional rules (default: the game's default choice). With
+// --plan it starts the battle and prints the computer opponent's posture and
+// orders for each side (PlanCheck.h).
 // Exit status 1 when the scenario does not load or cannot be written.
 //
 //   scncheck data/demo.scn
 //   scncheck data/demo.scn --write /tmp/demo.scn
 //   scncheck data/demo.scn --advance 1000 --seed 1
+//   scncheck data/demo.scn --plan --seed 1
 
 #include <fstream>
 #include <iostream>
@@ -19,6 +22,7 @@
 #include "model/GameBase.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "tools/scncheck/PlanCheck.h"
 #include "tools/scncheck/PlayThrough.h"
 #include "tools/scncheck/ScenarioSummary.h"
 
@@ -34,7 +38,8 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: scncheck SCENARIO [--write FILE]\n"
-                 "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n";
+                 "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n"
+                 "       scncheck SCENARIO --plan [--seed S] [--rules MASK]\n";
     return 2;
 }
 
@@ -58,6 +63,7 @@ int main(int argc, char** argv)
     std::string input;
     std::string output;
     bool advance = false;
+    bool plan = false;
     PlayThroughOptions play;
     play.rules = DefaultOptionalRules;
     for (int i = 1; i < argc; ++i) {
@@ -70,6 +76,8 @@ int main(int argc, char** argv)
             if (++i >= argc || !ParseNumber(argv[i], 1000000, n)) return Usage();
             advance = true;
             play.phases = static_cast<int>(n);
+        } else if (arg == "--plan") {
+            plan = true;
         } else if (arg == "--seed") {
             if (++i >= argc || !ParseNumber(argv[i], 0xffffffffULL, n)) return Usage();
             play.seeded = true;
@@ -83,7 +91,7 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (input.empty() || (advance && !output.empty())) return Usage();
+    if (input.empty() || (advance && !output.empty()) || (plan && (advance || !output.empty()))) return Usage();
 
     SetSideNames("Russian", "Axis");
     AppTitleText = String(kTarvelAppTitle);
@@ -91,6 +99,14 @@ int main(int argc, char** argv)
     if (!file.is_open()) {
         std::cerr << "scncheck: " << input << ": cannot be opened\n";
         return 1;
+    }
+    if (plan) {
+        play.folder = FolderOfPath(String(input));
+        if (!PrintPlans(file, play, std::cout, std::cerr)) {
+            std::cerr << "scncheck: " << input << ": cannot be started as a battle\n";
+            return 1;
+        }
+        return 0;
     }
     if (advance) {
         play.folder = FolderOfPath(String(input));

@@ -1,0 +1,177 @@
+#pragma once
+// Layer 23 of the battle object: the computer opponent's movement. It holds
+// the progress of the side to move's work on its standing orders between
+// calls (the current order, its class phase, state and cursors, the passes
+// still to run), its parts of the reset, new-game, read and start-of-phase
+// chains, the hooks through which issued and deleted orders restart the work,
+// and the action texts. The operations that issue orders and the postures
+// that plan a whole side live here too, since they store orders through the
+// hook.
+//
+// Sources: GameAiMove.cpp (layer, chains, hooks, texts), GameAiMoveIssue.cpp
+// (issuing an order and its front line), GameAiMovePosture.cpp (the posture
+// choice and the whole-side postures), GameAiMoveRegions.cpp (the regional
+// posture and the order helpers), GameAiMoveObjectives.cpp (the objective
+// posture and the orders from deployment).
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "ai/GameAiFire.h"
+#include "model/HexGeometry.h"
+#include "model/Lists.h"
+#include "model/ScheduledEvents.h"
+#include "model/String.h"
+
+// What ChooseAiPosture took.
+enum AiPosture : int {
+    PostureOwnExits = 0,
+    PostureBlockEnemyExits,
+    PostureWholeSide,
+    PostureObjectives,
+    PostureRegions,
+};
+// "Own exits", "Block enemy exits", "Whole side", "Objectives", "Regions".
+const char* AiPostureName(int posture);
+
+class GameAiMove : public GameAiFire {
+public:
+    GameAiMove();
+    ~GameAiMove() override;
+
+    // ---- Restart and scan helpers ----
+    int ResetOrderScan();
+    void AdvanceOrderScan();
+    void RestartAiMove();
+    void ForgetCurrentOrder();
+    void StartAtHead();
+
+    // ---- Chain steps ----
+    void ResetAiMove();
+    int ClearAiMoveForSide(int side);
+    bool StartAiMoveForNewGame(std::istream& stream, String& report, std::uint32_t rules);
+    bool ReadAiMoveState(std::istream& stream, bool upgrade);
+    void ResumeAiMoveOrders();
+    String& StartPhaseAiMove(String& report, PairList& hexes, IntList& reinforced, IntList& released,
+                             IntList& supplied, IntList& restored, IntList& airList, IntList& withdrawn);
+    void ClearAiUnitMarks();
+    // Empties the side's list; the current order is forgotten when it was there.
+    void EmptyAiOrderList(int side);
+
+    // ---- Order-list hooks ----
+    int AiOrderIssued(AiOrder&& order, bool replace);
+    void DeleteAiOrder(const OobNode* formation);
+
+    // ---- Reactions and texts ----
+    bool CheckAiActionReactions(const int* positions, int count, Pair hex);
+    void AiActionText(const char* label, const int* positions, int count, int x, int y);
+    void ReportPlacing(const int* positions, int count, int x, int y);
+    void ReportDiggingIn(const int* positions, int count, int x, int y);
+    void ReportRailDamage(const int* positions, int count, int x, int y);
+    void ReportBridgeOperations(const int* positions, int count, int x, int y);
+    void ReportDamageAttempt(const int* positions, int count, int x, int y);
+    void ReportDeceptionDeploy(const int* positions, int count, int x, int y);
+    void ReportCombining(const int* positions, int count, int x, int y);
+
+    // ---- Issuing an order (GameAiMoveIssue.cpp) ----
+    // x = y = -1: hold where the formation stands.
+    void IssueAiOrder(OobNode* formation, int x, int y, bool replace);
+    void GatherFormation(AiOrder& order, int side) const;
+    // The area radius of a level; 0 for a level outside the table.
+    static int FormationRadius(std::int32_t level);
+    void FormationArea(AiOrder& order) const;
+    void FrontDirections(int x, int y, Direction& d1, Direction& d2) const;
+    Direction FrontDirection(int x, int y, Direction excluded) const;
+    Pair WalkFront(Pair hex, Direction d, int radius) const;
+
+    // ---- Posture choice and whole-side postures (GameAiMovePosture.cpp) ----
+    int ChooseAiPosture();
+    void CollectObjectiveHexes(PairList& objectives) const;
+    bool OnlyExitObjectivesOf(const PairList& objectives, int side) const;
+    bool IsSmallBattle(const FormationTallyList& tallies, const PairList& objectives) const;
+    void ChooseRegionalOrObjectivePosture(FormationTallyList& tallies, const PairList& objectives, int& posture);
+    bool PreferObjectivePosture(const PairList& objectives) const;
+    bool IsStrongerOnMap() const;
+    void OrdersFromDeployment(FormationTallyList& tallies);
+    void AiPlanWholeSide(FormationTallyList& tallies);
+    void AiPlanOwnExits(FormationTallyList& tallies);
+    void AiPlanBlockEnemyExits(FormationTallyList& tallies);
+    Pair CentralObjective() const;
+    Pair RandomOwnExitHex() const;
+    Pair NearestEnemyExitHex(Pair hex) const;
+    Pair NearestVisibleEnemyHex(Pair hex) const;
+    int ObjectiveSide(int x, int y) const;
+
+    // ---- Regional posture and order helpers (GameAiMoveRegions.cpp) ----
+    void AiPlanRegions(FormationTallyList& tallies);
+    bool MayActOnOrder(const AiOrder* order, const FormationTallyList& tallies) const;
+    bool MayActOnTally(const AiOrder* order, const FormationTally* tally) const;
+    AiOrder* NearestFrontEndOrder(Pair hex, int& k);
+    AiOrder* OppositeFlankOrder(Pair hex, Pair e, int& j);
+    Pair StepDeeper(Pair p) const;
+    Pair StepDeeperNear(Pair a, Pair p) const;
+    Pair ApproachPoint(int x, int y, int d) const;
+    Pair NearestCloserHex(int x, int y) const;
+    void AdjustTargetByRoute(const FormationTally* tally, Pair& target, bool toward);
+    void AiMoveFormation(const FormationTally& tally, Pair hex);
+    void SetApproachObjective(const FormationTally& tally, const AiOrder& order, Pair hex);
+    void SendNearestFormationTo(const FormationTallyList& tallies, Pair hex);
+    bool IsObjectiveTakenByOther(Pair hex, const OobNode* formation) const;
+    void GuardSupplySources(const FormationTallyList& tallies);
+    void CoverThinRegions(const FormationTallyList& tallies);
+    void FindThinRegions(PairList& centres) const;
+    Pair RegionCentre(Pair h, const HexGrid<std::int32_t>& labels) const;
+    bool AreFrontNeighbours(Pair h, Direction d) const;
+    void CoverThinRegion(Pair m, const FormationTallyList& tallies);
+    void PullOrderBack(AiOrder& a, Pair m);
+    void PullBothFlanks(AiOrder& a, int k, AiOrder& b, int j, Pair m);
+    void PullOneFlank(AiOrder& a, int k, Pair m);
+    int PullSteps(Pair m, Pair reference) const;
+    void SendArrivalsOnward(const FormationTallyList& tallies);
+    void AdvanceOrders(const FormationTallyList& tallies);
+
+    // ---- Objective posture and orders from deployment (GameAiMoveObjectives.cpp) ----
+    void AiHoldObjectives(FormationTallyList& tallies, const PairList& objectives);
+    void AiOrderFromDeployment(OobNode* formation, const FormationTallyList& tallies, const HexRect& area);
+    void DeploymentShape(const OobNode* formation, const HexRect& area, Pair& end1, Pair& end2, Pair& centre) const;
+    void DefendOrTakeObjectives(const FormationTallyList& tallies, const PairList& objectives);
+    bool IsThreatenedOwnObjective(Pair h) const;
+    bool IsOpenEnemyObjective(Pair h) const;
+    const FormationTally* NearestReachingTally(const FormationTallyList& tallies, Pair h);
+    bool KeepsNearerObjective(const OobNode* formation, Pair hq, Pair h) const;
+    void PushFormationsOn(const FormationTallyList& tallies);
+    bool IsObjectiveSecured(Pair h) const;
+
+    // ---- Members, in order ----
+    AiOrder* currentOrder = nullptr;  // in the side to move's list, or none
+    int classPhase = 0;
+    int orderState = 0;
+    PairList holdLine;
+    PairList::Node* lineCursor = nullptr;
+    Pair orderScan{-1, -1};
+    Pair moveTarget{-1, -1};
+    String reportText;
+    bool reinforcementsPending = true;
+    bool areaActionsPending = true;
+    bool lineTooLong = false;
+    int unitsPerLineHex = 1;
+    int unitsAtLineHex = 0;
+    Direction facing = Direction::Up;
+    AiBridgeOrderList::Node* engineerTask = nullptr;  // not owned
+    bool deceptionPending = true;
+
+    // The arrived group placed by the latest reinforcement action; compared, never read.
+    static const UnitGroup* LastPlacedGroup;
+
+protected:
+    // The formation's own tally, or none.
+    static const FormationTally* TallyOf(const OobNode* formation, const FormationTallyList& tallies);
+    bool IsCompleteRouteFor(const FormationTally& tally, Pair h);
+    AiOrder* OwnOrderOf(const OobNode* formation);
+    const AiOrder* OwnOrderOf(const OobNode* formation) const;
+
+private:
+    template <typename Step>
+    void WalkFormationTree(const FormationTallyList& tallies, Step step);
+    void PlanWholeSideStep(OobNode* formation, FormationTallyList& tallies, bool exits);
+};
