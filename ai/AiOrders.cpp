@@ -240,6 +240,13 @@ bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBa
     return true;
 }
 
+OobOrganization* AiOrderFormationOf(const OobNode* unit)
+{
+    OobOrganization* f = unit ? unit->parent : nullptr;
+    while (f && f->parent && IsDivisionOrBelow(f->parent->level)) f = f->parent;
+    return f;
+}
+
 // ---- Tallies ----
 
 void AddUnitToTally(FormationTally& tally, const Unit& unit, int x, int y, bool arrived, bool fortified)

@@ -137,6 +137,14 @@ void AddUnitToTally(FormationTally& tally, const Unit& unit, int x, int y, bool 
 Pair TallyCentroid(const FormationTally& tally);
 bool IsFormationOnMap(const OobNode* formation, const FormationTallyList& tallies);
 
+// Levels from the division up (index 3 or less), and from it down.
+inline bool IsDivisionOrAbove(std::int32_t level) { return level <= LevelD; }
+inline bool IsDivisionOrBelow(std::int32_t level) { return level >= LevelD; }
+// The formation that an order given through a selected unit steers: from the
+// unit's parent up while the next one above is a division or lower; none
+// for an entry without a parent.
+OobOrganization* AiOrderFormationOf(const OobNode* unit);
+
 // The first record of the formation in an order or tally list, or none.
 template <typename Record>
 ListNode<Record>* FindAiOrder(const OobNode* formation, const NodeList<Record>& list)

@@ -119,7 +119,7 @@ bool GameAiFire::FireAtOrderObjective(const Unit& unit, int x, int y)
 {
     if (!unit.type->HasFlag(OobFlagIndirectFire)) return false;
     const OobNode* f = unit.type;
-    while (f && f->level > LevelD) f = f->parent;
+    while (f && !IsDivisionOrAbove(f->level)) f = f->parent;
     if (!f) return false;
     const int side = SideOfNation(f->nation);
     if (!IsSide(side)) return false;

@@ -244,6 +244,20 @@ TEST_F(AiOrderTextTest, TallyCountsUnitsAndFindsTheHq)
     EXPECT_FALSE(IsFormationOnMap(noHq, tallies));
 }
 
+TEST_F(AiOrderTextTest, AnOrderThroughAUnitSteersItsDivision)
+{
+    auto* corps = f.Organization(200, FixtureRussian, LevelK, nullptr, "Corps");
+    auto* division = f.Organization(210, FixtureRussian, LevelD, corps, "Div");
+    auto* regiment = f.Organization(220, FixtureRussian, LevelR, division, "Reg");
+    auto* rifles = f.UnitType(221, regiment, ClassINF, MobilityFT, 10);
+    auto* corpsGuns = f.UnitType(201, corps, ClassART, MobilityFT, 10);
+    EXPECT_EQ(AiOrderFormationOf(rifles), division);
+    EXPECT_EQ(AiOrderFormationOf(corpsGuns), corps);
+    EXPECT_EQ(AiOrderFormationOf(corps), nullptr);
+    EXPECT_TRUE(IsDivisionOrAbove(LevelD) && IsDivisionOrBelow(LevelD));
+    EXPECT_FALSE(IsDivisionOrAbove(LevelR) || IsDivisionOrBelow(LevelK));
+}
+
 TEST(AiSettingsTest, WordsFromTheFile)
 {
     struct Case {

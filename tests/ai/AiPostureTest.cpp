@@ -93,7 +93,9 @@ TEST_F(AiPostureTest, PostureTable)
         EXPECT_EQ(f->objectivePosture, c.posture == PostureWholeSide || c.posture == PostureObjectives);
         // Every division on the map has an order.
         EXPECT_NE(OrderOf(div1), nullptr);
-        if (c.second) EXPECT_NE(OrderOf(div2), nullptr);
+        if (c.second) {
+            EXPECT_NE(OrderOf(div2), nullptr);
+        }
         f->EmptyAiOrderList(0);
     }
 }

@@ -22,7 +22,8 @@ struct GeneratedBattleOptions {
     int unitsPerSide = 1000;
     std::uint32_t seed = 1;
     // HQ units for the army, each division and three regiments per division;
-    // objective towns near the front and a supply source behind each line.
+    // objective towns near the front, a supply source behind each line, and
+    // fire values for every unit type.
     bool hq = false;
 };
 
@@ -72,6 +73,21 @@ inline OobUnit* AddHqType(OobOrganization* formation, std::int32_t& nextId)
     type->name.AssignText((OobNodeName(formation).Std() + " HQ").c_str());
     formation->AppendChild(type);
     return type;
+}
+
+// Fire and defence values, so that the battle with HQs can be fought.
+inline void SetFireValues(OobUnit& type)
+{
+    type.morale = 4;
+    type.defence = 4;
+    type.hardRange = 1;
+    switch (type.unitClass) {
+    case ClassARM: type.softAttack = 6; type.softRange = 3; type.hardAttack = 8; type.hardRange = 3; break;
+    case ClassART: type.softAttack = 8; type.softRange = 10; break;
+    case ClassREC: type.softAttack = 2; type.softRange = 2; break;
+    case ClassENG: type.softAttack = 3; type.softRange = 1; break;
+    default: type.softAttack = 4; type.softRange = 2; break;
+    }
 }
 
 // Places an HQ on the nearest hex to (x, y) behind the side's line that is
@@ -238,6 +254,7 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
             type->speed = kind.speed;
             type->strength = kind.strength;
             if (kind.unitClass == ClassART) type->flags |= OobFlagIndirectFire;
+            if (options.hq) scengen::SetFireValues(*type);
             type->name.AssignText(("Unit " + std::to_string(i + 1)).c_str());
             parent->AppendChild(type);
 
