@@ -171,6 +171,8 @@ protected:
     const AiOrder* OwnOrderOf(const OobNode* formation) const;
 
 private:
+    template <typename Test>
+    Pair NearestHexWhere(Pair hex, Test test) const;
     template <typename Step>
     void WalkFormationTree(const FormationTallyList& tallies, Step step);
     void PlanWholeSideStep(OobNode* formation, FormationTallyList& tallies, bool exits);

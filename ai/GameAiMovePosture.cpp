@@ -242,27 +242,26 @@ Pair GameAiMove::RandomOwnExitHex() const
     return choice;
 }
 
-Pair GameAiMove::NearestEnemyExitHex(Pair hex) const
+template <typename Test>
+Pair GameAiMove::NearestHexWhere(Pair hex, Test test) const
 {
-    const int o = OtherSide(turnState.sideToMove);
+    // The best distance starts at the map's size, so a tie there is drawn.
     NearestChoice nearest(static_cast<std::int64_t>(map.columns) + map.rows);
     Pair choice{-1, -1};
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y)
-            if (objectives.At(x, y).value < 0 && ObjectiveSide(x, y) == o && nearest.Offer(HexDistance(hex.x, hex.y, x, y)))
-                choice = Pair{x, y};
+            if (test(x, y) && nearest.Offer(HexDistance(hex.x, hex.y, x, y))) choice = Pair{x, y};
     return choice;
+}
+
+Pair GameAiMove::NearestEnemyExitHex(Pair hex) const
+{
+    const int o = OtherSide(turnState.sideToMove);
+    return NearestHexWhere(hex, [&](int x, int y) { return objectives.At(x, y).value < 0 && ObjectiveSide(x, y) == o; });
 }
 
 Pair GameAiMove::NearestVisibleEnemyHex(Pair hex) const
 {
     const int o = OtherSide(turnState.sideToMove);
-    NearestChoice nearest(static_cast<std::int64_t>(map.columns) + map.rows);
-    Pair choice{-1, -1};
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y)
-            if (HexHolder(x, y) == o && AreHexUnitsVisibleToOtherSide(x, y) &&
-                nearest.Offer(HexDistance(hex.x, hex.y, x, y)))
-                choice = Pair{x, y};
-    return choice;
+    return NearestHexWhere(hex, [&](int x, int y) { return HexHolder(x, y) == o && AreHexUnitsVisibleToOtherSide(x, y); });
 }

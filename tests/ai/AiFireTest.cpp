@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "ai/GameAiMove.h"
+#include "tests/ai/AiDemoBattle.h"
 #include "model/HexMap.h"
 #include "model/Random.h"
 #include "tests/model/BattleFixture.h"
@@ -236,16 +236,11 @@ TEST_F(AiFireTest, FireTextHidesTheFiringHexUnderFog)
     EXPECT_EQ(text.Std(), "Firing unit\n    " + hidden + "\nTarget unit at (3, 5)\n");
 }
 
-class AiFireDemoTest : public ModelGlobalsTest {};
+using AiFireDemoTest = AiDemoBattleTest;
 
 // Both sides sweep the demo battle firing until the step has nothing more.
 TEST_F(AiFireDemoTest, FireSweepsOfBothSidesEnd)
 {
-    GameAiMove battle;
-    battle.scenarioFolder.AssignText(TARVEL_BUILD_DATA);
-    std::ifstream file(TARVEL_BUILD_DATA "/demo.scn");
-    String report;
-    ASSERT_TRUE(battle.StartAiMoveForNewGame(file, report, DefaultOptionalRules));
     for (int side = 0; side < 2; ++side) {
         battle.turnState.sideToMove = side;
         int fires = 0;

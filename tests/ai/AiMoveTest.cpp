@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "ai/GameAiMove.h"
+#include "tests/ai/AiDemoBattle.h"
 #include "model/HexMap.h"
 #include "tests/model/BattleFixture.h"
 #include "tests/model/ModelGlobalsFixture.h"
@@ -188,15 +188,10 @@ TEST_F(AiMoveTest, TheOtherSidesOrderIsTracedOnItsOwnMaps)
     EXPECT_EQ(f->currentOrder, nullptr);
 }
 
-class AiMoveDemoTest : public ModelGlobalsTest {};
+using AiMoveDemoTest = AiDemoBattleTest;
 
 TEST_F(AiMoveDemoTest, TheEngineerCursorFollowsTheScenarioHeld)
 {
-    GameAiMove battle;
-    battle.scenarioFolder.AssignText(TARVEL_BUILD_DATA);
-    std::ifstream file(TARVEL_BUILD_DATA "/demo.scn");
-    String report;
-    ASSERT_TRUE(battle.StartAiMoveForNewGame(file, report, DefaultOptionalRules));
     EXPECT_EQ(battle.engineerTask, battle.aiBridgeOrders.Head());
     battle.aiBridgeOrders.Append(AiBridgeOrder{});
     std::ostringstream saved;

@@ -100,17 +100,11 @@ int main(int argc, char** argv)
         std::cerr << "scncheck: " << input << ": cannot be opened\n";
         return 1;
     }
-    if (plan) {
+    if (advance || plan) {
         play.folder = FolderOfPath(String(input));
-        if (!PrintPlans(file, play, std::cout, std::cerr)) {
-            std::cerr << "scncheck: " << input << ": cannot be started as a battle\n";
-            return 1;
-        }
-        return 0;
-    }
-    if (advance) {
-        play.folder = FolderOfPath(String(input));
-        if (!PlayThrough(file, play, std::cout, std::cerr)) {
+        const bool started = plan ? PrintPlans(file, play, std::cout, std::cerr)
+                                  : PlayThrough(file, play, std::cout, std::cerr);
+        if (!started) {
             std::cerr << "scncheck: " << input << ": cannot be started as a battle\n";
             return 1;
         }
