@@ -3,6 +3,8 @@
 // instead starts the scenario as a new battle and advances N phases (or to the
 // end of the battle) with no orders given, printing every command report and
 // the end-of-battle result; --seed S fixes the random generator and
+// --rules MASK the optional rules (default: the game's default choice).
+// With --units the summary is followed by one line per hex holding units.
 // --rules MASK the optional rules (default: the game's default choice). With
 // --plan it starts the battle and prints the computer opponent's posture and
 // orders for each side (PlanCheck.h).
@@ -10,6 +12,7 @@
 //
 //   scncheck data/demo.scn
 //   scncheck data/demo.scn --write /tmp/demo.scn
+//   scncheck data/demo.scn --units
 //   scncheck data/demo.scn --advance 1000 --seed 1
 //   scncheck data/demo.scn --plan --seed 1
 
@@ -22,6 +25,7 @@
 #include "model/GameBase.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "tools/scncheck/HexUnits.h"
 #include "tools/scncheck/PlanCheck.h"
 #include "tools/scncheck/PlayThrough.h"
 #include "tools/scncheck/ScenarioSummary.h"
@@ -37,7 +41,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: scncheck SCENARIO [--write FILE]\n"
+    std::cerr << "usage: scncheck SCENARIO [--write FILE] [--units]\n"
                  "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n"
                  "       scncheck SCENARIO --plan [--seed S] [--rules MASK]\n";
     return 2;
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
     std::string output;
     bool advance = false;
     bool plan = false;
+    bool units = false;
     PlayThroughOptions play;
     play.rules = DefaultOptionalRules;
     for (int i = 1; i < argc; ++i) {
@@ -72,6 +77,8 @@ int main(int argc, char** argv)
         if (arg == "--write") {
             if (++i >= argc) return Usage();
             output = argv[i];
+        } else if (arg == "--units") {
+            units = true;
         } else if (arg == "--advance") {
             if (++i >= argc || !ParseNumber(argv[i], 1000000, n)) return Usage();
             advance = true;
@@ -91,7 +98,8 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (input.empty() || (advance && !output.empty()) || (plan && (advance || !output.empty()))) return Usage();
+    if (input.empty() || (advance && (!output.empty() || units)) || (plan && (advance || units || !output.empty())))
+        return Usage();
 
     SetSideNames("Russian", "Axis");
     AppTitleText = String(kTarvelAppTitle);
@@ -117,6 +125,7 @@ int main(int argc, char** argv)
         return 1;
     }
     WriteScenarioSummary(std::cout, *battle);
+    if (units) WriteHexUnits(std::cout, *battle);
 
     if (!output.empty()) {
         std::ofstream out(output, std::ios::out | std::ios::binary | std::ios::trunc);
