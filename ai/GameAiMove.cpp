@@ -137,7 +137,7 @@ void GameAiMove::ClearAiUnitMarks()
 {
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y)
-            for (Unit& unit : HexStackCell(x, y)) unit.phaseFlags &= ~std::uint32_t{6};
+            for (Unit& unit : HexStackCell(x, y)) unit.phaseFlags &= ~(PhaseAiMark1 | PhaseAiMark2);
 }
 
 void GameAiMove::EmptyAiOrderList(int side)

@@ -142,6 +142,49 @@ public:
     void PushFormationsOn(const FormationTallyList& tallies);
     bool IsObjectiveSecured(Pair h) const;
 
+    // ---- Unit-class phases of the current order (GameAiMoveClasses.cpp) ----
+    // One action; false once the five phases are finished. A move that ends
+    // in removal at an exit gives count 0.
+    bool AiRunOrderClassPhases(PairList& path, int* positions, int& count);
+    bool FindNearestOrderUnit(Pair& hex, int& position) const;
+    bool IsOrderUnitEligible(const Unit& unit, int x, int y) const;
+    static bool IsUnitInClassPhase(const OobUnit* type, int phase);
+    bool IsUnitEngaged(const Unit& unit, int x, int y) const;
+    bool IsNearFrontLine(int x, int y) const;
+    void AiBridgeheadTarget(Pair& target, int x, int y, const int* positions, int count);
+    bool IsBridgeheadHex(Pair t, Pair n, const IntList& mobilities) const;
+    bool CanMobilitiesEnter(Pair n, const IntList& mobilities) const;
+    void AddUnitMobilities(int x, int y, const int* positions, int count, IntList& mobilities);
+    // count is in/out: 0 after the units left the map at an exit.
+    bool AiMoveAlongRoute(int x, int y, Pair& target, int* positions, int& count, PairList& path);
+    bool AiPrepareStackForMove(const int* positions, int count, int x, int y);
+    bool AiStepReactions(const int* positions, int count, int x, int y);
+    bool AiStopBeforeEnemy(const int* positions, int count, Pair p, Pair n);
+    std::int32_t StandOffDistance(const Unit& unit) const;
+    bool AiRoadHexCrowded(Pair n) const;
+    bool AiRemoveAtExit(int x, int y, const int* positions, int& count);
+    bool IsFireOrMinePending(const int* positions, int count, int x, int y) const;
+    void MarkAiHandled(const int* positions, int count, int x, int y);
+    void MoveStartText(const int* positions, int count, int x, int y);
+    void MoveEndText(int x, int y);
+
+    // ---- Stack move, mode changes and retreat (GameAiMoveStack.cpp) ----
+    bool AiMoveStack(int x, int y, int tx, int ty, int* positions, int& count, PairList& path);
+    bool AiModeDecision(int* positions, int x, int y, PairList& path, bool digIn);
+    bool AiRetreat(int x, int y, int* positions, int count, std::int64_t limit, PairList& path);
+    bool AnyVehicleMover(int x, int y, const int* positions, int count);
+    bool AnySupplyUnit(int x, int y, const int* positions, int count);
+    bool AiLeaveHexAllowed(int x, int y, bool vehicle, int count) const;
+    bool AiFirstStepAllowed(int x, int y, const int* positions, int count, const PairList& path);
+    bool AiPrepareStackForCombatMove(const int* positions, int count, int x, int y);
+    bool AiModesForStep(const int* positions, int count, Pair p, Pair n);
+    bool AiStepAllowed(const int* positions, int count, Pair p, Pair n, bool supply);
+    void AiModesAfterMove(int x, int y, const int* positions, int count);
+    bool AiMayToggleTravel(const Unit& unit) const;
+    bool DigInChance(int x, int y) const;
+    Pair RetreatTowardHq(Pair h, const IntList& mobilities);
+    Pair RetreatStep(Pair h, const IntList& mobilities);
+
     // ---- Members, in order ----
     AiOrder* currentOrder = nullptr;  // in the side to move's list, or none
     int classPhase = 0;
@@ -170,7 +213,13 @@ protected:
     AiOrder* OwnOrderOf(const OobNode* formation);
     const AiOrder* OwnOrderOf(const OobNode* formation) const;
 
+    // The order's route of step 3 of a move; false when the move may not go on.
+    bool FindAiRoute(int x, int y, Pair target, const int* positions, int count, PairList& path);
+    // Drops the route's hexes after the last one entered.
+    static void CutRouteAt(PairList& path, Pair last);
+
 private:
+    Pair RetreatNeighbour(Pair h, const IntList& mobilities, bool towardHq);
     template <typename Test>
     Pair NearestHexWhere(Pair hex, Test test) const;
     template <typename Step>
