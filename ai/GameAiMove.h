@@ -185,6 +185,62 @@ public:
     Pair RetreatTowardHq(Pair h, const IntList& mobilities);
     Pair RetreatStep(Pair h, const IntList& mobilities);
 
+    // ---- Decisions of units other than line units (GameAiMoveDecisions.cpp) ----
+    // Each for the unit at positions[0] in (x, y); true: one action.
+    bool AiAdvanceFireUnit(int* positions, int x, int y, PairList& path);
+    bool AiAdvanceSupportUnit(int* positions, int x, int y, PairList& path);
+    bool AiHoldSupportUnit(int* positions, int x, int y, PairList& path);
+    bool AiAntiTankPosition(int* positions, int x, int y, PairList& path);
+    bool AiHuntArmour(int* positions, int x, int y, PairList& path);
+    bool AiReconMove(int* positions, int x, int y, PairList& path);
+    bool AiHqMove(int* positions, int x, int y, PairList& path);
+    bool AiHqHide(int* positions, int x, int y, PairList& path);
+    bool AiHqJoin(int* positions, int x, int y, PairList& path);
+    bool AiBridgeEngineerAtObjective(int* positions, int x, int y, PairList& path);
+    bool AiBridgeEngineerMove(int* positions, int x, int y, PairList& path);
+    bool AiBridgeWork(int* positions, int x, int y, PairList& path);
+    bool AiDitchEngineer(int* positions, int x, int y, PairList& path);
+    bool AiDamageDitchBridge(int* positions, int x, int y, PairList& path);
+    bool AiClearMinesNearby(int* positions, int x, int y, PairList& path);
+    bool AiDamageRail(int* positions, int x, int y, PairList& path);
+    bool AiBeachMove(int* positions, int x, int y, PairList& path);
+    bool IsBeachWait(int* positions, int x, int y);
+    bool IsMineWorkHex(int x, int y) const;
+    bool IsAntiTankHex(Pair h, Pair u) const;
+    bool HexHasTrackedUnit(int x, int y) const;
+    bool HexHasAntiTankUnit(int x, int y) const;
+    bool BridgeWorkNear(Pair a, Pair b) const;
+    bool OwnBridgeUnitFacing(Pair p, Pair q) const;
+
+    // ---- Order state, advance and hold passes (GameAiMoveOrderState.cpp) ----
+    bool AiOrderUnitDecisions(PairList& path, int* positions, int& count);
+    void DecideOrderState();
+    int NearestHolderAround(int x, int y) const;
+    void ClearFormationMarks();
+    bool AiAdvancePass(PairList& path, int* positions, int& count);
+    bool AiHoldPass(PairList& path, int* positions, int& count);
+    bool AiAdvanceUnit(int* positions, int x, int y, PairList& path);
+    bool AiHoldUnit(int* positions, int x, int y, PairList& path);
+    bool IsUnitActive(const Unit& unit, int x, int y) const;
+    bool AiAdvanceLineUnit(int* positions, int x, int y, PairList& path);
+    bool AiHoldLineUnit(int* positions, int x, int y, PairList& path);
+    bool IsGoodHoldHex(int x, int y) const;
+    bool IsHoldPosition(int x, int y) const;
+    bool AiOccupyNearbyObjective(int* positions, int x, int y, PairList& path);
+    bool AiResupplyMove(int* positions, int x, int y, PairList& path);
+    bool AiOnFootObjectiveMove(int* positions, int x, int y, PairList& path);
+    void AdjustAdvanceTarget(int x, int y, Pair& t) const;
+    bool IsAdvanceTargetOk(Pair h, Pair t) const;
+    void BuildHoldLine();
+    int CountFormationLineUnits(IntList* mobilities, bool combined) const;
+    int LineUnitsInHex(int x, int y, IntList* mobilities, bool combined) const;
+    Pair NextLineHex(Pair c, Pair e, int k, const IntList& mobilities);
+    Pair StepAlongLine(Pair c, Pair e, const IntList& mobilities);
+    Pair ChooseLineNeighbour(Pair c, Direction a, Direction straight, Direction b, const IntList& mobilities) const;
+    int LineHexValue(Pair h) const;
+    bool HasRiverFront(Pair h) const;
+    bool HasHigherGroundFront(Pair h) const;
+
     // ---- Members, in order ----
     AiOrder* currentOrder = nullptr;  // in the side to move's list, or none
     int classPhase = 0;
@@ -202,6 +258,8 @@ public:
     Direction facing = Direction::Up;
     AiBridgeOrderList::Node* engineerTask = nullptr;  // not owned
     bool deceptionPending = true;
+    // Set when the latest move took its units off the map at an exit.
+    bool removedAtExit = false;
 
     // The arrived group placed by the latest reinforcement action; compared, never read.
     static const UnitGroup* LastPlacedGroup;
@@ -218,7 +276,14 @@ protected:
     // Drops the route's hexes after the last one entered.
     static void CutRouteAt(PairList& path, Pair last);
 
+    // A stack move of the one unit toward the hex; false for a hex off the map.
+    bool MoveUnitTo(int* positions, int x, int y, Pair to, PairList& path);
+    Pair Objective() const;
+    bool NearBridgeWork(Pair a, Pair b) const;
+
 private:
+    template <typename Decide>
+    bool AiUnitPass(PairList& path, int* positions, int& count, Decide decide);
     Pair RetreatNeighbour(Pair h, const IntList& mobilities, bool towardHq);
     template <typename Test>
     Pair NearestHexWhere(Pair hex, Test test) const;

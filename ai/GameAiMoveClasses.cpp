@@ -310,6 +310,7 @@ bool GameAiMove::AiRemoveAtExit(int x, int y, const int* positions, int& count)
     if (IsHexShownToOpponent(x, y)) reportText.AppendText("\nRemoving units from map");
     // The units are gone: a position would name another unit of the hex.
     count = 0;
+    removedAtExit = true;
     return true;
 }
 

@@ -238,9 +238,6 @@ TEST_F(AiUnitMoveTest, LeavingAHex)
     EXPECT_TRUE(f->AiLeaveHexAllowed(5, 2, false, 1));  // one stays behind
     f->SetHexFlags(5, 6, HexVacated);
     EXPECT_TRUE(f->AiLeaveHexAllowed(5, 6, false, 2));
-    f->RebuildAiMaps();
-    f->HexStackCell(8, 0).Clear();
-    f->HexStackCell(8, 1).Clear();
 }
 
 TEST_F(AiUnitMoveTest, TowedGunsMoveInTravelModeAndNotIntoContactInFightingMode)
