@@ -4,6 +4,10 @@
 //   yet, once per Movement phase. Aim: under 200 ms.
 //   BM_FireStep: a whole last fire step (choose and fire until the empty
 //   text), reporting the fires and the slowest choice. Aim: no choice over 50 ms.
+//   BM_DivisionOrder: one division's orders run to their end, its own and its
+//   three regiments' (whose units the regiments command): class phases until
+//   they give nothing, then the unit decisions until they give nothing,
+//   reporting the actions, the mean and the slowest. Aim: no action over 50 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -73,5 +77,51 @@ void BM_FireStep(benchmark::State& state)
     state.counters["slowest_choice_ms"] = slowest;
 }
 BENCHMARK(BM_FireStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DivisionOrder(benchmark::State& state)
+{
+    int actions = 0;
+    double slowest = 0.0;
+    double total = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<GameAiMove> battle = MakeBattle();
+        battle->RebuildAiMaps();
+        battle->RefreshAiOrders();
+        battle->ChooseAiPosture();
+        battle->ClearAiUnitMarks();
+        const OobOrganization* division = nullptr;
+        for (const AiOrder& o : battle->AiOrderListOf(0))
+            if (!division && o.formation && o.formation->level == LevelD) division = o.formation->AsOrganization();
+        state.ResumeTiming();
+        actions = 0;
+        total = 0.0;
+        for (AiOrder& order : battle->AiOrderListOf(0)) {
+            if (!division || !IsWithin(division, order.formation)) continue;
+            battle->currentOrder = &order;
+            battle->classPhase = 0;
+            battle->orderState = 0;
+            battle->ResetOrderScan();
+            for (int pass = 0; pass < 2; ++pass)
+                for (;;) {
+                    PairList path;
+                    int positions[1] = {0};
+                    int count = 0;
+                    const auto start = std::chrono::steady_clock::now();
+                    const bool acted = pass == 0 ? battle->AiRunOrderClassPhases(path, positions, count)
+                                                 : battle->AiOrderUnitDecisions(path, positions, count);
+                    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                    slowest = std::max(slowest, took.count());
+                    total += took.count();
+                    if (!acted) break;
+                    ++actions;
+                }
+        }
+    }
+    state.counters["actions"] = actions;
+    state.counters["mean_ms"] = actions ? total / actions : 0.0;
+    state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_DivisionOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
