@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ai/GameAiMove.h"
@@ -207,6 +208,73 @@ TEST_F(AiDecisionsTest, RailDamageOnlyAgainstAnEnemyWithRails)
         f->parameters.railCapacity[1] = enemy;
         EXPECT_FALSE(f->AiDamageRail(positions, 5, 5, path)) << own << " " << enemy;
     }
+}
+
+TEST_F(AiDecisionsTest, ADeceivedDitchBridgeAttackIsStillTheAction)
+{
+    EnemyLine();
+    OobUnit* engineers = Type(140, ClassENG, MobilityFT);
+    f.Place(engineers, 8, 5);
+    f->antiTankDitches.At(8, 5).AddDirections(Direction::UpRight);
+    OobUnit* decoys = f.UnitType(230, ger, ClassINF, MobilityFT, 1, LevelC, "Decoys");
+    decoys->flags = OobFlagDeception;
+    AppendUnitCopy(f->DeceptionUnitCell(10, 5), Unit::UnitFromType(decoys));
+    f->parameters.deceptionRange[1] = 3;
+    f->parameters.deceptionDamage[1] = 50;
+    Order(8, 5);
+    int positions[1] = {1};
+    PairList path;
+    {
+        ScriptedRandom draws({0.4});
+        ASSERT_TRUE(f->AiDitchEngineer(positions, 8, 5, path));
+    }
+    ASSERT_EQ(path.Count(), 1u);
+    EXPECT_EQ(path.Head()->value, (Pair{8, 5}));
+    const std::string name = f->UnitDisplayName(f->HexStackCell(8, 5).Head()->value, 8, 5, true).Std();
+    EXPECT_EQ(f->reportText.Std(), "Damage attempt failed due to Deception at (8, 5)\n     " + name + "\n");
+}
+
+TEST_F(AiDecisionsTest, BridgeWorkPrefersAPassableFarBankAndKeepsClearOfOwnWork)
+{
+    EnemyLine();
+    OobUnit* bridgers = Type(141, ClassENG, MobilityFT);
+    bridgers->flags |= OobFlagBridgeEngineer;
+    f.Place(bridgers, 8, 5);
+    // Rivers on two sides; the far bank up is marsh.
+    f.Hexside(8, 5, Direction::Up, HexsideRiver);
+    f.Hexside(8, 5, Direction::Down, HexsideRiver);
+    f.Terrain(8, 4, TerrainMarsh);
+    Order(8, 5);
+    int positions[1] = {1};
+    PairList path;
+    ASSERT_TRUE(f->AiBridgeWork(positions, 8, 5, path));
+    const Unit& unit = f->HexStackCell(8, 5).Head()->value;
+    EXPECT_TRUE(unit.HasStatus(StatusBridgeOps));
+    EXPECT_EQ(unit.facing, Direction(Direction::Down));
+    EXPECT_EQ(f->reportText.Std().rfind("Performing bridge operations at (8, 5)\n", 0), 0u);
+    // Work already faces that hexside: a second engineer leaves it alone.
+    EXPECT_TRUE(f->BridgeWorkNear(Pair{8, 5}, Pair{8, 6}));
+    EXPECT_FALSE(f->BridgeWorkNear(Pair{3, 3}, Pair{3, 4}));
+}
+
+TEST_F(AiDecisionsTest, TheFirstStepIsNeverStoppedByTheStandOff)
+{
+    EnemyLine();
+    // Reconnaissance keeps 2 from the enemy; it starts 2 away.
+    Unit& u = f.Place(rec, 14, 5);
+    u.status = StatusTravelMode;
+    Order(16, 5);
+    int positions[1] = {1};
+    int count = 1;
+    PairList path;
+    Pair target{15, 5};
+    ASSERT_TRUE(f->AiMoveAlongRoute(14, 5, target, positions, count, path));
+    EXPECT_EQ(path.Tail()->value, (Pair{15, 5}));
+    // From 3 away it is stopped before its second step.
+    f.Place(rec, 13, 2).status = StatusTravelMode;
+    target = Pair{15, 2};
+    ASSERT_TRUE(f->AiMoveAlongRoute(13, 2, target, positions, count, path));
+    EXPECT_EQ(path.Tail()->value, (Pair{14, 2}));
 }
 
 }  // namespace
