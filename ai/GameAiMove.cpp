@@ -240,3 +240,8 @@ const AiOrder* GameAiMove::OwnOrderOf(const OobNode* formation) const
 {
     return const_cast<GameAiMove*>(this)->OwnOrderOf(formation);
 }
+
+const OobOrganization* GameAiMove::OrderFormation() const
+{
+    return currentOrder && currentOrder->formation ? currentOrder->formation->AsOrganization() : nullptr;
+}

@@ -20,6 +20,7 @@
 #include "ai/GameAiFire.h"
 #include "model/HexGeometry.h"
 #include "model/Lists.h"
+#include "model/Random.h"
 #include "model/ScheduledEvents.h"
 #include "model/String.h"
 
@@ -204,6 +205,8 @@ public:
     bool AiClearMinesNearby(int* positions, int x, int y, PairList& path);
     bool AiDamageRail(int* positions, int x, int y, PairList& path);
     bool AiBeachMove(int* positions, int x, int y, PairList& path);
+    // The last rules of every decision: off a beach, waiting on one, or the modes.
+    bool AiBeachOrModes(int* positions, int x, int y, PairList& path);
     bool IsBeachWait(int* positions, int x, int y);
     bool IsMineWorkHex(int x, int y) const;
     bool IsAntiTankHex(Pair h, Pair u) const;
@@ -279,6 +282,12 @@ protected:
     // A stack move of the one unit toward the hex; false for a hex off the map.
     bool MoveUnitTo(int* positions, int x, int y, Pair to, PairList& path);
     Pair Objective() const;
+    // The current order's formation as an organisation, or none.
+    const OobOrganization* OrderFormation() const;
+    // A hex within r of (x, y) (the square, columns first) that passes the
+    // test, chosen uniformly with a fresh picker; (-1, -1) when none does.
+    template <typename Test>
+    Pair RandomHexAround(int x, int y, int r, Test test) const;
     bool NearBridgeWork(Pair a, Pair b) const;
 
 private:
@@ -291,3 +300,16 @@ private:
     void WalkFormationTree(const FormationTallyList& tallies, Step step);
     void PlanWholeSideStep(OobNode* formation, FormationTallyList& tallies, bool exits);
 };
+
+template <typename Test>
+Pair GameAiMove::RandomHexAround(int x, int y, int r, Test test) const
+{
+    int x0, x1, y0, y1;
+    map.HexBoxAround(x, y, r, x0, x1, y0, y1);
+    RandomPicker picker;
+    Pair choice{-1, -1};
+    for (int hx = x0; hx <= x1; ++hx)
+        for (int hy = y0; hy <= y1; ++hy)
+            if (test(hx, hy) && picker.Take()) choice = Pair{hx, hy};
+    return choice;
+}

@@ -33,9 +33,7 @@ bool GameAiMove::AiAdvanceFireUnit(int* positions, int x, int y, PairList& path)
     if (map.IsOnMap(o.x, o.y) && IsExitHexFor(o.x, o.y, -1) &&
         EnemyDistanceAt(x, y) > aiSettings.Value(AiSettings::EngagementReach) && MoveUnitTo(positions, x, y, o, path))
         return true;
-    if (AiBeachMove(positions, x, y, path)) return true;
-    if (IsBeachWait(positions, x, y)) return false;
-    return AiModeDecision(positions, x, y, path, false);
+    return AiBeachOrModes(positions, x, y, path);
 }
 
 bool GameAiMove::AiAdvanceSupportUnit(int* positions, int x, int y, PairList& path)
@@ -58,9 +56,7 @@ bool GameAiMove::AiAdvanceSupportUnit(int* positions, int x, int y, PairList& pa
         if (AiAntiTankPosition(positions, x, y, path)) return true;
     }
     if (type.mobility == MobilityHEL && type.unitClass == ClassGM && AiHuntArmour(positions, x, y, path)) return true;
-    if (AiBeachMove(positions, x, y, path)) return true;
-    if (IsBeachWait(positions, x, y)) return false;
-    return AiModeDecision(positions, x, y, path, false);
+    return AiBeachOrModes(positions, x, y, path);
 }
 
 bool GameAiMove::AiHoldSupportUnit(int* positions, int x, int y, PairList& path)
@@ -80,6 +76,11 @@ bool GameAiMove::AiHoldSupportUnit(int* positions, int x, int y, PairList& path)
     if ((type.unitClass == ClassAT || type.unitClass == ClassHAA) && AiAntiTankPosition(positions, x, y, path))
         return true;
     if (type.mobility == MobilityHEL && type.unitClass == ClassGM && AiHuntArmour(positions, x, y, path)) return true;
+    return AiBeachOrModes(positions, x, y, path);
+}
+
+bool GameAiMove::AiBeachOrModes(int* positions, int x, int y, PairList& path)
+{
     if (AiBeachMove(positions, x, y, path)) return true;
     if (IsBeachWait(positions, x, y)) return false;
     return AiModeDecision(positions, x, y, path, false);
@@ -199,34 +200,23 @@ bool GameAiMove::AiHqHide(int* positions, int x, int y, PairList& path)
 {
     const int o = OtherSide(turnState.sideToMove);
     const std::int32_t here = EnemyDistanceAt(x, y);
-    int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, 3, x0, x1, y0, y1);
-    RandomPicker picker;
-    Pair choice{-1, -1};
-    for (int hx = x0; hx <= x1; ++hx)
-        for (int hy = y0; hy <= y1; ++hy)
-            if (HexDistance(x, y, hx, hy) < 4 && EnemyDistanceAt(hx, hy) >= here && IsSide(o) &&
-                spotState[o].At(hx, hy) == 0 && !CanSideSeeHex(hx, hy, o) && !TestHexFlag(hx, hy, HexAnyMines) &&
-                picker.Take())
-                choice = Pair{hx, hy};
+    if (!IsSide(o)) return false;
+    const Pair choice = RandomHexAround(x, y, 3, [&](int hx, int hy) {
+        return HexDistance(x, y, hx, hy) < 4 && EnemyDistanceAt(hx, hy) >= here && spotState[o].At(hx, hy) == 0 &&
+               !CanSideSeeHex(hx, hy, o) && !TestHexFlag(hx, hy, HexAnyMines);
+    });
     return IsHex(choice) && MoveUnitTo(positions, x, y, choice, path);
 }
 
 bool GameAiMove::AiHqJoin(int* positions, int x, int y, PairList& path)
 {
-    const OobOrganization* f =
-        currentOrder && currentOrder->formation ? currentOrder->formation->AsOrganization() : nullptr;
+    const OobOrganization* f = OrderFormation();
     if (!f) return false;
     const std::int32_t here = EnemyDistanceAt(x, y);
-    int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, 3, x0, x1, y0, y1);
-    RandomPicker picker;
-    Pair choice{-1, -1};
-    for (int hx = x0; hx <= x1; ++hx)
-        for (int hy = y0; hy <= y1; ++hy)
-            if (Pair{hx, hy} != Pair{x, y} && HexDistance(x, y, hx, hy) < 4 && EnemyDistanceAt(hx, hy) >= here &&
-                HexHasUnitOf(hx, hy, f) && !TestHexFlag(hx, hy, HexAnyMines) && picker.Take())
-                choice = Pair{hx, hy};
+    const Pair choice = RandomHexAround(x, y, 3, [&](int hx, int hy) {
+        return Pair{hx, hy} != Pair{x, y} && HexDistance(x, y, hx, hy) < 4 && EnemyDistanceAt(hx, hy) >= here &&
+               HexHasUnitOf(hx, hy, f) && !TestHexFlag(hx, hy, HexAnyMines);
+    });
     return IsHex(choice) && MoveUnitTo(positions, x, y, choice, path);
 }
 
@@ -349,13 +339,7 @@ bool GameAiMove::IsMineWorkHex(int x, int y) const
 bool GameAiMove::AiClearMinesNearby(int* positions, int x, int y, PairList& path)
 {
     if (TestHexFlag(x, y, HexMinesOrObstacles)) return false;
-    int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, 5, x0, x1, y0, y1);
-    RandomPicker picker;
-    Pair choice{-1, -1};
-    for (int hx = x0; hx <= x1; ++hx)
-        for (int hy = y0; hy <= y1; ++hy)
-            if (IsMineWorkHex(hx, hy) && picker.Take()) choice = Pair{hx, hy};
+    const Pair choice = RandomHexAround(x, y, 5, [&](int hx, int hy) { return IsMineWorkHex(hx, hy); });
     return IsHex(choice) && MoveUnitTo(positions, x, y, choice, path);
 }
 

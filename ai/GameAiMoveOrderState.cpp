@@ -33,8 +33,7 @@ bool GameAiMove::AiOrderUnitDecisions(PairList& path, int* positions, int& count
 
 void GameAiMove::ClearFormationMarks()
 {
-    const OobOrganization* f =
-        currentOrder && currentOrder->formation ? currentOrder->formation->AsOrganization() : nullptr;
+    const OobOrganization* f = OrderFormation();
     if (!f || currentOrder->area.IsEmpty()) return;
     const HexRect& a = currentOrder->area;
     for (int x = a.minX; x <= a.maxX; ++x)
@@ -80,8 +79,7 @@ int GameAiMove::NearestHolderAround(int x, int y) const
 template <typename Decide>
 bool GameAiMove::AiUnitPass(PairList& path, int* positions, int& count, Decide decide)
 {
-    const OobOrganization* f =
-        currentOrder && currentOrder->formation ? currentOrder->formation->AsOrganization() : nullptr;
+    const OobOrganization* f = OrderFormation();
     if (!f) return false;
     while (IsHex(orderScan)) {
         const Pair h = orderScan;
@@ -173,19 +171,13 @@ bool GameAiMove::IsGoodHoldHex(int x, int y) const
 bool GameAiMove::AiOccupyNearbyObjective(int* positions, int x, int y, PairList& path)
 {
     const int s = turnState.sideToMove;
-    int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, 3, x0, x1, y0, y1);
-    RandomPicker picker;
-    Pair choice = NoHex;
-    for (int hx = x0; hx <= x1; ++hx)
-        for (int hy = y0; hy <= y1; ++hy) {
-            const ObjectiveCell& cell = objectives.At(hx, hy);
-            // The real stack: an objective with unseen units is not empty.
-            if (cell.value > 0 && SideOfNation(cell.nation) == s && HexStackCell(hx, hy).Empty() &&
-                HexDistance(x, y, hx, hy) <= 3 && EnemyDistanceAt(hx, hy) <= aiSettings.Value(AiSettings::EngagementReach) &&
-                picker.Take())
-                choice = Pair{hx, hy};
-        }
+    const Pair choice = RandomHexAround(x, y, 3, [&](int hx, int hy) {
+        const ObjectiveCell& cell = objectives.At(hx, hy);
+        // The real stack: an objective with unseen units is not empty.
+        return cell.value > 0 && SideOfNation(cell.nation) == s && HexStackCell(hx, hy).Empty() &&
+               HexDistance(x, y, hx, hy) <= 3 &&
+               EnemyDistanceAt(hx, hy) <= aiSettings.Value(AiSettings::EngagementReach);
+    });
     return IsHex(choice) && MoveUnitTo(positions, x, y, choice, path);
 }
 
@@ -334,8 +326,7 @@ int GameAiMove::CountFormationLineUnits(IntList* mobilities, bool combined) cons
 
 int GameAiMove::LineUnitsInHex(int x, int y, IntList* mobilities, bool combined) const
 {
-    const OobOrganization* f =
-        currentOrder && currentOrder->formation ? currentOrder->formation->AsOrganization() : nullptr;
+    const OobOrganization* f = OrderFormation();
     if (!f || !map.IsOnMap(x, y)) return 0;
     int n = 0;
     for (const Unit& unit : HexStackCell(x, y)) {

@@ -49,8 +49,9 @@ std::string RunEveryOrder(GameAiMove& battle)
                         int p = 1;
                         for (const Unit& unit : battle.HexStackCell(end.x, end.y))
                             if (p++ == positions[0] && count == 1) moved = &unit;
-                        if (pass == 0 && moved && path.Count() > 1)
+                        if (pass == 0 && moved && path.Count() > 1) {
                             EXPECT_TRUE(classMoved.insert(moved->type).second) << OobNodeName(moved->type).Std();
+                        }
                     }
                     transcript += battle.reportText.Std() + "|\n";
                 }
@@ -123,8 +124,9 @@ TEST_F(AiDivisionRunTest, TheDivisionsOrderRunsToItsEnd)
             for (const Pair& h : path) EXPECT_NE(f->HexHolder(h.x, h.y), 1);
             const Pair end = path.Tail()->value;
             EXPECT_LE(f->HexStackingValue(end.x, end.y, false), f->parameters.maxStacking);
-            if (pass == 0 && count == 1 && path.Count() > 1)
+            if (pass == 0 && count == 1 && path.Count() > 1) {
                 EXPECT_TRUE(classMoved.insert(f->HexStackCell(end.x, end.y).Head()->value.type).second);
+            }
         }
     // The division's own units went forward: its support and its HQ.
     EXPECT_GE(classMoved.size(), 3u);
