@@ -187,22 +187,18 @@ void GameAiMove::AiActionText(const char* label, const int* positions, int count
     reportText = String(label);
     reportText.AppendString(HexMap::LocationText(x, y));
     reportText.AppendText("\n");
+    AppendUnitNames(positions, count, x, y);
+}
+
+void GameAiMove::AppendUnitNames(const int* positions, int count, int x, int y)
+{
     if (HasFogOfWar(turnState.sideToMove) || !map.IsOnMap(x, y)) return;
-    for (int i = 0; i < count; ++i) {
-        const UnitList& stack = HexStackCell(x, y);
-        const Unit* unit = nullptr;
-        if (positions[i] == 0) {
-            if (const UnitNode* last = stack.Tail()) unit = &last->value;
-        } else {
-            int p = 1;
-            for (const UnitNode* n = stack.Head(); n && !unit; n = n->next, ++p)
-                if (p == positions[i]) unit = &n->value;
+    for (int i = 0; i < count; ++i)
+        if (const Unit* unit = StackPosition(x, y, positions[i])) {
+            reportText.AppendText("     ");
+            reportText.AppendString(UnitDisplayName(*unit, x, y, true));
+            reportText.AppendText("\n");
         }
-        if (!unit) continue;
-        reportText.AppendText("     ");
-        reportText.AppendString(UnitDisplayName(*unit, x, y, true));
-        reportText.AppendText("\n");
-    }
 }
 
 void GameAiMove::ReportPlacing(const int* p, int n, int x, int y) { AiActionText("Placing reinforcements", p, n, x, y); }

@@ -66,6 +66,8 @@ public:
     // ---- Reactions and texts ----
     bool CheckAiActionReactions(const int* positions, int count, Pair hex);
     void AiActionText(const char* label, const int* positions, int count, int x, int y);
+    // One line per listed unit ("     " and its name), unless the side plays under fog.
+    void AppendUnitNames(const int* positions, int count, int x, int y);
     void ReportPlacing(const int* positions, int count, int x, int y);
     void ReportDiggingIn(const int* positions, int count, int x, int y);
     void ReportRailDamage(const int* positions, int count, int x, int y);

@@ -329,13 +329,7 @@ void GameAiMove::MoveStartText(const int* positions, int count, int x, int y)
     reportText = String("Moving units");
     reportText.AppendString(HexMap::LocationText(x, y));
     reportText.AppendText("\n");
-    if (HasFogOfWar(turnState.sideToMove)) return;
-    for (int i = 0; i < count; ++i)
-        if (const Unit* unit = StackPosition(x, y, positions[i])) {
-            reportText.AppendText("     ");
-            reportText.AppendString(UnitDisplayName(*unit, x, y, true));
-            reportText.AppendText("\n");
-        }
+    AppendUnitNames(positions, count, x, y);
 }
 
 void GameAiMove::MoveEndText(int x, int y)

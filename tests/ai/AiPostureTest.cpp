@@ -275,6 +275,26 @@ TEST_F(AiPostureTest, AnOrderFromASingleLineUnit)
     EXPECT_EQ(order->hqX, 3);
 }
 
+TEST_F(AiPostureTest, ThinRegionsAreFoundAlongTheFrontierAndCentred)
+{
+    for (int y = 0; y < 20; ++y) f.Place(gerInf, 19, y);
+    f.Place(inf1, 16, 10);  // the own area grows far behind one forward unit
+    f->RebuildAiMaps();
+    PairList centres;
+    f->FindThinRegions(centres);
+    ASSERT_FALSE(centres.Empty());
+    int thin = 0;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y) thin += f->IsThinFrontier(x, y);
+    EXPECT_LE(static_cast<int>(centres.Count()), thin);
+    for (const Pair& m : centres) EXPECT_TRUE(f->IsThinFrontier(m.x, m.y)) << m.x << "," << m.y;
+    // Without orders nothing is pulled, and nothing is drawn.
+    FormationTallyList tallies;
+    ScriptedRandom none({});
+    f->CoverThinRegions(tallies);
+    EXPECT_TRUE(f->AiOrderListOf(0).Empty());
+}
+
 // A long map: one HQ 40 hexes from the target, one nearer behind a lake.
 class AiSendTest : public AiPostureTest {
 protected:

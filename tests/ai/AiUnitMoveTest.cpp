@@ -42,6 +42,24 @@ TEST_F(AiUnitMoveTest, ReconnaissanceMovesFirstAndStopsOneHexShort)
     EXPECT_EQ(f->classPhase, 5);
 }
 
+TEST_F(AiUnitMoveTest, AnOrderWithoutAnObjectiveOnTheMapGivesNoAction)
+{
+    EnemyLine();
+    f.Place(rec, 3, 5);
+    for (const Pair o : {Pair{-1, -1}, Pair{40, 5}}) {
+        AddAiOrderRecord(f->aiOrders[0], AiOrder(div, o.x, o.y, HexRect{3, 3, 5, 5}, Unit{}, -1, -1, 0));
+        f->StartAtHead();
+        f->ResetOrderScan();
+        PairList path;
+        int positions[1] = {0};
+        int count = 0;
+        EXPECT_FALSE(f->AiRunOrderClassPhases(path, positions, count));
+        EXPECT_FALSE(f->AiOrderUnitDecisions(path, positions, count));
+        f->EmptyAiOrderList(0);
+    }
+    EXPECT_EQ(f->HexStackCell(3, 5).Count(), 1u);
+}
+
 TEST_F(AiUnitMoveTest, TiesGoToTheLowerColumnRowAndStackPlace)
 {
     EnemyLine();
