@@ -207,4 +207,28 @@ TEST_F(AiMoveDemoTest, TheEngineerCursorFollowsTheScenarioHeld)
     EXPECT_EQ(battle.engineerTask, battle.aiBridgeOrders.Head());
 }
 
+TEST_F(AiMoveDemoTest, TheCurrentOrderBelongsToTheSideToMove)
+{
+    battle.turnState.sideToMove = 0;
+    battle.RebuildAiMaps();
+    FormationTallyList tallies;
+    battle.TallyFormations(tallies);
+    ASSERT_FALSE(tallies.Empty());
+    battle.IssueAiOrder(tallies.Head()->value.formation, -1, -1, true);
+    ASSERT_NE(battle.currentOrder, nullptr);
+    // The other side's phase: it holds no orders, so there is no current order.
+    battle.turnState.sideToMove = 1;
+    battle.turnState.phase = DefensiveFirePhase;
+    String report;
+    PairList hexes;
+    IntList reinforced, released, supplied, restored, air, withdrawn;
+    battle.StartPhaseAiMove(report, hexes, reinforced, released, supplied, restored, air, withdrawn);
+    EXPECT_EQ(battle.currentOrder, nullptr);
+    // Back on the owning side's Movement phase its head is current again.
+    battle.turnState.sideToMove = 0;
+    battle.turnState.phase = MovementPhase;
+    battle.StartPhaseAiMove(report, hexes, reinforced, released, supplied, restored, air, withdrawn);
+    EXPECT_EQ(battle.currentOrder, &battle.aiOrders[0].Head()->value);
+}
+
 }  // namespace
