@@ -295,6 +295,27 @@ TEST_F(AiPostureTest, ThinRegionsAreFoundAlongTheFrontierAndCentred)
     EXPECT_TRUE(f->AiOrderListOf(0).Empty());
 }
 
+TEST_F(AiPostureTest, AFormationHoldingItsObjectiveIsPushedOnTowardTheEnemy)
+{
+    for (int y = 0; y < 20; ++y) f.Place(gerInf, 18, y);
+    f.Place(hq1, 4, 8);
+    f.Place(inf1, 8, 8);
+    f->RebuildAiMaps();
+    f->IssueAiOrder(div1, 8, 8, true);  // held, and no objective value: secured
+    FormationTallyList tallies;
+    f->TallyFormations(tallies);
+    f->PushFormationsOn(tallies);
+    const AiOrder* order = OrderOf(div1);
+    ASSERT_NE(order, nullptr);
+    EXPECT_LT(f->EnemyDistanceAt(order->objectiveX, order->objectiveY), f->EnemyDistanceAt(8, 8));
+    // A scenario hold order stays where it is.
+    f->EmptyAiOrderList(0);
+    f->IssueAiOrder(div1, 8, 8, true);
+    FindAiOrder(div1, f->aiOrders[0])->value.flags = AiOrderFromScenarioHold;
+    f->PushFormationsOn(tallies);
+    EXPECT_EQ(OrderOf(div1)->objectiveX, 8);
+}
+
 // A long map: one HQ 40 hexes from the target, one nearer behind a lake.
 class AiSendTest : public AiPostureTest {
 protected:

@@ -223,6 +223,20 @@ TEST_F(AiUnitMoveTest, TowedGunsMoveInTravelModeAndNotIntoContactInFightingMode)
     EXPECT_TRUE(f->AiFirstStepAllowed(6, 4, positions, 1, path));
 }
 
+TEST_F(AiUnitMoveTest, SupplyUnitsKeepOutOfTheEnemysSight)
+{
+    EnemyLine();
+    const int sight = f->VisibilityRange();
+    const Pair edge{16 - sight, 5};  // the first hex in sight
+    const Pair before{edge.x - 1, 5};
+    f.Place(inf, before.x, before.y);
+    const int positions[1] = {1};
+    ASSERT_EQ(f->EnemyDistanceAt(edge.x, edge.y), sight);
+    EXPECT_FALSE(f->AiStepAllowed(positions, 1, before, edge, true));
+    EXPECT_TRUE(f->AiStepAllowed(positions, 1, before, edge, false));
+    EXPECT_TRUE(f->AiStepAllowed(positions, 1, edge, Pair{edge.x + 1, 5}, true));  // already in sight
+}
+
 TEST_F(AiUnitMoveTest, ALockingZoneOfControlStopsTheMoveButMarksTheUnits)
 {
     f->SetOptionalRules(RuleLockingZonesOfControl);
