@@ -350,7 +350,11 @@ void VideoPlayer::ServiceSound(std::uint64_t nowMs)
         return;
     std::size_t pos = 0;
     if (!device.GetPosition(m.buffer, &pos)) {
-        Stop();
+        // The sound is lost: the pictures go on by the caller's clock.
+        m.wallOffset = ClockMs(nowMs) - static_cast<std::int64_t>(nowMs - m.startNow);
+        m.wallClock = true;
+        device.Stop(m.buffer);
+        m.soundOn = false;
         return;
     }
     m.played += (pos + m.bufferBytes - m.lastPlay) % m.bufferBytes;
@@ -410,7 +414,6 @@ VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
             if (r < 0) {
                 m.failed = true;
                 Stop();
-                m.playing = false;
                 return Event::Failed;
             }
             if (r == 0) {
@@ -433,7 +436,6 @@ VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
         if (!ConvertShown()) {
             m.failed = true;
             Stop();
-            m.playing = false;
             return Event::Failed;
         }
         ++framesShown;
@@ -447,7 +449,6 @@ VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
             soundDone = true;
         if (t >= end && soundDone) {
             Stop();
-            m.playing = false;
             return Event::Ended;
         }
     }
@@ -458,6 +459,7 @@ void VideoPlayer::Stop()
 {
     if (!media)
         return;
+    media->playing = false;
     if (media->soundOn) {
         device.Stop(media->buffer);
         media->soundOn = false;

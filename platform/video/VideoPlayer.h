@@ -59,7 +59,7 @@ public:
     // playable and a device opens.
     bool Play(std::uint64_t nowMs, bool withSound = true);
     Event Update(std::uint64_t nowMs);
-    // Stops the sound; the clip stays open.
+    // Stops playing and the sound; the clip stays open.
     void Stop();
     bool IsPlaying() const;
     bool SoundIsPlaying() const;
