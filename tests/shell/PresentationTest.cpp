@@ -44,17 +44,6 @@ protected:
         // The sound's end arrives from another thread in real time.
         hb().SetIdleWaitLimit(3000);
     }
-    std::string Tone(const char* name, double seconds)
-    {
-        SoundFormat f;
-        f.channels = 1;
-        std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * 22050));
-        for (std::size_t i = 0; i < s.size(); ++i)
-            s[i] = static_cast<std::int16_t>((i % 50) * 200 - 5000);
-        std::string path = Path(name);
-        EXPECT_TRUE(WriteWaveFile(path.c_str(), f, s));
-        return path;
-    }
     // A red picture with a white top-left pixel, so its place and its way up show.
     std::string Picture(const char* name, int w, int h)
     {

@@ -205,51 +205,39 @@ std::vector<std::int16_t> SoftTone(double seconds)
     return tr.Finish(0.4);
 }
 
+Clip MakeClip(const char* name, int width, int height, int frames, std::vector<std::int16_t> samples,
+              VideoFrameDrawer draw)
+{
+    Clip c;
+    c.name = name;
+    c.spec.width = width;
+    c.spec.height = height;
+    c.spec.framesPerSecond = kFps;
+    c.spec.frameCount = frames;
+    c.spec.samplesPerSec = soundgen::kRate;
+    c.spec.samples = std::move(samples);
+    c.draw = std::move(draw);
+    return c;
+}
+
 }  // namespace
 
 Clip IntroClip()
 {
-    Clip c;
-    c.name = "intro.avi";
-    c.spec.width = kWidth;
-    c.spec.height = kHeight;
-    c.spec.framesPerSecond = kFps;
-    c.spec.frameCount = kIntroFrames;
-    c.spec.samplesPerSec = soundgen::kRate;
-    c.spec.samples = IntroSound();
-    c.draw = DrawIntro;
-    return c;
+    return MakeClip("intro.avi", kWidth, kHeight, kIntroFrames, IntroSound(), DrawIntro);
 }
 
 Clip NuclearClip()
 {
-    Clip c;
-    c.name = "nuclear.avi";
-    c.spec.width = kWidth;
-    c.spec.height = kHeight;
-    c.spec.framesPerSecond = kFps;
-    c.spec.frameCount = kNuclearFrames;
-    c.spec.samplesPerSec = soundgen::kRate;
-    c.spec.samples = NuclearSound();
-    c.draw = DrawNuclear;
-    return c;
+    return MakeClip("nuclear.avi", kWidth, kHeight, kNuclearFrames, NuclearSound(), DrawNuclear);
 }
 
 Clip PlainColourClip(int width, int height)
 {
-    Clip c;
-    c.name = "plain.avi";
-    c.spec.width = width;
-    c.spec.height = height;
-    c.spec.framesPerSecond = kFps;
-    c.spec.frameCount = 3 * kFps;
-    c.spec.samplesPerSec = soundgen::kRate;
-    c.spec.samples = SoftTone(3.0);
-    c.draw = [](int n, Surface& s) {
+    return MakeClip("plain.avi", width, height, 3 * kFps, SoftTone(3.0), [](int n, Surface& s) {
         static const Colour colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
         s.Fill(colours[std::min(2, n / kFps)]);
-    };
-    return c;
+    });
 }
 
 std::vector<Clip> GameClips()
