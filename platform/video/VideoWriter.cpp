@@ -85,6 +85,19 @@ void SurfaceToYuv420(const Surface& s, AVFrame* f)
     }
 }
 
+// G.711 mu-law of a 16-bit sample.
+std::uint8_t MuLaw(std::int16_t sample)
+{
+    int v = sample;
+    int sign = v < 0 ? 0x80 : 0;
+    v = std::min(32635, v < 0 ? -v : v) + 132;
+    int exponent = 7;
+    for (int mask = 0x4000; (v & mask) == 0 && exponent > 0; mask >>= 1)
+        --exponent;
+    int mantissa = (v >> (exponent + 3)) & 0x0F;
+    return static_cast<std::uint8_t>(~(sign | (exponent << 4) | mantissa));
+}
+
 bool Fail(String* error, const char* what)
 {
     if (error)
@@ -149,12 +162,13 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
             return Fail(error, "cannot add the sound stream");
         AVCodecParameters* par = w.sound->codecpar;
         par->codec_type = AVMEDIA_TYPE_AUDIO;
-        par->codec_id = AV_CODEC_ID_PCM_S16LE;
+        const int bits = spec.muLaw ? 8 : 16;
+        par->codec_id = spec.muLaw ? AV_CODEC_ID_PCM_MULAW : AV_CODEC_ID_PCM_S16LE;
         par->sample_rate = spec.samplesPerSec;
         av_channel_layout_default(&par->ch_layout, spec.channels);
-        par->bits_per_coded_sample = 16;
-        par->block_align = 2 * spec.channels;
-        par->bit_rate = static_cast<std::int64_t>(spec.samplesPerSec) * 16 * spec.channels;
+        par->bits_per_coded_sample = bits;
+        par->block_align = bits / 8 * spec.channels;
+        par->bit_rate = static_cast<std::int64_t>(spec.samplesPerSec) * bits * spec.channels;
         w.sound->time_base = AVRational{1, spec.samplesPerSec};
     }
     if (avio_open(&w.out->pb, path, AVIO_FLAG_WRITE) < 0)
@@ -169,11 +183,17 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
         frameEnd = std::min(frameEnd, totalFrames);
         while (soundDone < frameEnd) {
             std::size_t n = std::min<std::size_t>(frameEnd - soundDone, 4096);
-            if (av_new_packet(w.packet, static_cast<int>(n * 2 * static_cast<std::size_t>(spec.channels))) < 0)
+            const std::size_t count = n * static_cast<std::size_t>(spec.channels);
+            if (av_new_packet(w.packet, static_cast<int>(count * (spec.muLaw ? 1 : 2))) < 0)
                 return false;
             std::uint8_t* out = w.packet->data;
-            for (std::size_t i = 0; i < n * static_cast<std::size_t>(spec.channels); ++i) {
-                auto v = static_cast<std::uint16_t>(spec.samples[soundDone * static_cast<std::size_t>(spec.channels) + i]);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::int16_t sample = spec.samples[soundDone * static_cast<std::size_t>(spec.channels) + i];
+                if (spec.muLaw) {
+                    *out++ = MuLaw(sample);
+                    continue;
+                }
+                auto v = static_cast<std::uint16_t>(sample);
                 *out++ = static_cast<std::uint8_t>(v & 255);
                 *out++ = static_cast<std::uint8_t>(v >> 8);
             }

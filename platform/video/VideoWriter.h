@@ -18,6 +18,8 @@ struct VideoClipSpec {
     int frameCount = 0;   // 0: a picture stream without pictures
     bool withPicture = true;
     // Sound: 16-bit samples (interleaved when stereo); none when empty.
+    // Stored as 16-bit PCM, or as 8-bit mu-law (a format the game does not play).
+    bool muLaw = false;
     int channels = 1;
     int samplesPerSec = 22050;
     std::vector<std::int16_t> samples;

@@ -116,6 +116,28 @@ TEST_F(VideoPlayerTest, TheCallersClockPacesThePicturesAndLatePicturesAreSkipped
     EXPECT_EQ(VideoPlayer::Event::None, player.Update(3000));
 }
 
+TEST_F(VideoPlayerTest, SoundOfAnotherFormatLeavesTheClipSilentAndThePicturesShow)
+{
+    VideoClipSpec spec;
+    spec.width = 32;
+    spec.height = 32;
+    spec.frameCount = 15;
+    spec.muLaw = true;
+    spec.samples.assign(22050, 8000);
+    std::string path = (root / "mulaw.avi").string();
+    ASSERT_TRUE(WriteVideoClip(path.c_str(), spec, [](int, Surface& s) { s.Fill(kPlain[1]); }, nullptr));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    VideoPlayer player;
+    ASSERT_TRUE(player.Open(path.c_str()));
+    EXPECT_FALSE(player.HasPlayableSound());
+    ASSERT_TRUE(player.Play(0, true));
+    EXPECT_FALSE(player.SoundIsPlaying());
+    EXPECT_EQ(VideoPlayer::Event::NewFrame, player.Update(0));
+    EXPECT_TRUE(Near(kPlain[1], player.Frame().GetPixel(16, 16)));
+    EXPECT_EQ(VideoPlayer::Event::NewFrame, player.Update(940));
+    EXPECT_EQ(VideoPlayer::Event::Ended, player.Update(1000));
+}
+
 TEST_F(VideoPlayerTest, DamagedClipsFailCleanly)
 {
     std::string good = PlainClip("good.avi", 64, 48, 5, true);
