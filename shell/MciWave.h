@@ -17,9 +17,6 @@
 
 class MciWave {
 public:
-    // The device type it opens.
-    static constexpr const char* kDeviceType = "waveaudio";
-
     MciWave() = default;
     // Opens the file at once when one is given.
     explicit MciWave(const char* fileName);

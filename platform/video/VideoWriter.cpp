@@ -107,13 +107,13 @@ bool Fail(String* error, const char* what)
 
 }  // namespace
 
-bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFrameDrawer& draw, String* error)
+bool WriteVideoClip(const char* path, const VideoClipContent& content, const VideoFrameDrawer& draw, String* error)
 {
     av_log_set_level(AV_LOG_FATAL);
-    if (spec.framesPerSecond <= 0 || spec.frameCount < 0 || (spec.channels != 1 && spec.channels != 2) ||
-        spec.samplesPerSec <= 0)
+    if (content.framesPerSecond <= 0 || content.frameCount < 0 || (content.channels != 1 && content.channels != 2) ||
+        content.samplesPerSec <= 0)
         return Fail(error, "bad clip description");
-    if (spec.withPicture && !IsAcceptableSurfaceSize(spec.width, spec.height))
+    if (content.withPicture && !IsAcceptableSurfaceSize(content.width, content.height))
         return Fail(error, "bad picture size");
     Writer w;
     if (avformat_alloc_output_context2(&w.out, nullptr, "avi", path) < 0 || w.out == nullptr)
@@ -123,7 +123,7 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
     if (w.packet == nullptr)
         return Fail(error, "no memory");
 
-    if (spec.withPicture) {
+    if (content.withPicture) {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
         if (codec == nullptr)
             return Fail(error, "no MJPEG encoder");
@@ -131,10 +131,10 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
         if (w.encoder == nullptr)
             return Fail(error, "no memory");
         AVCodecContext* c = w.encoder;
-        c->width = spec.width;
-        c->height = spec.height;
-        c->time_base = AVRational{1, spec.framesPerSecond};
-        c->framerate = AVRational{spec.framesPerSecond, 1};
+        c->width = content.width;
+        c->height = content.height;
+        c->time_base = AVRational{1, content.framesPerSecond};
+        c->framerate = AVRational{content.framesPerSecond, 1};
         c->pix_fmt = AV_PIX_FMT_YUVJ420P;
         c->flags |= AV_CODEC_FLAG_BITEXACT | AV_CODEC_FLAG_QSCALE;
         c->global_quality = FF_QP2LAMBDA * 3;
@@ -155,41 +155,41 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
         if (av_frame_get_buffer(w.picture, 0) < 0)
             return Fail(error, "no memory");
     }
-    const bool withSound = !spec.samples.empty();
+    const bool withSound = !content.samples.empty();
     if (withSound) {
         w.sound = avformat_new_stream(w.out, nullptr);
         if (w.sound == nullptr)
             return Fail(error, "cannot add the sound stream");
         AVCodecParameters* par = w.sound->codecpar;
         par->codec_type = AVMEDIA_TYPE_AUDIO;
-        const int bits = spec.muLaw ? 8 : 16;
-        par->codec_id = spec.muLaw ? AV_CODEC_ID_PCM_MULAW : AV_CODEC_ID_PCM_S16LE;
-        par->sample_rate = spec.samplesPerSec;
-        av_channel_layout_default(&par->ch_layout, spec.channels);
+        const int bits = content.muLaw ? 8 : 16;
+        par->codec_id = content.muLaw ? AV_CODEC_ID_PCM_MULAW : AV_CODEC_ID_PCM_S16LE;
+        par->sample_rate = content.samplesPerSec;
+        av_channel_layout_default(&par->ch_layout, content.channels);
         par->bits_per_coded_sample = bits;
-        par->block_align = bits / 8 * spec.channels;
-        par->bit_rate = static_cast<std::int64_t>(spec.samplesPerSec) * bits * spec.channels;
-        w.sound->time_base = AVRational{1, spec.samplesPerSec};
+        par->block_align = bits / 8 * content.channels;
+        par->bit_rate = static_cast<std::int64_t>(content.samplesPerSec) * bits * content.channels;
+        w.sound->time_base = AVRational{1, content.samplesPerSec};
     }
     if (avio_open(&w.out->pb, path, AVIO_FLAG_WRITE) < 0)
         return Fail(error, "cannot write the file");
     if (avformat_write_header(w.out, nullptr) < 0)
         return Fail(error, "cannot write the file's header");
 
-    const std::size_t totalFrames = spec.samples.size() / static_cast<std::size_t>(spec.channels);
+    const std::size_t totalFrames = content.samples.size() / static_cast<std::size_t>(content.channels);
     std::size_t soundDone = 0;
     // One piece of sound per picture, so the two streams interleave.
     auto writeSoundUpTo = [&](std::size_t frameEnd) {
         frameEnd = std::min(frameEnd, totalFrames);
         while (soundDone < frameEnd) {
             std::size_t n = std::min<std::size_t>(frameEnd - soundDone, 4096);
-            const std::size_t count = n * static_cast<std::size_t>(spec.channels);
-            if (av_new_packet(w.packet, static_cast<int>(count * (spec.muLaw ? 1 : 2))) < 0)
+            const std::size_t count = n * static_cast<std::size_t>(content.channels);
+            if (av_new_packet(w.packet, static_cast<int>(count * (content.muLaw ? 1 : 2))) < 0)
                 return false;
             std::uint8_t* out = w.packet->data;
             for (std::size_t i = 0; i < count; ++i) {
-                std::int16_t sample = spec.samples[soundDone * static_cast<std::size_t>(spec.channels) + i];
-                if (spec.muLaw) {
+                std::int16_t sample = content.samples[soundDone * static_cast<std::size_t>(content.channels) + i];
+                if (content.muLaw) {
                     *out++ = MuLaw(sample);
                     continue;
                 }
@@ -207,11 +207,11 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
         return true;
     };
 
-    if (spec.withPicture) {
+    if (content.withPicture) {
         Surface canvas;
-        if (!canvas.Create(spec.width, spec.height))
+        if (!canvas.Create(content.width, content.height))
             return Fail(error, "no memory");
-        for (int n = 0; n < spec.frameCount; ++n) {
+        for (int n = 0; n < content.frameCount; ++n) {
             canvas.Fill(0);
             if (draw)
                 draw(n, canvas);
@@ -221,8 +221,8 @@ bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFram
             w.picture->pts = n;
             if (avcodec_send_frame(w.encoder, w.picture) < 0 || !w.WritePackets())
                 return Fail(error, "cannot encode a picture");
-            std::size_t soundEnd = static_cast<std::size_t>(static_cast<std::int64_t>(n + 1) * spec.samplesPerSec /
-                                                            spec.framesPerSecond);
+            std::size_t soundEnd = static_cast<std::size_t>(static_cast<std::int64_t>(n + 1) * content.samplesPerSec /
+                                                            content.framesPerSecond);
             if (withSound && !writeSoundUpTo(soundEnd))
                 return Fail(error, "cannot write the sound");
         }

@@ -11,7 +11,7 @@
 #include "model/String.h"
 #include "platform/gfx/Surface.h"
 
-struct VideoClipSpec {
+struct VideoClipContent {
     int width = 640;
     int height = 480;
     int framesPerSecond = 15;
@@ -28,4 +28,4 @@ struct VideoClipSpec {
 // Draws picture n (0-based) onto a black surface of the clip's size.
 using VideoFrameDrawer = std::function<void(int n, Surface& picture)>;
 
-bool WriteVideoClip(const char* path, const VideoClipSpec& spec, const VideoFrameDrawer& draw, String* error);
+bool WriteVideoClip(const char* path, const VideoClipContent& content, const VideoFrameDrawer& draw, String* error);

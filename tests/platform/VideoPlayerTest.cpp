@@ -36,19 +36,19 @@ protected:
     // Two pictures of each plain colour at 15 a second, with a tone when sound is wanted.
     std::string PlainClip(const char* name, int width, int height, int perColour, bool sound)
     {
-        VideoClipSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.frameCount = 3 * perColour;
+        VideoClipContent content;
+        content.width = width;
+        content.height = height;
+        content.frameCount = 3 * perColour;
         if (sound) {
-            std::size_t n = static_cast<std::size_t>(spec.frameCount) * 22050 / 15;
-            spec.samples.resize(n);
+            std::size_t n = static_cast<std::size_t>(content.frameCount) * 22050 / 15;
+            content.samples.resize(n);
             for (std::size_t i = 0; i < n; ++i)
-                spec.samples[i] = static_cast<std::int16_t>((i / 25) % 2 ? 8000 : -8000);
+                content.samples[i] = static_cast<std::int16_t>((i / 25) % 2 ? 8000 : -8000);
         }
         std::string path = (root / name).string();
         String error;
-        EXPECT_TRUE(WriteVideoClip(path.c_str(), spec, [perColour](int n, Surface& s) { s.Fill(kPlain[n / perColour]); },
+        EXPECT_TRUE(WriteVideoClip(path.c_str(), content, [perColour](int n, Surface& s) { s.Fill(kPlain[n / perColour]); },
                                    &error))
             << error.Text();
         return path;
@@ -118,14 +118,14 @@ TEST_F(VideoPlayerTest, TheCallersClockPacesThePicturesAndLatePicturesAreSkipped
 
 TEST_F(VideoPlayerTest, SoundOfAnotherFormatLeavesTheClipSilentAndThePicturesShow)
 {
-    VideoClipSpec spec;
-    spec.width = 32;
-    spec.height = 32;
-    spec.frameCount = 15;
-    spec.muLaw = true;
-    spec.samples.assign(22050, 8000);
+    VideoClipContent content;
+    content.width = 32;
+    content.height = 32;
+    content.frameCount = 15;
+    content.muLaw = true;
+    content.samples.assign(22050, 8000);
     std::string path = (root / "mulaw.avi").string();
-    ASSERT_TRUE(WriteVideoClip(path.c_str(), spec, [](int, Surface& s) { s.Fill(kPlain[1]); }, nullptr));
+    ASSERT_TRUE(WriteVideoClip(path.c_str(), content, [](int, Surface& s) { s.Fill(kPlain[1]); }, nullptr));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     VideoPlayer player;
     ASSERT_TRUE(player.Open(path.c_str()));
@@ -153,14 +153,14 @@ TEST_F(VideoPlayerTest, DamagedClipsFailCleanly)
     std::string text = (root / "text.avi").string();
     std::ofstream(text) << "This is not a clip.\nRIFF AVI LIST\n";
     auto write = [&](const char* name, int w, int h, int frames, bool picture) {
-        VideoClipSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.frameCount = frames;
-        spec.withPicture = picture;
-        spec.samples.assign(22050, 1000);
+        VideoClipContent content;
+        content.width = w;
+        content.height = h;
+        content.frameCount = frames;
+        content.withPicture = picture;
+        content.samples.assign(22050, 1000);
         std::string path = (root / name).string();
-        EXPECT_TRUE(WriteVideoClip(path.c_str(), spec, nullptr, nullptr)) << name;
+        EXPECT_TRUE(WriteVideoClip(path.c_str(), content, nullptr, nullptr)) << name;
         return path;
     };
     std::string noFrames = write("noframes.avi", 64, 48, 0, true);

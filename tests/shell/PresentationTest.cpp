@@ -58,15 +58,15 @@ protected:
     // One second each of plain red, green and blue.
     std::string Clip(const char* name, int w, int h, bool sound = false)
     {
-        VideoClipSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.frameCount = 45;
+        VideoClipContent content;
+        content.width = w;
+        content.height = h;
+        content.frameCount = 45;
         if (sound)
-            spec.samples.assign(3 * 22050, 3000);
+            content.samples.assign(3 * 22050, 3000);
         std::string path = Path(name);
         static const Colour colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
-        EXPECT_TRUE(WriteVideoClip(path.c_str(), spec, [](int n, Surface& s) { s.Fill(colours[n / 15]); }, nullptr));
+        EXPECT_TRUE(WriteVideoClip(path.c_str(), content, [](int n, Surface& s) { s.Fill(colours[n / 15]); }, nullptr));
         return path;
     }
     static int Channel(Colour c, int shift) { return static_cast<int>((c >> shift) & 255); }
@@ -155,7 +155,7 @@ TEST_F(PresentationTest, VideoDialogRunsModallyToTheEndAndClosesAtOnceWithoutACl
     EXPECT_LE(hb().Clock() - start, 6000u);
 
     std::ofstream(Path("text.avi")) << "RIFF but not a clip";
-    VideoClipSpec soundOnly;
+    VideoClipContent soundOnly;
     soundOnly.withPicture = false;
     soundOnly.samples.assign(2205, 100);
     ASSERT_TRUE(WriteVideoClip(Path("soundonly.avi").c_str(), soundOnly, nullptr, nullptr));

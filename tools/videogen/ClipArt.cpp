@@ -210,12 +210,12 @@ Clip MakeClip(const char* name, int width, int height, int frames, std::vector<s
 {
     Clip c;
     c.name = name;
-    c.spec.width = width;
-    c.spec.height = height;
-    c.spec.framesPerSecond = kFps;
-    c.spec.frameCount = frames;
-    c.spec.samplesPerSec = soundgen::kRate;
-    c.spec.samples = std::move(samples);
+    c.content.width = width;
+    c.content.height = height;
+    c.content.framesPerSecond = kFps;
+    c.content.frameCount = frames;
+    c.content.samplesPerSec = soundgen::kRate;
+    c.content.samples = std::move(samples);
     c.draw = std::move(draw);
     return c;
 }
@@ -248,7 +248,7 @@ std::vector<Clip> GameClips()
 bool WriteClip(const std::string& path, const Clip& clip, std::string* error)
 {
     String why;
-    if (WriteVideoClip(path.c_str(), clip.spec, clip.draw, &why))
+    if (WriteVideoClip(path.c_str(), clip.content, clip.draw, &why))
         return true;
     if (error)
         *error = "cannot write " + path + ": " + why.Text();

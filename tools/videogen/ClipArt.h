@@ -12,7 +12,7 @@ namespace videogen {
 
 struct Clip {
     std::string name;  // file name in the videos folder
-    VideoClipSpec spec;
+    VideoClipContent content;
     VideoFrameDrawer draw;
 };
 
