@@ -1,5 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
+#include "platform/video/LibraryLogs.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,6 +9,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -21,20 +24,25 @@ constexpr int kMaxFramesPerUpdate = 512;
 // A time stamp this far beyond the previous picture is not believed.
 constexpr std::int64_t kMaxFrameGapMs = 5000;
 
-void QuietLibraryLogs()
+}  // namespace
+
+void QuietVideoLibraryLogs()
 {
     static const bool done = [] {
-        av_log_set_level(AV_LOG_FATAL);
+        av_log_set_level(AV_LOG_QUIET);
+        av_log_set_callback([](void*, int, const char*, va_list) {});
         return true;
     }();
     (void)done;
 }
 
+namespace {
+
 // The container alone, opened as an AVI file on the local disk only: the
 // path never selects another protocol or demuxer.
 AVFormatContext* OpenContainer(const char* path, String* error)
 {
-    QuietLibraryLogs();
+    QuietVideoLibraryLogs();
     AVFormatContext* ctx = avformat_alloc_context();
     if (ctx == nullptr) {
         error->AssignText("no memory for the clip");
@@ -184,8 +192,8 @@ struct VideoPlayer::Media {
         else
             ms = av_rescale_q(f->best_effort_timestamp - startTime, timeBase, AVRational{1, 1000});
         ms = std::max<std::int64_t>(0, ms);
-        if (lastPtsMs >= 0 && ms > lastPtsMs + kMaxFrameGapMs)
-            ms = lastPtsMs + FrameMs();
+        if (ms > std::max<std::int64_t>(lastPtsMs, 0) + kMaxFrameGapMs)
+            ms = lastPtsMs < 0 ? 0 : lastPtsMs + FrameMs();
         ++decoded;
         lastPtsMs = std::max(lastPtsMs, ms);
         return ms;
@@ -432,6 +440,11 @@ VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
         m.hasNext = false;
         got = true;
     }
+    // Whatever the time stamps say, a clip ends a while after its stated length.
+    if (!got && m.lengthMs > 0 && t > m.lengthMs + kMaxFrameGapMs) {
+        Stop();
+        return Event::Ended;
+    }
     if (got) {
         if (!ConvertShown()) {
             m.failed = true;
@@ -443,7 +456,11 @@ VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
     }
     if (m.videoEnded && !m.hasNext) {
         std::int64_t end = std::max<std::int64_t>(m.lastPtsMs, 0) + m.FrameMs();
-        bool soundDone = !m.soundOn || (m.soundEnded && m.played >= m.soundBytes);
+        // On the sound's clock this is its play position passing its end; on
+        // the caller's clock (the device stood still) the time the sound lasts.
+        std::int64_t soundEnd = static_cast<std::int64_t>(m.soundBytes * 1000 /
+                                                          static_cast<std::uint64_t>(m.soundFormat.BytesPerSec()));
+        bool soundDone = !m.soundOn || (m.soundEnded && t >= soundEnd);
         // A sound track far longer than the clip says does not keep it open.
         if (m.lengthMs > 0 && t > std::max(m.lengthMs, end) + 1000)
             soundDone = true;

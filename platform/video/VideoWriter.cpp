@@ -1,5 +1,7 @@
 #include "platform/video/VideoWriter.h"
 
+#include "platform/video/LibraryLogs.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -109,7 +111,7 @@ bool Fail(String* error, const char* what)
 
 bool WriteVideoClip(const char* path, const VideoClipContent& content, const VideoFrameDrawer& draw, String* error)
 {
-    av_log_set_level(AV_LOG_FATAL);
+    QuietVideoLibraryLogs();
     if (content.framesPerSecond <= 0 || content.frameCount < 0 || (content.channels != 1 && content.channels != 2) ||
         content.samplesPerSec <= 0)
         return Fail(error, "bad clip description");
