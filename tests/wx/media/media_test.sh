@@ -1,7 +1,8 @@
 #!/bin/sh
 # The presentation windows on a virtual X display: the introduction sequence
 # on a clip of plain red, green and blue (one second each), the cover picture
-# with sound off, a victory screen, and the sequence with a missing clip.
+# with sound off, a victory screen with its sound, and the sequence with a
+# missing clip.
 # Screenshots stay in the output folder.
 # Usage: media_test.sh <media_show> <videogen> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
@@ -78,7 +79,8 @@ left=$((cx - 160)); top=$((cy - 120)); right=$((cx + 160)); bottom=$((cy + 120))
 
 # --- the introduction on the plain clip, then a victory screen ------------------------
 log="$out/sequence.log"
-"$program" --clip "$clip" --no-sound --victory avictory.bmp --log "$log" > "$out/sequence.out" 2>&1 &
+"$program" --clip "$clip" --no-sound --victory avictory.bmp --victory-sound Media/avictory.wav --log "$log" \
+  > "$out/sequence.out" 2>&1 &
 pid=$!
 wait_for "$log" video-playing > /dev/null || fail "the video did not start"
 start=$(now_ms)
@@ -121,9 +123,11 @@ check cover $((cx - 320 - 4)) $cy black "black left of the cover"
 check cover $cx $((cy + 240 + 3)) black "black below the cover"
 check cover 5 5 black "black in the screen's corner of the cover"
 
+# With its sound (2.6 s) the victory picture stays until the player reports
+# the sound's end: its buffer (4 s) has played out and the next service came.
 victory=$(( $(wait_for "$log" victory-closed) - $(wait_for "$log" victory-shown) ))
 echo "victory shown $victory ms"
-[ $victory -ge 1900 ] && [ $victory -le 2800 ] || fail "the victory picture stayed $victory ms"
+[ $victory -ge 2500 ] && [ $victory -le 7000 ] || fail "the victory picture stayed $victory ms, not to its sound's end"
 check victory $((cx - 240 + 1)) $cy "240 200 70" "the Russian victory's gold frame"
 check victory $((cx - 240 - 4)) $cy black "black beside the victory picture"
 
