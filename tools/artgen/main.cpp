@@ -1,12 +1,17 @@
 // artgen FOLDER: draws the map sheets into FOLDER (made when missing).
+// artgen --pictures FOLDER: draws the presentation pictures into FOLDER.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/PresentationArt.h"
 #include "tools/artgen/ShellArt.h"
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0)
+        return WritePresentationPictures(argv[2]) ? 0 : 1;
     if (argc != 2) {
         std::fprintf(stderr, "usage: artgen FOLDER\n");
         return 2;
