@@ -2,9 +2,9 @@
 // The map window as the frames hold it: the top layer of the map window's
 // chain. It stands directly on the highest layer built so far.
 
-#include "mapview/MapOverview.h"
+#include "mapview/MapInteraction.h"
 
-class MapView : public MapOverview {
+class MapView : public MapInteraction {
 public:
-    using MapOverview::MapOverview;
+    using MapInteraction::MapInteraction;
 };
