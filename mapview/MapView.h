@@ -2,9 +2,9 @@
 // The map window as the frames hold it: the top layer of the map window's
 // chain. It stands directly on the highest layer built so far.
 
-#include "mapview/MapInteraction.h"
+#include "mapview/MapUnits.h"
 
-class MapView : public MapInteraction {
+class MapView : public MapUnits {
 public:
-    using MapInteraction::MapInteraction;
+    using MapUnits::MapUnits;
 };
