@@ -1,19 +1,28 @@
-// artgen FOLDER: draws the map sheets into FOLDER (made when missing).
+// artgen FOLDER [OOB]: draws the map sheets into FOLDER (made when missing), and
+// the nations', hex information area's and OOB's unit pictures beside it.
 #include <cstdio>
 #include <filesystem>
 
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/UnitArt.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: artgen FOLDER [OOB]\n");
         return 2;
     }
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     if (!WriteAllMapSheets(argv[1])) {
         std::fprintf(stderr, "artgen: cannot write the sheets into %s\n", argv[1]);
+        return 1;
+    }
+    std::filesystem::path map = std::filesystem::absolute(argv[1]).lexically_normal();
+    if (!map.has_filename()) map = map.parent_path();
+    const std::filesystem::path data = map.parent_path();
+    if (!WriteUnitArt(data.string(), argc == 3 ? argv[2] : "")) {
+        std::fprintf(stderr, "artgen: cannot write the unit pictures into %s\n", data.string().c_str());
         return 1;
     }
     return 0;
