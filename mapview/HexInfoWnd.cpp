@@ -92,6 +92,12 @@ HexInfoWnd::~HexInfoWnd()
     changeCallback.reset();
 }
 
+bool HexInfoWnd::PreCreateWindow(CreateParams& params)
+{
+    params.style = (params.style | WS_CHILD | WS_VISIBLE) & ~(WS_VSCROLL | WS_HSCROLL);
+    return Window::PreCreateWindow(params);
+}
+
 void HexInfoWnd::LoadInfoPicture(std::unique_ptr<BitmapSurface>& slot, const char* name, bool keyed)
 {
     slot = std::make_unique<BitmapSurface>();

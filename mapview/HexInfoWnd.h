@@ -49,6 +49,8 @@ public:
 
     HexInfoWnd(GameState* game, MapUnits* map);
     ~HexInfoWnd() override;
+    // A strip without scroll bars or sunken edge.
+    bool PreCreateWindow(CreateParams& params) override;
 
     // --- for the frame -----------------------------------------------------------------
     void SetHexInfoSide(int side);

@@ -87,7 +87,7 @@ LRESULT MapTerrain::OnCreate()
     if (DirectDrawWnd::OnCreate() == -1) return -1;
     CreateWorkSurface(2);
     LoadSheets();
-    SetTimer(kBlinkTimer, kBlinkMs);
+    if (blinkHotSpot) SetTimer(kBlinkTimer, kBlinkMs);
     return 0;
 }
 
