@@ -100,39 +100,25 @@ void BM_RedrawCached(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawCached)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollColumn(benchmark::State& state)
+// Back and forth by one column (axis 0) or one row (axis 1), each step a line
+// scroll that shifts the surfaces and renders and presents the strip.
+void BM_ScrollLine(benchmark::State& state)
 {
     Scene& s = TheScene();
     s.View(static_cast<int>(state.range(0)));
-    bool right = true;
+    const bool rows = state.range(1) != 0;
+    bool forward = true;
     for (auto _ : state) {
-        if (right)
-            s.map->ScrollLineRight();
+        if (rows)
+            forward ? s.map->ScrollLineDown() : s.map->ScrollLineUp();
         else
-            s.map->ScrollLineLeft();
-        right = !right;
+            forward ? s.map->ScrollLineRight() : s.map->ScrollLineLeft();
+        forward = !forward;
         Headless().presents.clear();
         Headless().scrolls.clear();
     }
 }
-BENCHMARK(BM_ScrollColumn)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-void BM_ScrollRow(benchmark::State& state)
-{
-    Scene& s = TheScene();
-    s.View(static_cast<int>(state.range(0)));
-    bool down = true;
-    for (auto _ : state) {
-        if (down)
-            s.map->ScrollLineDown();
-        else
-            s.map->ScrollLineUp();
-        down = !down;
-        Headless().presents.clear();
-        Headless().scrolls.clear();
-    }
-}
-BENCHMARK(BM_ScrollRow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollLine)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"view", "rows"})->Unit(benchmark::kMillisecond);
 
 void BM_PresentClient(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/headless/Headless.h"
+#include "tests/mapview/MapWindowFixture.h"
 #include "tests/model/BattleFixture.h"
 
 namespace fs = std::filesystem;
@@ -51,23 +52,15 @@ protected:
     }
 };
 
-struct Counter {
-    int calls = 0;
-    void Count() { ++calls; }
-};
-
 constexpr int kTerrainV = 150;  // the generated TerrainV picture's height
 constexpr int kBoxH = 120;
 
-class HexInfoWndTest : public testing::Test {
+class HexInfoWndTest : public MapWindowFixture {
 protected:
     void SetUp() override
     {
-        saved = fs::current_path();
-        fs::current_path(TARVEL_BUILD_DATA);
-        Headless().Reset();
-        Headless().SetScreenSize(Size(1024, 768));
-        ASSERT_TRUE(frame.Create("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1000, 760), nullptr));
+        OpenFrame(Size(1024, 768), Size(1000, 760));
+        ASSERT_FALSE(HasFatalFailure());
         div = f.Organization(100, FixtureRussian, LevelD, nullptr, "Rifle Division");
         inf = f.UnitType(101, div, ClassINF, MobilityFT, 100, LevelC, "1st Company");
         inf->typeText.AssignText("Rifle Company");
@@ -84,7 +77,7 @@ protected:
         if (info) info->DestroyWindow();
         info = std::make_unique<RecordingInfo>(f.battle.get(), map.get());
         ASSERT_TRUE(info->Create("", 0, Rect(0, 0, 200, height), &frame, 11));
-        info->SetChangeCallback(NewCallback(&changes, &Counter::Count));
+        info->SetChangeCallback(NewCallback(&changes, &CallCounter::Count));
     }
     void TearDown() override
     {
@@ -92,8 +85,7 @@ protected:
         map->DestroyWindow();
         info.reset();
         map.reset();
-        frame.DestroyWindow();
-        fs::current_path(saved);
+        CloseFrame();
     }
     void Show(int column, int row)
     {
@@ -115,9 +107,6 @@ protected:
         app.PumpUntilIdle();
     }
 
-    fs::path saved;
-    Application app{"Tarvel51"};
-    Window frame;
     BattleFixture<GameState> f{8, 8};
     OobOrganization* div = nullptr;
     OobOrganization* ger = nullptr;
@@ -125,7 +114,7 @@ protected:
     OobUnit* tank = nullptr;
     std::unique_ptr<MapView> map;
     std::unique_ptr<RecordingInfo> info;
-    Counter changes;
+    CallCounter changes;
 };
 
 TEST_F(HexInfoWndTest, TerrainBoxOfAPlainHex)

@@ -10,6 +10,7 @@
 #include "model/HexMap.h"
 #include "platform/core/Application.h"
 #include "platform/headless/Headless.h"
+#include "tests/mapview/MapWindowFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -38,33 +39,24 @@ public:
     std::vector<Point> scrolls;
 };
 
-struct Counter {
-    int calls = 0;
-    void Count() { ++calls; }
-};
-
-class MapInteractionTest : public testing::Test {
+class MapInteractionTest : public MapWindowFixture {
 protected:
     void SetUp() override
     {
-        saved = fs::current_path();
-        fs::current_path(TARVEL_BUILD_DATA);
-        Headless().Reset();
-        Headless().SetScreenSize(Size(1024, 768));
-        ASSERT_TRUE(frame.Create("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1000, 700), nullptr));
+        OpenFrame(Size(1024, 768), Size(1000, 700));
+        ASSERT_FALSE(HasFatalFailure());
         view = std::make_unique<RecordingMap>(&map);
         ASSERT_TRUE(view->Create("", 0, Rect(0, 0, 400, 300), &frame, 10));
-        view->SetLeftPressCallback(NewCallback(&press, &Counter::Count));
-        view->SetLeftReleaseCallback(NewCallback(&release, &Counter::Count));
-        view->SetDoubleClickCallback(NewCallback(&dbl, &Counter::Count));
-        view->SetRightPressCallback(NewCallback(&right, &Counter::Count));
+        view->SetLeftPressCallback(NewCallback(&press, &CallCounter::Count));
+        view->SetLeftReleaseCallback(NewCallback(&release, &CallCounter::Count));
+        view->SetDoubleClickCallback(NewCallback(&dbl, &CallCounter::Count));
+        view->SetRightPressCallback(NewCallback(&right, &CallCounter::Count));
     }
     void TearDown() override
     {
         view->DestroyWindow();
         view.reset();
-        frame.DestroyWindow();
-        fs::current_path(saved);
+        CloseFrame();
     }
     // The client point at a hex centre.
     Point At(int column, int row) const
@@ -78,12 +70,9 @@ protected:
         app.PumpUntilIdle();
     }
 
-    fs::path saved;
-    Application app{"Tarvel51"};
-    Window frame;
     HexMap map{60, 50};
     std::unique_ptr<RecordingMap> view;
-    Counter press, release, dbl, right;
+    CallCounter press, release, dbl, right;
 };
 
 TEST_F(MapInteractionTest, PressMovesTheHotSpotOnlyToAnotherHexButAlwaysCallsBack)

@@ -12,6 +12,7 @@
 #include "mapview/UnitSymbols.h"
 #include "platform/core/Application.h"
 #include "platform/headless/Headless.h"
+#include "tests/mapview/MapWindowFixture.h"
 #include "tests/model/BattleFixture.h"
 
 namespace fs = std::filesystem;
@@ -43,15 +44,12 @@ public:
     std::vector<DrawnCell> drawn;
 };
 
-class MapUnitsTest : public testing::Test {
+class MapUnitsTest : public MapWindowFixture {
 protected:
     void SetUp() override
     {
-        saved = fs::current_path();
-        fs::current_path(TARVEL_BUILD_DATA);
-        Headless().Reset();
-        Headless().SetScreenSize(Size(800, 600));
-        ASSERT_TRUE(frame.Create("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 800, 600), nullptr));
+        OpenFrame(Size(800, 600), Size(800, 600));
+        ASSERT_FALSE(HasFatalFailure());
         div = f.Organization(100, FixtureRussian, LevelD, nullptr, "A");
         inf = f.UnitType(101, div, ClassINF, MobilityFT, 10, LevelC, "Rifles");
         ger = f.Organization(200, FixtureGerman, LevelD, nullptr, "Panzer");
@@ -63,8 +61,7 @@ protected:
     {
         view->DestroyWindow();
         view.reset();
-        frame.DestroyWindow();
-        fs::current_path(saved);
+        CloseFrame();
     }
     // The cells drawn for one hex alone.
     void DrawHex(int column, int row)
@@ -74,9 +71,6 @@ protected:
     }
     const BitmapSurface* Common() const { return &view->SymbolSheet(); }
 
-    fs::path saved;
-    Application app{"Tarvel51"};
-    Window frame;
     BattleFixture<GameState> f{10, 8};
     OobOrganization* div = nullptr;
     OobOrganization* ger = nullptr;
