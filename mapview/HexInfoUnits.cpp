@@ -178,8 +178,8 @@ void HexInfoWnd::DrawUnitValueLines(DC& dc, const Unit& unit)
         left(Printf("%d %s", unit.strength, noun), left1, kInfoWhite);
     } else {
         const std::int64_t full = unit.UnitFullStrength();
-        const int percent = full == 0 ? 0 : static_cast<int>(std::int64_t(100) * unit.strength / full);
-        left(Printf("%d %s (%d%%)", unit.strength, noun, percent), left1,
+        const long long percent = full == 0 ? 0 : static_cast<long long>(std::int64_t(100) * unit.strength / full);
+        left(Printf("%d %s (%lld%%)", unit.strength, noun, percent), left1,
              unit.strength < full ? kInfoHighlight : kInfoWhite);
     }
     if (hidden) {

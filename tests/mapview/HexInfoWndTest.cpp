@@ -288,6 +288,11 @@ TEST_F(HexInfoWndTest, UnitBoxLinesAndStatusWords)
     EXPECT_EQ(words, (std::vector<std::string>{" CAPTURED ", facing, " BROKEN "}));
     EXPECT_EQ(info->Find(" BROKEN ")->rect, Rect(0, 9, info->UnitBoxWidth(), 29));
     EXPECT_EQ(info->Find(" BROKEN ")->colour, RGB(235, 0, 0));
+    // A damaged file's strength does not overflow the percentage.
+    u.status = 0;
+    u.strength = INT32_MAX;
+    Show(2, 2);
+    EXPECT_NE(info->Find("2147483647 Men (2147483647%)"), nullptr) << testing::PrintToString(info->All());
 }
 
 TEST_F(HexInfoWndTest, AHiddenSidesUnitShowsTemplatesAndQuestionMarks)

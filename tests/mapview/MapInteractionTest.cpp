@@ -181,4 +181,20 @@ TEST_F(MapInteractionTest, MissingOrShortPicturesGiveNoPictureAndNoMessage)
     fs::remove_all(dir);
 }
 
+TEST_F(MapInteractionTest, BlinkingOffAtCreationStartsNoTimer)
+{
+    RecordingMap still(&map);
+    still.SetBlinkHotSpot(false);
+    ASSERT_TRUE(still.Create("", 0, Rect(0, 0, 200, 200), &frame, 11));
+    still.RedrawAll();
+    app.PumpUntilIdle();
+    Headless().presents.clear();
+    Headless().RunFor(2000);
+    EXPECT_TRUE(still.HotSpotOutlineVisible());
+    std::size_t own = 0;
+    for (const PresentCall& p : Headless().presents) own += p.window == still.GetHandle() ? 1 : 0;
+    EXPECT_EQ(own, 0u);
+    still.DestroyWindow();
+}
+
 }  // namespace
