@@ -241,6 +241,27 @@ TEST_F(HexInfoWndTest, SixUnitsInRoomForFourScroll)
     EXPECT_EQ(info->FirstShownUnit(), 0);
 }
 
+TEST_F(HexInfoWndTest, AlongTheTopBoxesRunRightAndTheButtonsStandInAColumn)
+{
+    info->MoveWindow(0, 0, 124 + 2 * info->UnitBoxWidth() + 10, 130);
+    info->SetHexInfoSide(kHexInfoTop);
+    EXPECT_EQ(info->UnitBoxCapacity(), 2);
+    for (int i = 0; i < 3; ++i) f.Place(inf, 6, 6);
+    Show(6, 6);
+    EXPECT_TRUE(info->MoreUnitsBelow());
+    const int buttonsLeft = 2 * info->UnitBoxWidth();
+    // Terrain box, then: the origin stands behind it.
+    EXPECT_EQ(info->DrawingOrigin().x, buttonsLeft + 20 + 124);
+    ASSERT_NE(info->Find("1"), nullptr);
+    const Rect next = info->Find("1")->rect;
+    EXPECT_EQ(next.left, buttonsLeft);
+    EXPECT_GT(next.top, 0);  // the next button lies under the previous one
+    Click(Point(buttonsLeft + 5, next.top + 5));
+    Click(Point(buttonsLeft + 5, next.top + 5), WM_LBUTTONUP);
+    EXPECT_EQ(info->FirstShownUnit(), 1);
+    EXPECT_FALSE(info->MoreUnitsBelow());
+}
+
 TEST_F(HexInfoWndTest, CapacityFollowsTheClientAndIsNeverNegative)
 {
     Make(kTerrainV + 3 * kBoxH + 5);

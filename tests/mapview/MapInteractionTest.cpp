@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -163,6 +164,32 @@ TEST_F(MapInteractionTest, SmoothScrollStepsOneLineAtATimeColumnsFirst)
     EXPECT_EQ(view->GetHScrollPos(), 0);
     EXPECT_EQ(view->GetVScrollPos(), 0);
     EXPECT_LE(view->scrolls.size(), 2u);
+}
+
+TEST_F(MapInteractionTest, ViewChangesKeepTheCentreOrTheHotSpotAndJumpsCentre)
+{
+    view->ScrollTo(10, 8);
+    int vc = 0, vr = 0;
+    view->VisibleHexCounts(vc, vr);
+    const HexCoord centre{10 + vc / 2, 8 + vr / 2};
+    view->ChangeViewMode(2, true);
+    EXPECT_EQ(view->GetViewMode(), 2);
+    view->VisibleHexCounts(vc, vr);
+    EXPECT_EQ(view->GetHScrollPos(), std::clamp(centre.column - vc / 2, 0, view->GetHScrollMax()));
+    EXPECT_EQ(view->GetVScrollPos(), std::clamp(centre.row - vr / 2, 0, view->GetVScrollMax()));
+
+    view->SetHotSpot(30, 25);
+    view->ChangeViewMode(1, false);
+    view->VisibleHexCounts(vc, vr);
+    EXPECT_EQ(view->GetHScrollPos(), std::clamp(30 - vc / 2, 0, view->GetHScrollMax()));
+    EXPECT_EQ(view->GetVScrollPos(), std::clamp(25 - vr / 2, 0, view->GetVScrollMax()));
+
+    view->JumpToMapPoint(Point(view->HexCenterX(40, 30), view->HexCenterY(40, 30)));
+    EXPECT_EQ(view->HotSpot(), (HexCoord{40, 30}));
+    int h = 0, v = 0;
+    view->CenteredScrollPos(40, 30, h, v);
+    EXPECT_EQ(view->GetHScrollPos(), h);
+    EXPECT_EQ(view->GetVScrollPos(), v);
 }
 
 TEST_F(MapInteractionTest, MissingOrShortPicturesGiveNoPictureAndNoMessage)
