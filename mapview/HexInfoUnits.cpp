@@ -5,6 +5,7 @@
 
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
+#include "mapview/MapTerrain.h"
 #include "mapview/MapUnits.h"
 #include "mapview/SheetCells.h"
 #include "mapview/UnitPictures.h"
@@ -140,7 +141,8 @@ void HexInfoWnd::DrawUnitPictureBox(const Unit& unit)
         const int holder = game->HexHolder(shownHex.column, shownHex.row);
         const bool left = (emblemSideFlag == 1 && holder == 0) || (emblemSideFlag == 0 && holder == 1);
         const int sx = left ? x0 + 5 : x0 + w - 37;
-        DrawPicturePart(symbolSheet, Rect(sx, y0 + 5, sx + 32, y0 + 37), SymbolCellAt(kCellSpotted, kSymbolCell));
+        // Read when drawn: the map window may be gone before this area.
+        DrawPicturePart(TerrainSymbolSheet, Rect(sx, y0 + 5, sx + 32, y0 + 37), SymbolCellAt(kCellSpotted, kSymbolCell));
     }
     if (const BitmapSurface* picture = FindUnitPicture(type))
         DrawPicture(picture, x0 + (w - picture->width) / 2, y0);

@@ -107,7 +107,6 @@ void HexInfoWnd::LoadInfoPicture(std::unique_ptr<BitmapSurface>& slot, const cha
 LRESULT HexInfoWnd::OnCreate()
 {
     if (DirectDrawWnd::OnCreate() == -1) return -1;
-    symbolSheet = TerrainSymbolSheet;
     unitList.Create("", WS_CHILD | LBS_MULTIPLESEL, Rect(0, 0, 0, 0), this, kUnitListId);
     LoadInfoPicture(terrainH, "Info/TerrainH.bmp", false);
     LoadInfoPicture(terrainV, "Info/TerrainV.bmp", false);

@@ -148,7 +148,6 @@ private:
     HexCoord shownHex{0, 0};
     int hexInfoSide = kHexInfoLeft;
     std::unique_ptr<BitmapSurface> blankboxH, blankboxV, terrainH, terrainV;
-    const BitmapSurface* symbolSheet = nullptr;
     std::unique_ptr<BitmapSurface> unitBoxes[36];
     std::unique_ptr<BitmapSurface> unitName, unknown;
     // [Up, Down, Left, Right][U, D, X]

@@ -208,6 +208,13 @@ TEST_F(HexInfoWndTest, HexsideBoxNamesCrossingsAndTheStackValue)
     EXPECT_EQ(bridge->rect.top + 10, cy - 48 + 2);
     EXPECT_EQ(info->Find("Trail")->rect.top + 10, cy + 48 - 2);
     EXPECT_EQ(river->rect.left + 60, cx);
+    // A ditch whose side is also damaged reads "Damaged".
+    f->antiTankDitches.At(3, 3) = DirectionSet(Direction::DownLeft | Direction::DownRight);
+    f->bridgeDamage.At(3, 3) = DirectionSet(Direction::DownRight);
+    info->texts.clear();
+    info->DrawHexInfo();
+    EXPECT_EQ(info->Find("Ditch")->rect.left + 60, cx - 34);
+    EXPECT_EQ(info->Find("Damaged")->rect.left + 60, cx + 34);
     const std::string value = std::to_string(f->HexStackingValue(3, 3, true)) + "X";
     EXPECT_NE(info->Find(value), nullptr);
     Click(Point(10, 10), WM_RBUTTONUP);
