@@ -744,6 +744,10 @@ void DrawSymbolSheetCells(Canvas& cv, int which)
         }
         const SymbolLabel& label = labels[static_cast<std::size_t>(n)];
         if (label.text.empty()) continue;
+        if (which == kSymbols2DSmall) {
+            DrawSmallUnitSymbol(cv.dc, r, label.text);
+            continue;
+        }
         const Colour fill = label.side == 0 ? RGB(214, 96, 80) : label.side == 1 ? RGB(150, 170, 196) : RGB(250, 250, 240);
         Box(cell, cell.anchor, size - 2, size * 3 / 4, fill, RGB(0, 0, 0));
         if (label.facing >= 0) {

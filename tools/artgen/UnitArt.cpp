@@ -259,12 +259,29 @@ bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n)
     return true;
 }
 
+void DrawSmallUnitSymbol(DC& dc, const Rect& cell, const std::string& label)
+{
+    unsigned h = 2166136261u;
+    for (const char c : label) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const Colour fill = RGB(150 + h % 100, 150 + (h >> 8) % 100, 150 + (h >> 16) % 100);
+    const Point c(cell.left + cell.Width() / 2, cell.top + cell.Height() / 2);
+    Fill(dc, Rect(c.x - 8, c.y - 6, c.x + 8, c.y + 6), fill, kBlack);
+    // The class's first letter as three dots' worth of mark: H, A or a bar.
+    const char first = label.empty() ? ' ' : label[0];
+    if (first == 'H')
+        Stroke(dc, Point(c.x - 4, c.y), Point(c.x + 4, c.y), kBlack, 1);
+    else if (first == 'A')
+        Round(dc, c, 2, kBlack, kBlack);
+    else
+        Stroke(dc, Point(c.x - 6, c.y - 4), Point(c.x + 6, c.y + 4), kBlack, 1);
+}
+
 bool DrawNationSheet(Surface& out, int nation, bool small)
 {
     if (!Make(out, 12 * kSymbolCell, kSymbolCell, kArtKey)) return false;
     DC dc(&out);
     const Colour colour = NationColour(nation);
-    const int s = small ? 18 : 30;
+    const int s = small ? 16 : 30;
     for (int cell = 0; cell < 5; ++cell) {
         const Point c(cell * kSymbolCell + kSymbolCell / 2, kSymbolCell / 2);
         const Rect box(c.x - s / 2, c.y - s / 2, c.x - s / 2 + s, c.y - s / 2 + s);

@@ -23,6 +23,9 @@ constexpr int kUnitPictureWidth = 96, kUnitPictureHeight = 56;
 // The marker glyph of a common 2D symbol sheet's cell (which: the large or small
 // 2D sheet); false when the cell holds no marker.
 bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n);
+// A unit symbol of the zoomed-out sheet: a small box, coloured by its label
+// (class and mobility), in the middle of its 32-pixel cell.
+void DrawSmallUnitSymbol(DC& dc, const Rect& cell, const std::string& label);
 // The nations' folders, "Info/" and the unit pictures of the order of battle
 // (no pictures without a file), under the data folder.
 bool WriteUnitArt(const std::string& dataFolder, const std::string& oobFile);

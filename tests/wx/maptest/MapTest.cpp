@@ -2,9 +2,10 @@
 // information area over a scenario file. It reports on standard output what
 // the windows do (callbacks, selection, detail mode), writes the composed map
 // picture once it has settled, and tells where a known stack lies.
-//   maptest SCENARIO OUTFOLDER [--no-blink]
+//   maptest SCENARIO OUTFOLDER [--no-blink] [--view N]
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -107,16 +108,16 @@ public:
     bool InitInstance() override
     {
         const std::string line = CommandLine().Text();
-        std::string words[3];
+        std::string words[5];
         int n = 0;
-        for (std::size_t i = 0; i < line.size() && n < 3;) {
+        for (std::size_t i = 0; i < line.size() && n < 5;) {
             while (i < line.size() && line[i] == ' ') ++i;
             const std::size_t start = i;
             while (i < line.size() && line[i] != ' ') ++i;
             if (i > start) words[n++] = line.substr(start, i - start);
         }
         if (n < 2) {
-            std::fprintf(stderr, "usage: maptest SCENARIO OUTFOLDER [--no-blink]\n");
+            std::fprintf(stderr, "usage: maptest SCENARIO OUTFOLDER [--no-blink] [--view N]\n");
             return false;
         }
         SetSideNames("Russian", "Axis");
@@ -136,7 +137,11 @@ public:
         frame.UpdateWindow();
         const Size client = frame.GetClientSize();
         map = std::make_unique<MapView>(game.get());
-        if (n == 3 && words[2] == "--no-blink") map->SetBlinkHotSpot(false);
+        int view = 1;
+        for (int i = 2; i < n; ++i) {
+            if (words[i] == "--no-blink") map->SetBlinkHotSpot(false);
+            if (words[i] == "--view" && i + 1 < n) view = std::atoi(words[i + 1].c_str());
+        }
         map->Create("", WS_CHILD | WS_VISIBLE, Rect(kInfoWidth, 0, client.cx, client.cy), &frame, 10);
         info = std::make_unique<HexInfoWnd>(game.get(), map.get());
         info->Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, kInfoWidth, client.cy), &frame, 11);
@@ -148,6 +153,7 @@ public:
         map->SetLeftReleaseCallback(NewCallback(&frame, &TestFrame::OnLeftRelease));
         info->SetChangeCallback(NewCallback(&frame, &TestFrame::OnSelectionChange));
         map->ResetView();
+        if (view != 1) map->ChangeViewMode(view, true);
         info->ReloadUnitPictures();
         frame.SetTimer(1, 100);
         return true;
