@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "tests/rules/MovementCommandFixture.h"
+#include "tests/rules/ScriptedRandom.h"
 
 namespace {
 
@@ -233,7 +234,33 @@ TEST_F(ArrivalsTest, LandingZoneProtectionDeletesAndBreaksEnemies)
     EXPECT_EQ(f->spotState[0].At(3, 4), 1);
 }
 
-TEST_F(ArrivalsTest, GroundGroupsDoNotDriftAndPayByCarrier)
+TEST_F(ArrivalsTest, GroundGroupsDriftOneUnitPerCallButComeAshoreOnlyWhereTheyCan)
+{
+    Put(foe, 3, 2);                      // Up: enemy-held
+    f.Terrain(4, 2, TerrainWater);       // Up Right: water
+    UnitGroup* group = &Group(3, 3, CarrierAmphibious, {inf, inf, inf}, 1);
+    struct Call {
+        double draw;  // one scatter step, no landing draws
+        Pair hex;
+    };
+    const Call calls[] = {
+        {0.5 / 7, {3, 3}},  // drifts Up onto the enemy: lands at the group's hex
+        {3.5 / 7, {3, 4}},  // drifts Down onto open ground
+        {1.5 / 7, {3, 3}},  // drifts Up Right into the water: the group's hex
+    };
+    for (const Call& c : calls) {
+        ScriptedRandom draws({c.draw});
+        ASSERT_EQ(Text(Place(*group)), "") << c.draw;
+        EXPECT_EQ(count, 1) << c.draw;
+        EXPECT_EQ(hex, c.hex) << c.draw;
+        EXPECT_EQ(At(c.hex.x, c.hex.y, positions[0]).usedMovement, f->ActionCost(At(c.hex.x, c.hex.y, positions[0])));
+    }
+    EXPECT_EQ(f->HexStackCell(3, 3).Count(), 2u);
+    EXPECT_EQ(f->HexStackCell(3, 4).Count(), 1u);
+    EXPECT_TRUE(f->arrivedGroups[0].Empty());
+}
+
+TEST_F(ArrivalsTest, GroundGroupsWithoutScatterLandWholeAndPayByCarrier)
 {
     OobUnit* sapper = Type(ClassENG, MobilityFT, 2);
     sapper->flags = OobFlagMineClear;
@@ -244,13 +271,13 @@ TEST_F(ArrivalsTest, GroundGroupsDoNotDriftAndPayByCarrier)
     f->SetHexFlags(3, 3, HexMines1);
     Put(foe, 3, 2);
 
-    UnitGroup& group = Group(3, 3, CarrierAmphibious, {sapper, gun, inf}, 3);
+    UnitGroup& group = Group(3, 3, CarrierAmphibious, {sapper, gun, inf});
     AppendUnitCopy(group.units, Unit::UnitFromType(sapper))->value.status = StatusLayingMines;
     SetRandomSeed(kSeed);
     ASSERT_EQ(Text(Place(group)), "");
     EXPECT_EQ(hex, (Pair{3, 3}));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(GlobalRandom().State(), kSeed);  // no scatter, no landing draws
+    EXPECT_EQ(GlobalRandom().State(), kSeed);  // no landing draws
     const Unit& s = At(3, 3, 1);
     EXPECT_EQ(s.usedMovement, f->ActionCost(s));
     EXPECT_EQ(s.status, StatusActive | StatusClearing);
