@@ -113,6 +113,19 @@ TEST_F(EngineerTest, BridgeDirectionsFromCallersAreChecked)
     // Stopping needs no direction.
     EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), "");
     EXPECT_FALSE(At(2, 2, 1).HasStatus(StatusBridgeOps));
+    // Nor does taking up a finished bridge (the computer opponent asks so), or
+    // starting without a choice: the facing stays.
+    At(2, 2, 1).facing = Direction::DownLeft;
+    At(2, 2, 1).usedMovement = 0;
+    EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), "");
+    EXPECT_TRUE(At(2, 2, 1).HasStatus(StatusBridgeOps));
+    EXPECT_EQ(At(2, 2, 1).facing, Direction::DownLeft);
+    f->HexStackCell(2, 2).Clear();
+    Unit& carrier = Put(engineer, 2, 2, StatusHasBridge);
+    carrier.facing = Direction::Up;
+    EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), "");
+    EXPECT_TRUE(carrier.HasStatus(StatusBridgeOps));
+    EXPECT_EQ(carrier.facing, Direction::Up);
 }
 
 TEST_F(EngineerTest, StartingBridgeWorkPaysAndFaces)
