@@ -117,11 +117,13 @@ bool GameTurnEvents::DeceptionDetected(int x, int y)
 {
     const int side = turnState.sideToMove;
     const int enemy = OtherSide(side);
+    UnitList& list = DeceptionUnitCell(x, y);
+    // Most hexes hold no deception unit: that is asked before the scan around.
+    if (list.Empty()) return false;
     if (!IsRealSide(enemy) || HexHolder(x, y) == enemy ||
         !SideHexWithin(x, y, parameters.deceptionRange[enemy], side))
         return false;
     const double p = parameters.deceptionDetect[enemy] * 0.01;
-    UnitList& list = DeceptionUnitCell(x, y);
     for (UnitNode* node = list.Head(); node; node = node->next)
         if (node->value.UnitSide() == enemy && NextRandom() < p) {
             list.Remove(node);

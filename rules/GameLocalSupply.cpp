@@ -115,6 +115,53 @@ std::int32_t GameLocalSupply::OwnSupplyValue(int x, int y, int side, bool trucks
     return 0;
 }
 
+void GameLocalSupply::ReadGround()
+{
+    const int columns = map.columns;
+    const int rows = map.rows;
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    ground.assign(cells, 0);
+    edge.assign(cells, 0);
+    edgeCells.clear();
+    constexpr std::uint8_t sides = 0x3F;
+    std::size_t cell = 0;
+    bool anyImpassable = false;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y, ++cell) {
+            // Water and impassable terrain are the same in every season.
+            const HexRecord& r = map.RecordOf(x, y);
+            const bool impassable = r.terrain == TerrainImpassible || TestHexFlag(x, y, HexImpassable);
+            const std::uint32_t rivers = r.hexsides[HexsideRiver].Mask() | r.hexsides[HexsideCanal].Mask();
+            std::uint8_t g = static_cast<std::uint8_t>(rivers & sides);
+            if (impassable) {
+                g |= GroundImpassable;
+                anyImpassable = true;
+            } else if (r.terrain != TerrainWater) {
+                g |= GroundOpen;
+            }
+            ground[cell] = g;
+        }
+    // Every hex of the border has a side off the map; an inner hex is an
+    // edge only beside impassable ground, which the full test decides.
+    cell = 0;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y, ++cell) {
+            bool isEdge = x == 0 || y == 0 || x == columns - 1 || y == rows - 1;
+            if (!isEdge && anyImpassable) {
+                Pair n;
+                for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
+                    if (map.NeighborHex(d, x, y, n) && (ground[n.x * rows + n.y] & GroundImpassable)) {
+                        isEdge = IsEdgeHex(x, y);
+                        break;
+                    }
+            }
+            if (isEdge) {
+                edge[cell] = 1;
+                edgeCells.push_back(static_cast<std::int32_t>(cell));
+            }
+        }
+}
+
 std::int32_t GameLocalSupply::StepValue(std::int32_t w, int x, int y, int nx, int ny, bool trucks)
 {
     if (!trucks) return w;
@@ -134,6 +181,7 @@ void GameLocalSupply::PropagateSupply(int side)
     if (side != 0 && side != 1) return;
     const int columns = map.columns;
     const int rows = map.rows;
+    ReadGround();
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     enum : std::uint8_t { Outside = 0, InFrontier = 1, Done = 2 };
     std::vector<std::uint8_t> state(cells, Outside);
@@ -158,7 +206,11 @@ void GameLocalSupply::PropagateSupply(int side)
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
         if (!(traceKnown[cell] & bit)) {
             traceKnown[cell] |= bit;
-            if (CanTraceSupply(x, y, nx, ny)) traceYes[cell] |= bit;
+            // Between two hexes of open land with no river or canal on the
+            // side, supply always passes.
+            const std::uint8_t from = ground[cell];
+            const bool open = (from & ground[cellOf(nx, ny)] & GroundOpen) && !(from & bit);
+            if (open || CanTraceSupply(x, y, nx, ny)) traceYes[cell] |= bit;
         }
         return (traceYes[cell] & bit) != 0;
     };
@@ -167,8 +219,15 @@ void GameLocalSupply::PropagateSupply(int side)
     auto improves = [&](std::int32_t w, std::int32_t c) { return trucks ? std::max(1, w - 2) > c : w > c; };
     // The candidate from scratch: own value, then every neighbour already set,
     // the highest values first so that the rest are seldom priced.
+    // OwnSupplyValue, with the edge test read from the ground pass.
+    auto ownValue = [&](int x, int y) -> std::int32_t {
+        const SideValueCell& source = supplySources.At(x, y);
+        if (source.side == side) return ClampedInt(std::int64_t(source.value) * 100);
+        if (!trucks && IsTraceable(x, y) && edge[cellOf(x, y)]) return ClampedInt(std::int64_t(supplyLevel[side]) * 100);
+        return 0;
+    };
     auto evaluate = [&](int x, int y) {
-        std::int32_t c = OwnSupplyValue(x, y, side, trucks);
+        std::int32_t c = ownValue(x, y);
         struct Near {
             std::int32_t w;
             Pair n;
@@ -200,11 +259,17 @@ void GameLocalSupply::PropagateSupply(int side)
         if (candidate[cell] > 0) heap.push({candidate[cell], cell});
     };
 
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y) {
-            const bool seed = anySource ? supplySources.At(x, y).side == side : IsEdgeHex(x, y) && IsTraceable(x, y);
-            if (seed) join(x, y);
+    if (anySource) {
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
+                if (supplySources.At(x, y).side == side) join(x, y);
+    } else {
+        for (const std::int32_t cell : edgeCells) {
+            const int x = cell / rows;
+            const int y = cell % rows;
+            if (IsTraceable(x, y)) join(x, y);
         }
+    }
 
     std::vector<std::int32_t> chosen;
     while (!heap.empty()) {
