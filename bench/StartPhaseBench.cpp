@@ -16,7 +16,7 @@ namespace {
 
 constexpr GeneratedBattleOptions kSizes[] = {
     {200, 100, 1000, 1},
-    {800, 400, 10000, 1},
+    {800, 400, 1000, 1},
     {1000, 1000, 50000, 1},
 };
 
