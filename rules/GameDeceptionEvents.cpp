@@ -101,6 +101,8 @@ String GameTurnEvents::DeceptionEvents(PairList& hexes)
     std::string text;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) {
+            // Both events are about the hex's deception units.
+            if (DeceptionUnitCell(x, y).Empty()) continue;
             if (DeceptionDetected(x, y)) {
                 text += "Deception Unit detected" + Location(x, y) + "\n";
                 hexes.AppendPairOnce(x, y);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "model/GameBase.h"
 #include "tests/model/ModelGlobalsFixture.h"
 #include "tests/model/SeededDraws.h"
@@ -20,9 +22,8 @@ protected:
     {
         ModelGlobalsTest::SetUp();
         old = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("tarvel_weather_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() / ("tarvel_weather_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);
