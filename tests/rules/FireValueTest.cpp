@@ -236,6 +236,27 @@ TEST_F(FireValueTest, GroundModifiers)
     EXPECT_EQ(s.f->HexCombatModifier(2, 2, *s.target), -65);
     s.f->SetHexFlags(2, 2, HexVacated);
     EXPECT_EQ(s.f->HexCombatModifier(2, 2, *s.target), -25 - 5 - 15);
+
+    // Trench and bunker (defaults -20 each) where no improved position or
+    // pillbox stands; a tank has no use of the bunker.
+    struct Case {
+        std::uint32_t flags;
+        int unitClass, mobility, expected;
+    };
+    const Case cases[] = {
+        {HexTrench, ClassINF, MobilityFT, -25 - 20},
+        {HexBunker, ClassINF, MobilityFT, -25 - 20},
+        {HexTrench | HexBunker, ClassINF, MobilityFT, -25 - 20 - 20},
+        {HexTrench | HexBunker, ClassARM, MobilityTRK, -25 - 20},
+        {HexTrench | HexBunker | HexVacated, ClassINF, MobilityFT, -25 - 10 - 10},
+    };
+    for (const Case& c : cases) {
+        s.f->ClearHexFlags(2, 2, ~0u);
+        s.f->SetHexFlags(2, 2, c.flags);
+        s.targetType->unitClass = c.unitClass;
+        s.targetType->mobility = c.mobility;
+        EXPECT_EQ(s.f->HexCombatModifier(2, 2, *s.target), c.expected) << c.flags << " " << c.unitClass;
+    }
 }
 
 TEST_F(FireValueTest, DefenceDivisorAndSizeFactor)
