@@ -1,7 +1,7 @@
 // A whole start of phase 0 (the command report with every start-of-turn step)
-// on generated battles: 200 x 100 with 1,000 units a side (aim: under 200 ms),
-// 800 x 400 with 10,000 (aim: under 60 ms) and 1000 x 1000 with 50,000 (aim:
-// under 200 ms).
+// on generated battles: 200 x 100 and 800 x 400 with 1,000 units a side, and
+// 1000 x 1000 with 50,000. Aims on one core: 200 x 100 under 200 ms, 800 x 400
+// under 60 ms, 1000 x 1000 under 200 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +61,23 @@ void BM_StartOfMovementPhase(benchmark::State& state)
 BENCHMARK(BM_StartOfMovementPhase)
     ->ArgNames({"side", "size"})
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The local supply pass alone, the largest part of the start of a phase.
+void BM_LocalSupplyPass(benchmark::State& state)
+{
+    GameRoute& battle = BattleOfSize(static_cast<int>(state.range(1)));
+    battle.turnState.sideToMove = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PairList hexes;
+        String report;
+        battle.ComputeLocalSupply(report, hexes);
+        benchmark::DoNotOptimize(report.Text());
+    }
+}
+BENCHMARK(BM_LocalSupplyPass)
+    ->ArgNames({"side", "size"})
+    ->ArgsProduct({{0}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

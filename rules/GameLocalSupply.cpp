@@ -185,8 +185,10 @@ void GameLocalSupply::PropagateSupply(int side)
     ReadGround();
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     enum : std::uint8_t { Outside = 0, InFrontier = 1, Done = 2 };
-    std::vector<std::uint8_t> state(cells, Outside);
-    std::vector<std::int32_t> candidate(cells, 0);
+    std::vector<std::uint8_t>& state = work.state;
+    std::vector<std::int32_t>& candidate = work.candidate;
+    state.assign(cells, Outside);
+    candidate.assign(cells, 0);
     // The frontier's cells by candidate value, best first; a round takes the
     // best level whole, as a heap popped while its top stays the same would.
     std::map<std::int32_t, std::vector<std::int32_t>, std::greater<>> levels;
@@ -220,7 +222,10 @@ void GameLocalSupply::PropagateSupply(int side)
     std::int32_t* values = SupplyValues.cells.data();
     // The trace test of each hex toward each neighbour, asked once: bit d of
     // traceKnown says it was asked, bit d of traceYes the answer.
-    std::vector<std::uint8_t> traceKnown(cells, 0), traceYes(cells, 0);
+    std::vector<std::uint8_t>& traceKnown = work.traceKnown;
+    std::vector<std::uint8_t>& traceYes = work.traceYes;
+    traceKnown.assign(cells, 0);
+    traceYes.assign(cells, 0);
     auto traces = [&](std::int32_t cell, std::int32_t ncell, int d) {
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
         if (!(traceKnown[cell] & bit)) {

@@ -60,6 +60,13 @@ private:
     std::vector<std::uint8_t> ground;
     std::vector<std::uint8_t> edge;
     std::vector<std::int32_t> edgeCells;
+    // The propagation's work grids, kept between passes to spare allocations.
+    struct {
+        std::vector<std::uint8_t> state;
+        std::vector<std::int32_t> candidate;
+        std::vector<std::uint8_t> traceKnown;
+        std::vector<std::uint8_t> traceYes;
+    } work;
 
     std::unique_ptr<OobUnit> probeType;
 };
