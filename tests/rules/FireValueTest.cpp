@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <memory>
 
@@ -151,6 +153,23 @@ TEST_F(FireValueTest, OneRowPerStepOfTheFireValue)
          12},
         {"17 beyond the range", 4, [](Scene&) {}, 0},
         {"17 below the minimum range", 1, [](Scene& s) { s.gunType->softMinRange = 2; }, 0},
+        // Files at the limits: the products saturate instead of overflowing.
+        {"4 stockpiled, attack and per cent at the limit", 1,
+         [](Scene& s) {
+             s.gunType->softAttack = INT32_MAX;
+             s.f->parameters.stockpileFire[0] = INT32_MAX;
+             s.firer->SetStatus(StatusStockpiled);
+         },
+         INT32_MAX},
+        {"13 defensive indirect fire at the limit", 1,
+         [](Scene& s) {
+             s.gunType->softAttack = INT32_MAX;
+             s.gunType->flags = OobFlagIndirectFire;
+             s.f->parameters.indirectMod[0] = INT32_MAX;
+             s.f->turnState.phase = DefensiveFirePhase;
+             s.f->SetHexFlags(2, 2, HexReconSpotted);
+         },
+         INT32_MAX},
     };
     for (const ValueCase& c : cases) {
         Scene s;
