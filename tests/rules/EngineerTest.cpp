@@ -170,7 +170,9 @@ TEST_F(EngineerTest, PontoonCountdownStartsFromThePontoonValue)
         const char* text;
         int countdown;
     };
-    for (const Row row : {Row{1, "", 0}, Row{3, "", 2}, Row{0, "Side cannot build pontoon bridges", 0}}) {
+    // A value below 1 from a file would give a countdown that ends at once.
+    for (const Row row : {Row{1, "", 0}, Row{3, "", 2}, Row{0, "Side cannot build pontoon bridges", 0},
+                          Row{-1, "Side cannot build pontoon bridges", 0}}) {
         f.Resize(8, 8);
         WaterGap();
         f->parameters.pontoonValue[0] = row.pontoons;
@@ -181,7 +183,7 @@ TEST_F(EngineerTest, PontoonCountdownStartsFromThePontoonValue)
         // The unit faces the water already, so no direction is needed.
         EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), row.text) << row.pontoons;
         EXPECT_EQ(f->BridgeCountdown(2, 1, 0), row.countdown) << row.pontoons;
-        EXPECT_EQ(At(2, 2, 1).HasStatus(StatusBridgeOps), row.pontoons != 0) << row.pontoons;
+        EXPECT_EQ(At(2, 2, 1).HasStatus(StatusBridgeOps), row.pontoons > 0) << row.pontoons;
     }
 }
 
