@@ -1,8 +1,8 @@
 #include "rules/GameLocalSupply.h"
 
 #include <algorithm>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
