@@ -20,6 +20,29 @@ std::int32_t ClampedInt(std::int64_t v)
     return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
 }
 
+// The six neighbours of a hex as cells of a grid stored column by column, in
+// direction order, -1 off the map. Inside the border they lie at fixed offsets.
+void NeighbourCells(const HexMap& map, int x, int y, std::int32_t (&out)[6])
+{
+    const std::int32_t R = map.rows;
+    const std::int32_t cell = x * R + y;
+    if (x > 0 && y > 0 && x < map.columns - 1 && y < R - 1) {
+        static constexpr int kUp = 0, kUpRight = 1, kDownRight = 2, kDown = 3, kDownLeft = 4, kUpLeft = 5;
+        const bool odd = (x & 1) != 0;
+        out[kUp] = cell - 1;
+        out[kDown] = cell + 1;
+        out[kUpRight] = cell + R - (odd ? 1 : 0);
+        out[kDownRight] = cell + R + (odd ? 0 : 1);
+        out[kDownLeft] = cell - R + (odd ? 0 : 1);
+        out[kUpLeft] = cell - R - (odd ? 1 : 0);
+        return;
+    }
+    Pair n;
+    int d = 0;
+    for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d)
+        out[d] = map.NeighborHex(dir, x, y, n) ? n.x * R + n.y : -1;
+}
+
 }  // namespace
 
 GameLocalSupply::GameLocalSupply()
@@ -202,22 +225,6 @@ void GameLocalSupply::PropagateSupply(int side)
     const bool trucks = anySource && RuleIsOn(RuleVirtualSupplyTrucks);
 
     auto cellOf = [rows](int x, int y) { return static_cast<std::int32_t>(x * rows + y); };
-    // The six neighbours of a hex as cells, in direction order, -1 off the
-    // map. Inside the border they are fixed offsets from the hex's cell.
-    const std::int32_t R = rows;
-    const std::int32_t evenOffsets[6] = {-1, R, R + 1, 1, -R + 1, -R};
-    const std::int32_t oddOffsets[6] = {-1, R - 1, R, 1, -R, -R - 1};
-    auto neighbours = [&](int x, int y, std::int32_t cell, std::int32_t (&out)[6]) {
-        if (x > 0 && y > 0 && x < columns - 1 && y < rows - 1) {
-            const std::int32_t* offsets = (x & 1) ? oddOffsets : evenOffsets;
-            for (int d = 0; d < 6; ++d) out[d] = cell + offsets[d];
-            return;
-        }
-        Pair n;
-        int d = 0;
-        for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d)
-            out[d] = map.NeighborHex(dir, x, y, n) ? cellOf(n.x, n.y) : -1;
-    };
     const std::uint8_t* traceable = TraceableMask.cells.data();
     std::int32_t* values = SupplyValues.cells.data();
     // The trace test of each hex toward each neighbour, asked once: bit d of
@@ -259,7 +266,7 @@ void GameLocalSupply::PropagateSupply(int side)
         } near[6];
         int count = 0;
         std::int32_t around[6];
-        neighbours(x, y, cell, around);
+        NeighbourCells(map, x, y, around);
         for (int d = 0; d < 6; ++d) {
             if (around[d] < 0) continue;
             const std::int32_t w = values[around[d]];
@@ -309,7 +316,7 @@ void GameLocalSupply::PropagateSupply(int side)
             const int x = cell / rows;
             const int y = cell % rows;
             std::int32_t around[6];
-            neighbours(x, y, cell, around);
+            NeighbourCells(map, x, y, around);
             for (int d = 0; d < 6; ++d) {
                 const std::int32_t ncell = around[d];
                 if (ncell < 0) continue;
