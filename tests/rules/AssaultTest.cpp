@@ -497,6 +497,16 @@ void Commit(AssaultTest& t, std::int64_t& A, std::int64_t& D)
     t.f->AssaultStrengths(A, D);
 }
 
+// The per-mille loss ranges of attacker and defender.
+void LossRanges(AssaultTest& t, std::int32_t attackerLow, std::int32_t attackerHigh, std::int32_t defenderLow,
+                std::int32_t defenderHigh)
+{
+    t.f->parameters.attackerLossLow = attackerLow;
+    t.f->parameters.attackerLossHigh = attackerHigh;
+    t.f->parameters.defenderLossLow = defenderLow;
+    t.f->parameters.defenderLossHigh = defenderHigh;
+}
+
 }  // namespace
 
 TEST_F(AssaultTest, ADefenderWipedOutByItsLossesLeavesTheHexToTheAttacker)
@@ -507,10 +517,7 @@ TEST_F(AssaultTest, ADefenderWipedOutByItsLossesLeavesTheHexToTheAttacker)
     Commit(*this, A, D);
     if (HasFatalFailure()) return;
     ASSERT_GE(A, 10);  // enough to take all ten men
-    f->parameters.attackerLossLow = 0;
-    f->parameters.attackerLossHigh = 0;
-    f->parameters.defenderLossLow = 1000;
-    f->parameters.defenderLossHigh = 1000;
+    LossRanges(*this, 0, 0, 1000, 1000);
     String report;
     {
         ScriptedRandom draws({
@@ -544,10 +551,7 @@ TEST_F(AssaultTest, AnAttackerThatFailsItsMoraleIsDisruptedNeverBroken)
     // Ten per mille of D, a whole number of men that leaves some standing.
     const std::int64_t L = D / 100;
     ASSERT_TRUE(D % 100 == 0 && L >= 1 && L <= 90) << D;
-    f->parameters.attackerLossLow = 10;
-    f->parameters.attackerLossHigh = 10;
-    f->parameters.defenderLossLow = 0;
-    f->parameters.defenderLossHigh = 0;
+    LossRanges(*this, 10, 10, 0, 0);
     String report;
     {
         ScriptedRandom draws({
@@ -574,10 +578,7 @@ TEST_F(AssaultTest, OptionalAssaultResultsTakeTheMeanOfTwoDraws)
     if (HasFatalFailure()) return;
     ASSERT_GE(A, 6);
     ASSERT_GE(D, 5);
-    f->parameters.attackerLossLow = 0;
-    f->parameters.attackerLossHigh = 1000;
-    f->parameters.defenderLossLow = 0;
-    f->parameters.defenderLossHigh = 1000;
+    LossRanges(*this, 0, 1000, 0, 1000);
     f->SetOptionalRules(RuleOptionalAssaultResults);
     std::int32_t attackerLoss = -1, defenderLoss = -1;
     {
