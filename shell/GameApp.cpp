@@ -4,6 +4,7 @@
 #include "model/Sides.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "shell/HexInfoArea.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenuData.h"
 
@@ -23,6 +24,8 @@ bool GameApp::InitInstance()
 
     RegisterGameMenuResources();
     frame = new MainFrame(StartFileName.Text(), StartPlayMode, StartWithBattleFile);
+    frame->HexInfo->EmblemSideFlag = 1;
+    frame->HexInfo->DistanceUnit.AssignText("km");
     SetNightAirRule(false);
     if (!frame->Create(kTarvelAppTitle, WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {
         return false;
