@@ -12,6 +12,7 @@
 #include "shell/MenuIds.h"
 #include "shell/PhaseDialog.h"
 #include "shell/SoundWnd.h"
+#include "shell/ToolBarStrings.h"
 
 BEGIN_MESSAGE_MAP(CoreFrame, BaseFrame)
     ON_WM_CREATE(OnCoreFrameCreate)
@@ -322,6 +323,7 @@ void CoreFrame::CreateStatusBar()
 
 void CoreFrame::CreateToolBar()
 {
+    RegisterToolBarStrings();
     Tools = std::make_unique<ToolBar>();
     if (!Tools->CreateBar(this, CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_FIXED)) return;
     Tools->SetSizes(Size(27, 26), Size(20, 20));

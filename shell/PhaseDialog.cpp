@@ -11,12 +11,12 @@
 namespace {
 
 const DialogTemplate kPhaseTemplate{
-    "PhaseDialog", "Phase Dialog", 0, 0, 300, 130, 0,
+    "PhaseDialog", "Phase Dialog", 0, 0, 300, 132, 0,
     {
         {ControlKind::Picture, PhaseDialog::kPictureId, "", 6, 6, 62, 82, SS_CENTERIMAGE},
-        {ControlKind::ListBox, PhaseDialog::kListId, "", 76, 6, 218, 100,
+        {ControlKind::ListBox, PhaseDialog::kListId, "", 76, 6, 218, 98,
          WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP},
-        {ControlKind::Static, 0, "Select a report to scroll to the given location", 76, 112, 160, 10, SS_LEFT},
+        {ControlKind::Static, 0, "Select a report to scroll to the given location", 6, 114, 200, 10, SS_LEFT},
         {ControlKind::Button, IDOK, "OK", 244, 110, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
     }};
 

@@ -60,6 +60,6 @@ private:
     String text;
     Point position{-1, -1};
     std::unique_ptr<Callback> callback;
-    Static pictureControl;
+    Static pictureControl{ControlKind::Picture};
     ListBox list;
 };
