@@ -34,7 +34,7 @@ namespace {
 // The first WM_PAINT of the process starts the game.
 bool firstPaintPending = true;
 
-const std::vector<unsigned> kToolBarSetA = {1814, 0,    201,  0,    305,  307,  308,  314,  315,  310,
+const std::vector<unsigned> kToolBarSetA = {1814, 0,    101,  102,  103,  0,    201,  0,    305,  307,  308,  314,  315,  310,
                                             0,    504,  602,  1107, 0,    1701, 1702, 811,  801,  802,
                                             803,  901,  905,  807,  806,  810,  1703, 0,    1007, 1001,
                                             1002, 1003, 1010, 1009, 0,    1601};

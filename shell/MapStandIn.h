@@ -7,6 +7,7 @@
 // settings are only kept, and the drawings are plain repaints.
 
 #include "model/Lists.h"
+#include "mapview/HexLayout.h"
 #include "platform/core/Geometry.h"
 
 class MapView;
@@ -43,7 +44,8 @@ public:
     void ResetGameView();
     void SetHotSpotForView(int x, int y);
     void SetHotSpotWithSelection(int x, int y, const int* positions, int count);
-    void SetSelectedUnitInfo(int x, int y) { (void)x, (void)y; }
+    void SetSelectedUnitInfo(int x, int y) { selectedUnitHex = {x, y}; }
+    HexCoord SelectedUnitHex() const { return selectedUnitHex; }
     void SetReachableHexes(const PairList& hexes) { (void)hexes; }
     void RedrawMarkers2D() {}
 
@@ -72,4 +74,5 @@ private:
     int highlightMode = 0;
     int shadeMode = 0;
     int stackSelectionCount = 0;
+    HexCoord selectedUnitHex{-1, -1};
 };

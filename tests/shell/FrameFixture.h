@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "ShellFixture.h"
+#include "platform/core/Dialog.h"
+#include "model/HexMap.h"
+#include "model/Sides.h"
 #include "shell/MainFrame.h"
 
 class FrameTest : public ShellTest {
@@ -30,10 +33,21 @@ protected:
     MainFrame& MakeFrame(const char* startFile = "")
     {
         app->WriteProfileInt("Options", "intro", 0);
+        // What the application sets before its frame exists (the map checksum reads the title).
+        AppTitleText.AssignText("Tarvel '51");
+        SetSideNames("Russian", "Axis");
+        SetRussianNationsSide(0);
         frame = std::make_unique<MainFrame>(startFile, 0, false);
         EXPECT_TRUE(frame->Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
         app->SetMainWindow(frame.get());
         return *frame;
+    }
+
+    // The demo scenario started as a new battle; its command report is read and closed.
+    bool StartDemoBattle()
+    {
+        hb().ExpectDialog("PhaseDialog", [](Dialog& d) { d.UserPress(IDOK); });
+        return frame->StartScenario("demo.scn");
     }
 
     std::unique_ptr<MainFrame> frame;
