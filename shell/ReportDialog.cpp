@@ -46,11 +46,10 @@ String ConvertReportText(const char* text, bool autoClose)
         }
         if (c == '\n') {
             if (i + 1 == in.size()) break;
-            if (out.size() + 2 > static_cast<size_t>(kReportTextLimit)) break;
-            out += "\r\n";
+            if (out.size() + 2 <= static_cast<size_t>(kReportTextLimit)) out += "\r\n";
             continue;
         }
-        if (out.size() + 1 > static_cast<size_t>(kReportTextLimit)) break;
+        if (out.size() >= static_cast<size_t>(kReportTextLimit)) break;
         out += c;
     }
     return String(out);
