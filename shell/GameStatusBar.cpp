@@ -105,6 +105,12 @@ void GameStatusBar::SetControlIndicator(int value)
     Invalidate(false);
 }
 
+void GameStatusBar::DrawBar(DC& dc)
+{
+    dc.SelectObject(paneFont);
+    StatusBar::DrawBar(dc);
+}
+
 void GameStatusBar::OnStatusBarPaint()
 {
     ControlBar::OnPaint();

@@ -28,6 +28,8 @@ public:
     int GetControlIndicator() const { return ControlIndicator; }
 
     bool ShowsPresentedPicture() const override { return true; }
+    // The panes in the bar's own small font, so that "(x, y)" fits its 50 pixels.
+    void DrawBar(DC& dc) override;
     void OnStatusBarPaint();
     void PaintControlIndicator(DC& dc);
     void PaintDayBar(DC& dc);
@@ -36,6 +38,7 @@ public:
 
 private:
     int ControlIndicator = 0;
+    Font paneFont{"MS Sans Serif", 13};
     int hour = 0;
     int turnLength = 0;
     int dawnHour = 0;
