@@ -171,6 +171,16 @@ LRESULT CoreFrame::OnCoreFrameCreate()
     return 0;
 }
 
+bool CoreFrame::PreTranslateMessage(const Message& m)
+{
+    if (BaseFrame::PreTranslateMessage(m)) return true;
+    const bool key = m.message == WM_KEYDOWN || m.message == WM_KEYUP;
+    const bool child = (Map && m.window == Map->GetHandle()) || (HexInfo && m.window == HexInfo->GetHandle());
+    if (!key || !child || !Map->IsCreated()) return false;
+    SendMessage(m.message, m.wParam, m.lParam);
+    return true;
+}
+
 void CoreFrame::OnFramePaint()
 {
     Default();

@@ -75,6 +75,8 @@ public:
     virtual bool StartNewPhase() { return true; }
 
     // ---- Messages and commands ----
+    // Keys aimed at the map window or the hex information area are the frame's.
+    bool PreTranslateMessage(const Message& m) override;
     LRESULT OnCoreFrameCreate();
     void OnFramePaint();
     void OnFrameSize(unsigned type, int width, int height);

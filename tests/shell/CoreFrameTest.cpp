@@ -36,7 +36,9 @@ TEST(FrameLayoutTest, MapAndHexInfoAreaBySide)
         const FrameLayout l = ComputeFrameLayout(1000, 700, 30, 20, r.side, r.fullScreen);
         EXPECT_EQ(l.map, r.map) << r.what;
         EXPECT_EQ(l.infoShown, !r.fullScreen) << r.what;
-        if (!r.fullScreen) EXPECT_EQ(l.info, r.info) << r.what;
+        if (!r.fullScreen) {
+            EXPECT_EQ(l.info, r.info) << r.what;
+        }
     }
 }
 
@@ -264,6 +266,16 @@ TEST_F(CoreFrameTest, ShiftShowsLabelsAndArrowsScrollTheMap)
     EXPECT_FALSE(f.Map->LabelsShown());
     EXPECT_EQ(f.Map->GetHScrollPos(), 1);
     EXPECT_EQ(f.Map->GetVScrollPos(), 1);
+
+    // With the map window holding the focus the keys still reach the frame.
+    f.Map->SetFocus();
+    hb().PressKey(VK_RIGHT);
+    app->PumpUntilIdle();
+    EXPECT_EQ(f.Map->GetHScrollPos(), 2);
+    f.HexInfo->SetFocus();
+    hb().PressKey(VK_LEFT);
+    app->PumpUntilIdle();
+    EXPECT_EQ(f.Map->GetHScrollPos(), 1);
 }
 
 TEST_F(CoreFrameTest, CommandRangeSkipsAFirstUnitThatIsNoHeadquarters)

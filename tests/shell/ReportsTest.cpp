@@ -83,7 +83,9 @@ TEST(PhaseBoxTest, CoordinatesOfALine)
     for (const Row& r : rows) {
         HexCoord hex{-9, -9};
         EXPECT_EQ(ParseReportHex(r.line, hex), r.found) << r.line;
-        if (r.found) EXPECT_EQ(hex, r.hex) << r.line;
+        if (r.found) {
+            EXPECT_EQ(hex, r.hex) << r.line;
+        }
     }
 }
 
