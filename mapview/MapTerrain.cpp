@@ -117,6 +117,10 @@ void MapTerrain::LoadGroundSheets()
 void MapTerrain::DrawSheetCell(const SheetPair& pair, int cx, int cy, int width, int height, int sx, int sy,
                                bool toSurface1)
 {
+    if (cellTrace) {
+        const int index = &pair >= sheets && &pair < sheets + kMapSheetCount ? static_cast<int>(&pair - sheets) : -1;
+        cellTrace->push_back({index, Point(cx, cy), Size(width, height), Point(sx, sy), toSurface1});
+    }
     const BitmapSurface* sheet = &pair.full;
     if (IsZoomOutView()) {
         sheet = &pair.half;
