@@ -167,6 +167,7 @@ public:
     void ShowCommandRangeOfSelection();
     void ShowRangeOfSelection();
     void ShowReachableOfSelection();
+    void ShowRangeOfSelectedUnit(bool headquartersOnly);
 
     // ---- Members ----
     Window* Backdrop = nullptr;

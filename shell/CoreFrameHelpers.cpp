@@ -260,24 +260,13 @@ void CoreFrame::HighlightSelectedOrganization()
     }
 }
 
-void CoreFrame::ShowCommandRangeOfSelection()
-{
-    int positions[kMaxSelected];
-    const int count = SelectedPositions(positions);
-    const HexCoord hot = Map->HotSpot();
-    for (int i = 0; i < count; ++i) {
-        const UnitNode* n = Game->UnitAtStackPosition(hot.column, hot.row, positions[i]);
-        if (n == nullptr || n->value.type == nullptr || !n->value.type->IsHqClass()) continue;
-        if (!Game->HasFogOfWar(n->value.UnitSide())) {
-            MapOps->SetSelectedUnitInfo(hot.column, hot.row);
-            return;
-        }
-        MapOps->SetShadeMode(0);
-    }
-    Map->RedrawView(false);
-}
+void CoreFrame::ShowCommandRangeOfSelection() { ShowRangeOfSelectedUnit(true); }
 
-void CoreFrame::ShowRangeOfSelection()
+void CoreFrame::ShowRangeOfSelection() { ShowRangeOfSelectedUnit(false); }
+
+// The first selected unit (a headquarters, for the command range) of a side
+// without fog of war gives the map its range; a fogged one turns the shading off.
+void CoreFrame::ShowRangeOfSelectedUnit(bool headquartersOnly)
 {
     int positions[kMaxSelected];
     const int count = SelectedPositions(positions);
@@ -285,6 +274,7 @@ void CoreFrame::ShowRangeOfSelection()
     for (int i = 0; i < count; ++i) {
         const UnitNode* n = Game->UnitAtStackPosition(hot.column, hot.row, positions[i]);
         if (n == nullptr || n->value.type == nullptr) continue;
+        if (headquartersOnly && !n->value.type->IsHqClass()) continue;
         if (!Game->HasFogOfWar(n->value.UnitSide())) {
             MapOps->SetSelectedUnitInfo(hot.column, hot.row);
             return;

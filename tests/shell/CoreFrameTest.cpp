@@ -198,6 +198,17 @@ TEST_F(CoreFrameTest, FireWithSoundOffIn2DWaitsTheActionDelay)
     EXPECT_EQ(f.SoundPlayer->StreamCount(), 0);
 }
 
+TEST_F(CoreFrameTest, AnInactiveApplicationPausesTheEdgeScrolling)
+{
+    MainFrame& f = MakeFrame();
+    hb().ActivateApp(false);
+    app->PumpUntilIdle();
+    EXPECT_TRUE(f.Map->IsAutoScrollPaused());
+    hb().ActivateApp(true);
+    app->PumpUntilIdle();
+    EXPECT_FALSE(f.Map->IsAutoScrollPaused());
+}
+
 TEST_F(CoreFrameTest, StatusErrorsBeepOnlyWithBeepOnError)
 {
     MainFrame& f = MakeFrame();
