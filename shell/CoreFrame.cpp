@@ -201,7 +201,7 @@ void CoreFrame::OnFrameSize(unsigned type, int width, int height)
     FrameWindow::OnSize(type, width, height);
     const int top = Tools && Tools->IsCreated() ? Tools->GetWindowRectInParent().bottom : 0;
     const int bar = StatusBar && StatusBar->IsCreated() ? StatusBar->BarHeight() : 0;
-    const FrameLayout l = ComputeFrameLayout(width, height, top, bar, HexInfo->GetHexInfoSide(), FullScreenMap);
+    const FrameLayout l = ComputeFrameLayout(width, height, top, bar, HexInfo->HexInfoSide(), FullScreenMap);
     if (Map->IsCreated()) {
         Map->MoveWindow(l.map);
         Map->ShowWindow(SW_SHOW);
@@ -315,7 +315,7 @@ void CoreFrame::SaveSettings()
     WriteOption("highlight", MapOps->AlternativeHighlighting());
     WriteOption("encrypt", PbemEncryption);
     WriteOption("nosave", PbemNoFileSave);
-    WriteOption("info", HexInfo->GetHexInfoSide());
+    WriteOption("info", HexInfo->HexInfoSide());
     WriteOption("ask", AskBeforeAdvancing);
     WriteOption("continuous", ContinuousAction);
     WriteOption("divisional", MapOps->DivisionalMarkings());

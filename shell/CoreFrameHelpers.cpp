@@ -115,7 +115,7 @@ void CoreFrame::RedrawAround(int x, int y) { MapOps->RedrawAroundHex(x, y); }
 void CoreFrame::FollowHotSpotInHexInfo()
 {
     const HexCoord hot = Map->HotSpot();
-    if (!(HexInfo->GetShownHex() == hot)) HexInfo->ShowHexInfo(hot.column, hot.row);
+    if (!(HexInfo->ShownHex() == hot)) HexInfo->ShowHexInfo(hot.column, hot.row);
 }
 
 void CoreFrame::SelectAllHotSpotUnits() { HexInfo->SelectAllHexInfoUnits(true); }
@@ -214,7 +214,7 @@ void CoreFrame::UpdateMoveModeUI(CommandUI& ui)
 void CoreFrame::HighlightOrganization(const OobNode* organization)
 {
     MapOps->SetOrganizationHighlight(organization);
-    HexInfo->HighlightedOrganization = organization;
+    HexInfo->SetHighlightedOrganization(organization);
 }
 
 void CoreFrame::OnInfoSelectionChanged()

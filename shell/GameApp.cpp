@@ -24,7 +24,7 @@ bool GameApp::InitInstance()
 
     RegisterGameMenuResources();
     frame = new MainFrame(StartFileName.Text(), StartPlayMode, StartWithBattleFile);
-    frame->HexInfo->EmblemSideFlag = 1;
+    frame->HexInfo->SetEmblemSideFlag(true);
     frame->HexInfo->DistanceUnit.AssignText("km");
     SetNightAirRule(false);
     if (!frame->Create(kTarvelAppTitle, WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {

@@ -39,7 +39,7 @@ void HexInfoArea::OnHexInfoLButtonDown(unsigned, Point)
 
 void HexInfoArea::ShowHexInfoWithSelection(int column, int row, const int* positions, int count)
 {
-    ShownHex = {column, row};
+    shownHex = {column, row};
     unitList.ResetContent();
     if (game.map.IsOnMap(column, row)) {
         for (const UnitNode* n = game.HexStackCell(column, row).Head(); n != nullptr; n = n->next) {
@@ -71,7 +71,7 @@ void HexInfoArea::DrawHexInfo()
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
     char line[64];
-    std::snprintf(line, sizeof line, "(%d, %d)", ShownHex.column, ShownHex.row);
+    std::snprintf(line, sizeof line, "(%d, %d)", shownHex.column, shownHex.row);
     dc.TextOut(6, 6, line);
     for (int i = 0; i < unitList.GetCount(); ++i) {
         dc.SetTextColor(unitList.GetSel(i) > 0 ? RGB(235, 235, 0) : RGB(255, 255, 255));

@@ -21,19 +21,21 @@ public:
     ~HexInfoArea() override;
 
     void SetChangeCallback(std::unique_ptr<Callback> callback) { changeCallback = std::move(callback); }
-    void SetHexInfoSide(int side) { HexInfoSide = side; }
-    int GetHexInfoSide() const { return HexInfoSide; }
+    void SetHexInfoSide(int side) { hexInfoSide = side; }
+    int HexInfoSide() const { return hexInfoSide; }
+    void SetEmblemSideFlag(bool flag) { emblemSideFlag = flag; }
+    bool EmblemSideFlag() const { return emblemSideFlag; }
+    void SetHighlightedOrganization(const OobNode* node) { highlightedOrganization = node; }
+    const OobNode* HighlightedOrganization() const { return highlightedOrganization; }
     void ShowHexInfo(int column, int row) { ShowHexInfoWithSelection(column, row, nullptr, 0); }
     void ShowHexInfoWithSelection(int column, int row, const int* positions, int count);
     void SelectAllHexInfoUnits(bool select);
     void RefreshHexInfo();
     void ReloadUnitPictures() {}
-    HexCoord GetShownHex() const { return ShownHex; }
+    HexCoord ShownHex() const { return shownHex; }
     ListBox& UnitList() { return unitList; }
 
-    unsigned char EmblemSideFlag = 1;
     String DistanceUnit{"km"};
-    const OobNode* HighlightedOrganization = nullptr;
 
     bool PreCreateWindow(CreateParams& params) override;
     LRESULT OnHexInfoCreate();
@@ -47,8 +49,10 @@ private:
 
     GameState& game;
     MapView& map;
-    HexCoord ShownHex{0, 0};
-    int HexInfoSide = 0;
+    HexCoord shownHex{0, 0};
+    int hexInfoSide = 0;
+    bool emblemSideFlag = true;
+    const OobNode* highlightedOrganization = nullptr;
     ListBox unitList;
     std::unique_ptr<Callback> changeCallback;
 };

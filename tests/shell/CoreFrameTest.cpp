@@ -128,7 +128,7 @@ TEST_F(CoreFrameTest, LastViewWritesTheViewAndBadNumbersFallBack)
     app->WriteProfileInt("Options", "initial", -2);
     app->WriteProfileInt("Options", "auto", 0);
     MainFrame& f = MakeFrame();
-    EXPECT_EQ(f.HexInfo->GetHexInfoSide(), 0);
+    EXPECT_EQ(f.HexInfo->HexInfoSide(), 0);
     EXPECT_EQ(f.InitialView, 1);
     EXPECT_FALSE(f.Map->IsAutoScroll()) << "\"auto\" = 0 leaves the map's own setting";
     f.Map->StoreViewMode(kView3DZoomOut);
@@ -140,7 +140,7 @@ TEST_F(CoreFrameTest, LastViewWritesTheViewAndBadNumbersFallBack)
     app->WriteProfileInt("Options", "info", 2);
     frame.reset();
     MainFrame& g = MakeFrame();
-    EXPECT_EQ(g.HexInfo->GetHexInfoSide(), 2);
+    EXPECT_EQ(g.HexInfo->HexInfoSide(), 2);
     g.Map->StoreViewMode(kView3DZoomOut);
     g.DestroyWindow();
     EXPECT_EQ(app->GetProfileInt("Options", "initial", -1), 2);
@@ -351,7 +351,7 @@ TEST_F(CoreFrameTest, TheStartedBattleShowsItsTitleStatusAndStartHex)
     EXPECT_EQ(f.StatusBar->GetPaneText(0), f.Game->StatusText());
     const Pair start = StartViewHex(*f.Game);
     EXPECT_EQ(f.Map->HotSpot(), (HexCoord{start.x, start.y}));
-    EXPECT_EQ(f.HexInfo->GetShownHex(), f.Map->HotSpot());
+    EXPECT_EQ(f.HexInfo->ShownHex(), f.Map->HotSpot());
     EXPECT_FALSE(f.Game->HexHasUnits(start.x, start.y));
     EXPECT_TRUE(f.ModifiedFlag);
 }

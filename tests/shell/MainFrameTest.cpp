@@ -59,7 +59,7 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
     EXPECT_STREQ(game.GetHelpFilePath().Text(), "vbt.hlp");
     EXPECT_EQ(frame->GetMenu(), &frame->MainMenu());
     EXPECT_FALSE(frame->Accelerators().Empty());
-    EXPECT_EQ(frame->HexInfo->EmblemSideFlag, 1);
+    EXPECT_TRUE(frame->HexInfo->EmblemSideFlag());
     EXPECT_STREQ(frame->HexInfo->DistanceUnit.Text(), "km");
 
     frame->SendMessage(WM_CLOSE);

@@ -151,7 +151,7 @@ TEST_F(ReportsTest, CommandReportLinesGoToTheirHex)
     });
     EXPECT_TRUE(f.ShowCommandReport("Reinforcements arrive at (12, 7)\nNo place here", 1));
     EXPECT_EQ(f.Map->HotSpot(), (HexCoord{12, 7}));
-    EXPECT_EQ(f.HexInfo->GetShownHex(), (HexCoord{12, 7}));
+    EXPECT_EQ(f.HexInfo->ShownHex(), (HexCoord{12, 7}));
 }
 
 TEST_F(ReportsTest, HiddenReportsAndANewReportOverAnOpenOne)
