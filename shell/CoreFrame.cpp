@@ -405,6 +405,13 @@ void CoreFrame::PlayNuclearVideo()
 
 void CoreFrame::AfterGameLoaded()
 {
+    // Both sides to manual control without fog of war, until the battle
+    // object's own reset of the computer control comes (its reset must keep
+    // the battle that was just loaded).
+    for (int side = 0; side < 2; ++side) {
+        Game->aiControl[side] = 0;
+        Game->fogOfWar[side] = false;
+    }
     ModifiedFlag = false;
     RefreshStatus();
     ClearMoveUndo();

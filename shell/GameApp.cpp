@@ -1,5 +1,6 @@
 #include "shell/GameApp.h"
 
+#include "ai/GameState.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
 #include "platform/core/Messages.h"
@@ -26,6 +27,7 @@ bool GameApp::InitInstance()
     frame = new MainFrame(StartFileName.Text(), StartPlayMode, StartWithBattleFile);
     frame->HexInfo->SetEmblemSideFlag(true);
     frame->HexInfo->DistanceUnit.AssignText("km");
+    frame->Game->ReactionWeight = 1.0;
     SetNightAirRule(false);
     if (!frame->Create(kTarvelAppTitle, WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {
         return false;
