@@ -1,11 +1,10 @@
-// artgen FOLDER: draws the map sheets into FOLDER (made when missing) and the
-// main window's pictures into the folder above it.
+// artgen FOLDER: draws the map sheets into FOLDER (made when missing).
 #include <cstdio>
 #include <filesystem>
-#include <string>
 
 #include "tools/artgen/FrameArt.h"
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/ShellArt.h"
 
 int main(int argc, char** argv)
 {
@@ -19,12 +18,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "artgen: cannot write the sheets into %s\n", argv[1]);
         return 1;
     }
-    // The main window's pictures go into the data folder above "Map/".
-    std::filesystem::path map = std::filesystem::path(argv[1]).lexically_normal();
-    if (map.filename().empty()) map = map.parent_path();
-    const std::string data = map.parent_path().string();
-    if (!WriteFrameArt(data)) {
-        std::fprintf(stderr, "artgen: cannot write the frame pictures into %s\n", data.c_str());
+    // The shell's pictures go to the data folder above the map's.
+    const std::string data = (std::filesystem::path(argv[1]) / "..").lexically_normal().string();
+    if (!WriteShellArt(data) || !WriteFrameArt(data)) {
+        std::fprintf(stderr, "artgen: cannot write the shell's pictures into %s\n", data.c_str());
         return 1;
     }
     return 0;
