@@ -7,7 +7,7 @@
 #include "platform/core/BitmapResources.h"
 #include "platform/core/Frame.h"
 #include "shell/GameStatusBar.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/PhaseDialog.h"
@@ -130,9 +130,9 @@ CoreFrame::CoreFrame() : BaseFrame(nullptr)
     SoundPlayer = std::make_unique<SoundWnd>(4, 1);
     Game = std::make_unique<GameState>();
     Game->SetOptionalRules(static_cast<std::uint32_t>(App().GetProfileInt("Options", "rules", 0)));
-    Map = std::make_unique<MapView>(&Game->map);
+    Map = std::make_unique<MapView>(Game.get());
     MapOps = std::make_unique<MapStandIn>(*Map);
-    HexInfo = std::make_unique<HexInfoArea>(*Game, *Map);
+    HexInfo = std::make_unique<HexInfoWnd>(Game.get(), Map.get());
     HexInfo->SetChangeCallback(NewCallback(this, &CoreFrame::OnInfoSelectionChanged));
     PhaseBox = std::make_unique<PhaseDialog>("PhaseDialog", this, *Game);
     PhaseBox->SetLineChosenCallback(NewCallback(this, &CoreFrame::ScrollToReportHex));
@@ -273,10 +273,10 @@ void CoreFrame::LoadSettings()
 {
     Introduction = OptionFlag("intro", true);
     PromptForScenario = OptionFlag("prompt", true);
-    MapOps->SetBeepOnError(OptionFlag("beep", true));
+    Map->SetBeepOnError(OptionFlag("beep", true));
     Map->SetBlinkHotSpot(OptionFlag("blink", true));
-    MapOps->SetSmoothScroll(OptionFlag("smooth", false));
-    MapOps->SetGraphicalUnitIcons(OptionFlag("icons", false));
+    Map->SetSmoothScroll(OptionFlag("smooth", false));
+    Map->SetGraphicalUnitIcons(OptionFlag("icons", false));
     Map->SetHexOutlines(OptionFlag("outlines", true));
     SoundEffects = OptionFlag("sound", true);
     BackgroundSound = OptionFlag("background", true);
@@ -285,13 +285,13 @@ void CoreFrame::LoadSettings()
     InitialView = OptionNumber("initial", 1, 3);
     if (OptionFlag("auto", false)) Map->SetAutoScroll(true);
     CompleteToolbar = OptionFlag("complete", false);
-    MapOps->SetAlternativeHighlighting(OptionFlag("highlight", false));
+    Map->SetAlternativeHighlighting(OptionFlag("highlight", false));
     PbemEncryption = OptionFlag("encrypt", false);
     PbemNoFileSave = OptionFlag("nosave", false);
     HexInfo->SetHexInfoSide(OptionNumber("info", 0, 3));
     AskBeforeAdvancing = OptionFlag("ask", false);
     ContinuousAction = OptionFlag("continuous", false);
-    MapOps->SetDivisionalMarkings(OptionFlag("divisional", false));
+    Map->SetDivisionalMarkings(OptionFlag("divisional", false));
     Map->SetAltLabelStyle(OptionFlag("altlabels", false));
     MapOps->SetCounters3D(OptionFlag("counters", true));
 }
@@ -300,10 +300,10 @@ void CoreFrame::SaveSettings()
 {
     WriteOption("intro", Introduction);
     WriteOption("prompt", PromptForScenario);
-    WriteOption("beep", MapOps->BeepOnError());
+    WriteOption("beep", Map->BeepOnError());
     WriteOption("blink", Map->BlinkHotSpot());
-    WriteOption("smooth", MapOps->SmoothScroll());
-    WriteOption("icons", MapOps->GraphicalUnitIcons());
+    WriteOption("smooth", Map->SmoothScroll());
+    WriteOption("icons", Map->GraphicalUnitIcons());
     WriteOption("outlines", Map->HexOutlinesShown());
     WriteOption("sound", SoundEffects);
     WriteOption("background", BackgroundSound);
@@ -312,13 +312,13 @@ void CoreFrame::SaveSettings()
     WriteOption("initial", LastView ? Map->GetViewMode() : InitialView);
     WriteOption("auto", Map->IsAutoScroll());
     WriteOption("complete", CompleteToolbar);
-    WriteOption("highlight", MapOps->AlternativeHighlighting());
+    WriteOption("highlight", Map->AlternativeHighlighting());
     WriteOption("encrypt", PbemEncryption);
     WriteOption("nosave", PbemNoFileSave);
     WriteOption("info", HexInfo->HexInfoSide());
     WriteOption("ask", AskBeforeAdvancing);
     WriteOption("continuous", ContinuousAction);
-    WriteOption("divisional", MapOps->DivisionalMarkings());
+    WriteOption("divisional", Map->DivisionalMarkings());
     WriteOption("altlabels", Map->AltLabelStyle());
     WriteOption("counters", MapOps->Counters3D());
 }
@@ -445,4 +445,4 @@ String& CoreFrame::GetStatusText(String& text)
     return text;
 }
 
-void CoreFrame::ToggleUnitIcons() { MapOps->SetGraphicalUnitIcons(!MapOps->GraphicalUnitIcons()); }
+void CoreFrame::ToggleUnitIcons() { Map->SetGraphicalUnitIcons(!Map->GraphicalUnitIcons()); }

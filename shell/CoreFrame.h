@@ -19,7 +19,7 @@
 
 class GameState;
 class GameStatusBar;
-class HexInfoArea;
+class HexInfoWnd;
 class MapStandIn;
 class MapView;
 class OobNode;
@@ -204,7 +204,7 @@ public:
     int ActionDelay = 1500;
     int SavedActionDelay = 1500;
     int InitialView = 1;
-    std::unique_ptr<HexInfoArea> HexInfo;
+    std::unique_ptr<HexInfoWnd> HexInfo;
     std::unique_ptr<GameStatusBar> StatusBar;
     bool Minimised = false;
     bool InfoSelectionEnabled = true;

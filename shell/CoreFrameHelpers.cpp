@@ -10,7 +10,7 @@
 #include "platform/core/Application.h"
 #include "shell/CoreFrame.h"
 #include "shell/GameStatusBar.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MapStandIn.h"
 
 namespace {
@@ -62,7 +62,7 @@ void CoreFrame::SetStatusText(const char* text)
 void CoreFrame::ShowStatusError(const char* text)
 {
     SetStatusText(text);
-    if (MapOps->BeepOnError()) MessageBeep(static_cast<unsigned>(-1));
+    if (Map->BeepOnError()) MessageBeep(static_cast<unsigned>(-1));
 }
 
 void CoreFrame::UpdateStatusBar()
@@ -90,7 +90,7 @@ void CoreFrame::ClearMoveUndo()
     PairList hexes;
     Game->CollectUndoHexes(hexes);
     Game->DiscardUndoSnapshots();
-    MapOps->RedrawHexList(hexes);
+    Map->RedrawHexList(hexes);
 }
 
 void CoreFrame::RedrawHexAndInfo(int x, int y)
@@ -110,7 +110,7 @@ void CoreFrame::RedrawHotSpot()
     HexInfo->RefreshHexInfo();
 }
 
-void CoreFrame::RedrawAround(int x, int y) { MapOps->RedrawAroundHex(x, y); }
+void CoreFrame::RedrawAround(int x, int y) { Map->RedrawAroundHex(x, y); }
 
 void CoreFrame::FollowHotSpotInHexInfo()
 {
@@ -143,19 +143,19 @@ void CoreFrame::GoToHex(int x, int y, bool centre)
 {
     MoveHotSpot(x, y);
     UpdateWindow();
-    MapOps->ScrollToHex(x, y, centre);
+    Map->ScrollToHex(x, y, centre);
 }
 
 void CoreFrame::ShowEventHex(int x, int y, bool centre)
 {
     PlaceHotSpot(x, y);
-    MapOps->ScrollToHex(x, y, centre);
+    Map->ScrollToHex(x, y, centre);
 }
 
 void CoreFrame::ShowEventHexWithSelection(int x, int y, const int* positions, int count, bool centre)
 {
     ShowHexWithSelection(x, y, positions, count);
-    MapOps->ScrollToHex(x, y, centre);
+    Map->ScrollToHex(x, y, centre);
 }
 
 void CoreFrame::CancelPendingAssault()
@@ -164,7 +164,7 @@ void CoreFrame::CancelPendingAssault()
     const Pair hex = Game->DefendingHex;
     Game->ResetAssault();
     RedrawHotSpot();
-    MapOps->RedrawAroundHex(hex.x, hex.y);
+    Map->RedrawAroundHex(hex.x, hex.y);
 }
 
 void CoreFrame::ClearFireDisplay(int fx, int fy, int tx, int ty)
@@ -178,13 +178,13 @@ void CoreFrame::ClearFireDisplay(int fx, int fy, int tx, int ty)
     }
     MapOps->RedrawLineArea(fx, fy, tx, ty);
     Map->RedrawHex(fx, fy);
-    MapOps->RedrawAroundHex(tx, ty);
+    Map->RedrawAroundHex(tx, ty);
 }
 
 void CoreFrame::MarkChangedAt(int x, int y)
 {
     ModifiedFlag = true;
-    MapOps->RedrawAroundHex(x, y);
+    Map->RedrawAroundHex(x, y);
     PlaceHotSpot(x, y);
 }
 
@@ -213,7 +213,7 @@ void CoreFrame::UpdateMoveModeUI(CommandUI& ui)
 
 void CoreFrame::HighlightOrganization(const OobNode* organization)
 {
-    MapOps->SetOrganizationHighlight(organization);
+    Map->SetOrganizationHighlight(organization);
     HexInfo->SetHighlightedOrganization(organization);
 }
 
@@ -223,7 +223,7 @@ void CoreFrame::OnInfoSelectionChanged()
     int positions[kMaxSelected];
     const int count = HexInfo->UnitList().GetSelItems(kMaxSelected, positions);
     MapOps->SetStackSelection(positions, count);
-    const int highlight = MapOps->HighlightMode();
+    const int highlight = Map->HighlightMode();
     if (highlight == kHighlightOrganization || highlight == kHighlightSpotters) HighlightSelectedOrganization();
     switch (MapOps->ShadeMode()) {
     case kShadeCommandRange: ShowCommandRangeOfSelection(); break;
@@ -253,7 +253,7 @@ void CoreFrame::HighlightSelectedOrganization()
     const Unit& unit = n->value;
     if (Game->HasFogOfWar(unit.UnitSide())) {
         HighlightOrganization(nullptr);
-    } else if (MapOps->HighlightMode() == kHighlightOrganization) {
+    } else if (Map->HighlightMode() == kHighlightOrganization) {
         HighlightOrganization(unit.type->parent);
     } else if (unit.type->HasFlag(kIndirectFireFlag)) {
         HighlightOrganization(Game->CommandingOrganization(unit, false));

@@ -6,7 +6,7 @@
 #include "ai/GameState.h"
 #include "model/Sides.h"
 #include "shell/CoreFrame.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/PhaseDialog.h"
 #include "shell/ReportDialog.h"
 

@@ -5,7 +5,7 @@
 #include "model/Sides.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenuData.h"
 
@@ -26,7 +26,6 @@ bool GameApp::InitInstance()
     RegisterGameMenuResources();
     frame = new MainFrame(StartFileName.Text(), StartPlayMode, StartWithBattleFile);
     frame->HexInfo->SetEmblemSideFlag(true);
-    frame->HexInfo->DistanceUnit.AssignText("km");
     frame->Game->ReactionWeight = 1.0;
     SetNightAirRule(false);
     if (!frame->Create(kTarvelAppTitle, WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {

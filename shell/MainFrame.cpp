@@ -2,7 +2,7 @@
 
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MainMenuData.h"
 #include "shell/MenuIds.h"
 

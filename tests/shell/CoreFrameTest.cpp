@@ -6,7 +6,7 @@
 #include "platform/core/Application.h"
 #include "shell/CoreFrame.h"
 #include "shell/GameStatusBar.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/SoundWnd.h"
@@ -23,7 +23,7 @@ struct LayoutRow {
 };
 
 // A client area of 1000 x 700 with a tool bar to y 30 and a status bar of 20.
-TEST(FrameLayoutTest, MapAndHexInfoAreaBySide)
+TEST(FrameLayoutTest, MapAndHexInfoWndBySide)
 {
     const LayoutRow rows[] = {
         {"left", 0, false, Rect(188, 30, 1000, 680), Rect(0, 30, 188, 680)},
@@ -146,7 +146,7 @@ TEST_F(CoreFrameTest, LastViewWritesTheViewAndBadNumbersFallBack)
     EXPECT_EQ(app->GetProfileInt("Options", "initial", -1), 2);
 }
 
-TEST_F(CoreFrameTest, TheHexInfoAreaFollowsItsSideAndFullScreenHidesIt)
+TEST_F(CoreFrameTest, TheHexInfoWndFollowsItsSideAndFullScreenHidesIt)
 {
     app->WriteProfileInt("Options", "info", 2);
     MainFrame& f = MakeFrame();
@@ -215,7 +215,7 @@ TEST_F(CoreFrameTest, StatusErrorsBeepOnlyWithBeepOnError)
     f.ShowStatusError("Units are not under your command");
     EXPECT_EQ(f.StatusBar->GetPaneText(0), String("Units are not under your command"));
     EXPECT_EQ(hb().beeps.size(), 1u);
-    f.MapOps->SetBeepOnError(false);
+    f.Map->SetBeepOnError(false);
     f.ShowStatusError("Cannot select units while under Remote Control");
     EXPECT_EQ(hb().beeps.size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mapview/MapView.h"
+#include "ai/GameState.h"
 #include "model/HexMap.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -37,7 +38,8 @@ protected:
         std::filesystem::current_path(TARVEL_BUILD_DATA);
         hb().SetScreenSize(Size(1280, 1024));
         ASSERT_TRUE(frame.Create("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 900, 700), nullptr));
-        view = std::make_unique<MapView>(&map);
+        battle.map = HexMap(40, 30);
+        view = std::make_unique<MapView>(&battle);
         ASSERT_TRUE(view->Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     }
     void TearDown() override
@@ -51,7 +53,7 @@ protected:
 
     std::filesystem::path saved;
     Window frame;
-    HexMap map{40, 30};
+    GameState battle;
     std::unique_ptr<MapView> view;
 };
 

@@ -6,7 +6,7 @@
 #include "model/Sides.h"
 #include "platform/core/Resources.h"
 #include "shell/GameApp.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenuData.h"
 #include "FrameFixture.h"
@@ -60,7 +60,6 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
     EXPECT_EQ(frame->GetMenu(), &frame->MainMenu());
     EXPECT_FALSE(frame->Accelerators().Empty());
     EXPECT_TRUE(frame->HexInfo->EmblemSideFlag());
-    EXPECT_STREQ(frame->HexInfo->DistanceUnit.Text(), "km");
 
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(frame->IsCreated());

@@ -5,7 +5,7 @@
 #include "mapview/MapView.h"
 #include "platform/core/BitmapResources.h"
 #include "shell/CoreFrame.h"
-#include "shell/HexInfoArea.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/PhaseDialog.h"
 #include "shell/ReportDialog.h"
 #include "FrameFixture.h"

@@ -69,7 +69,7 @@ bool MapArea(char** a)
     if (!game.StartNewBattleWithMaps(scenario, report, DefaultOptionalRules)) return false;
     FrameWindow frame;
     if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr)) return false;
-    MapView map(&game.map);
+    MapView map(&game);
     map.SetBlinkHotSpot(false);
     if (!map.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, Number(a[0]), Number(a[1])), &frame, 0)) return false;
     const Pair start = StartViewHex(game);
