@@ -19,6 +19,8 @@ MainFrame::MainFrame(const char* startFileName, int startPlayMode, bool startWit
     : FileFrame(startFileName, startPlayMode, startWithBattleFile)
 {
     RegisterGameMenuResources();
+    Map->SetLeftPressCallback(NewCallback(this, &MainFrame::RefreshAfterHotSpotChange));
+    Map->SetDoubleClickCallback(NewCallback(this, &MainFrame::OnMapSelectUnits));
 }
 
 MainFrame::~MainFrame() = default;

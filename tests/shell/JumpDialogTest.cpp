@@ -39,6 +39,7 @@ protected:
         hb().SetScreenSize(Size(1280, 1024));
         ASSERT_TRUE(frame.Create("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 900, 700), nullptr));
         battle.map = HexMap(40, 30);
+        battle.ResizeGrids();
         view = std::make_unique<MapView>(&battle);
         ASSERT_TRUE(view->Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     }
@@ -83,7 +84,8 @@ TEST_F(JumpDialogTest, OpensSizedAndCentredRedrawsEverySecondAndAClickPicksThePo
 
 TEST_F(JumpDialogTest, WithoutAMapItEndsAtOnce)
 {
-    MapView empty(nullptr);
+    GameState none;
+    MapView empty(&none);
     JumpDialog dialog("JumpDialog", &frame, &empty);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

@@ -4,8 +4,8 @@
 //   frame_expect phase P SIDE TURN LAST OUT.bmp   the phase box picture
 //   frame_expect hex C R                          a hex centre in 2D Normal map pixels
 //   frame_expect pane2 WIDTH C R OUT.bmp          status-bar pane 2 of a bar WIDTH wide
-//   frame_expect map W H HPOS VPOS OUT.bmp        the map's client area at that scroll
-//                                                 position, the hot spot on the view's start hex
+//   frame_expect map W H HPOS VPOS C R OUT.bmp    the map's client area at that scroll
+//                                                 position with the hot spot on hex (C, R)
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +19,6 @@
 #include "platform/core/Application.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/headless/Headless.h"
-#include "shell/CoreFrame.h"
 #include "shell/GameStatusBar.h"
 #include "shell/PhaseDialog.h"
 
@@ -70,15 +69,16 @@ bool MapArea(char** a)
     FrameWindow frame;
     if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr)) return false;
     MapView map(&game);
+    // The game's settings: no blinking (as the test's profile says), the defaults otherwise.
     map.SetBlinkHotSpot(false);
+    map.SetGraphicalUnitIcons(false);
     if (!map.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, Number(a[0]), Number(a[1])), &frame, 0)) return false;
-    const Pair start = StartViewHex(game);
-    map.SetHotSpot(start.x, start.y);
+    map.SetHotSpot(Number(a[4]), Number(a[5]));
     map.ScrollTo(Number(a[2]), Number(a[3]));
     map.RedrawAll();
     Application::Get()->PumpUntilIdle();
     const Surface* screen = Headless().Screen(map);
-    return screen != nullptr && SaveBmpFile(a[4], *screen);
+    return screen != nullptr && SaveBmpFile(a[6], *screen);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     if (what == "phase" && argc == 7) done = Phase(argv + 2);
     else if (what == "hex" && argc == 4) done = HexCentre(argv + 2);
     else if (what == "pane2" && argc == 6) done = Pane2(argv + 2);
-    else if (what == "map" && argc == 7) done = MapArea(argv + 2);
+    else if (what == "map" && argc == 9) done = MapArea(argv + 2);
     if (!done) std::fprintf(stderr, "frame_expect: cannot make %s\n", what.c_str());
     return done ? 0 : 1;
 }

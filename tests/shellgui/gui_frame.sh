@@ -59,9 +59,6 @@ geometry() { # window id -> "x y w h"
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 shot() { timeout 20 import -window root "$out/$1" || fail "screenshot $1"; }
-pixel() { # file x y -> r,g,b
-  timeout 10 convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
 differ() { # a b -> number of differing pixels
   timeout 30 compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
@@ -79,16 +76,22 @@ press_ok() { # box window id
   sleep 0.5
   timeout 5 xdotool click 1
 }
-# The hex information area's background.
-grey="64,64,64"
-# The first row from y0 down in column x whose pixel is the area's background.
-area_top() { # file x y0
-  y=$3
-  while [ "$y" -lt $(($3 + 300)) ]; do
-    [ "$(pixel "$1" "$2" "$y")" = "$grey" ] && { echo "$y"; return 0; }
-    y=$((y + 1))
-  done
-  return 1
+# Where the map window's client area starts: the headless map's top-left
+# corner, searched in a part of the screenshot.
+map_origin() { # screenshot region-x region-y region-w region-h -> "x y"
+  crop "$1" "$2" "$3" "$4" "$5" "$out/frame_region.png"
+  r=$(timeout 120 compare -metric AE -subimage-search "$out/frame_region.png" "$out/frame_corner_patch.png" null: 2>&1 |
+      head -n 1)
+  case "$r" in
+    "0 @ "*) echo "$r" | sed 's/.*@ //; s/,/ /' | awk -v a="$2" -v b="$3" '{print $1 + a, $2 + b}';;
+    *) return 1;;
+  esac
+}
+to_corner() { # scrolls the map to its top-left corner
+  timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
+  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
+  sleep 1
 }
 
 # 1. The battle shows, with the Axis command report in the phase box.
@@ -115,40 +118,60 @@ echo "phase box picture as composed"
 press_ok "$box"
 gone "$box" || fail "the phase box stays after OK"
 
-# 3. The map starts right of the hex information area, below the bars.
+# 3. The map starts right of the hex information area, below the bars. The
+# headless map's top-left corner (its margin and first hexes) marks it.
+to_corner
+shot frame_corner_start.png
+"$expect" map 800 600 0 0 16 13 "$out/frame_map_start.bmp" || fail "frame_expect map"
+crop "$out/frame_map_start.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
+set -- $(map_origin "$out/frame_corner_start.png" 120 20 200 200) || fail "no map beside the hex information area"
+map_left=$1
+map_top=$2
+start_top=$map_top
+echo "map window at $map_left,$map_top"
+[ "$map_left" -eq 188 ] || fail "the map starts at x $map_left, not right of a 188 wide hex information area"
+
+# 4. A click on hex (3, 3) puts its coordinates in status-bar pane 2.
+set -- $("$expect" hex 3 3)
+timeout 5 xdotool mousemove $((map_left + $1)) $((map_top + $2))
+sleep 0.5
+timeout 5 xdotool click 1
+sleep 1
+shot frame_click.png
 set -- $(geometry "$frame")
 fw=$3
 fh=$4
-map_top=$(area_top "$out/frame_start.png" 150 0) || fail "no hex information area at the left"
-map_left=188
-echo "map window at $map_left,$map_top"
+"$expect" pane2 "$fw" 3 3 "$out/frame_pane2_expected.bmp" || fail "frame_expect pane2"
+crop "$out/frame_click.png" $(($1 + fw - 50)) $(($2 + fh - 20)) 50 20 "$out/frame_pane2_shown.png"
+d=$(differ "$out/frame_pane2_shown.png" "$out/frame_pane2_expected.bmp")
+[ "$d" = "0" ] || fail "pane 2 does not show (3, 3): $d pixels differ"
+echo "pane 2 shows the clicked hex"
 
-# 4. Resized to 900 x 700 (the map no longer fits): the hex information area stays 188 wide on the left.
+# 5. Resized to 900 x 700 (the map no longer fits): the hex information area
+# stays 188 wide on the left, the map fills the rest.
 timeout 5 xdotool windowsize --sync "$frame" 900 700 2>/dev/null || timeout 5 xdotool windowsize "$frame" 900 700
 sleep 2
-shot frame_900x700.png
 set -- $(geometry "$frame")
 [ "$3" -eq 900 ] && [ "$4" -eq 700 ] || fail "the window is $3x$4 after the resize"
+to_corner
+shot frame_900x700.png
+"$expect" map 800 600 0 0 3 3 "$out/frame_map_0.bmp" || fail "frame_expect map"
+crop "$out/frame_map_0.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
 # The tool bar may wrap to a second row at this width: the map starts lower.
-map_top=$(area_top "$out/frame_900x700.png" 150 0) || fail "no hex information area at the left after the resize"
-row=$((map_top + 200))
-[ "$(pixel "$out/frame_900x700.png" 187 $row)" = "$grey" ] || fail "the hex information area is narrower than 188"
-[ "$(pixel "$out/frame_900x700.png" 188 $row)" != "$grey" ] || fail "the hex information area is wider than 188"
-[ "$(pixel "$out/frame_900x700.png" 850 $row)" != "$grey" ] || fail "the map does not fill the rest"
-echo "resized: hex information area 188 wide, the map beside it"
+set -- $(map_origin "$out/frame_900x700.png" 120 20 200 200) || fail "no map after the resize"
+map_left=$1
+map_top=$2
+echo "resized: map window at $map_left,$map_top"
+[ "$map_left" -eq 188 ] || fail "after the resize the map starts at x $map_left"
 
-# 5. In the smaller window, one Right arrow from the top-left corner scrolls one column; the map shows what the headless map composes.
-timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
-timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
-timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
-sleep 1
-shot frame_corner.png
+# 6. One Right arrow from the top-left corner scrolls one column; the map shows
+# what the headless map composes, pixel for pixel, before and after.
 timeout 5 xdotool key --window "$frame" Right
 sleep 1
 shot frame_scrolled.png
-for step in "0 frame_corner" "1 frame_scrolled"; do
+"$expect" map 800 600 1 0 3 3 "$out/frame_map_1.bmp" || fail "frame_expect map"
+for step in "0 frame_900x700" "1 frame_scrolled"; do
   set -- $step
-  "$expect" map 800 600 "$1" 0 "$out/frame_map_$1.bmp" || fail "frame_expect map"
   crop "$out/$2.png" $map_left "$map_top" 600 400 "$out/frame_map_shown_$1.png"
   crop "$out/frame_map_$1.bmp" 0 0 600 400 "$out/frame_map_expected_$1.png"
   d=$(differ "$out/frame_map_shown_$1.png" "$out/frame_map_expected_$1.png")
@@ -156,7 +179,7 @@ for step in "0 frame_corner" "1 frame_scrolled"; do
 done
 echo "the map scrolls one column and shows its work surface"
 
-# 6. File/Exit (two clicks) leaves every "Options" key.
+# 7. File/Exit (two clicks) leaves every "Options" key.
 set -- $(geometry "$frame")
 timeout 5 xdotool mousemove $(($1 + 18)) $(($2 + 10))
 sleep 0.5
@@ -188,15 +211,18 @@ done
 grep -q "^blink=0" "$profile" || fail "the stored blink setting changed"
 echo "File/Exit wrote every Options key"
 
-# 7. Started again with "info" = 2: the hex information area lies along the top, 125 high.
+# 8. Started again with "info" = 2: the hex information area lies along the top, 125 high.
 sed -i 's/^info=.*/info=2/' "$profile"
 start frame_run2.log
 box=$(wait_window "Axis Command Report") || fail "no phase box at the second start"
+frame=$(wait_window "$title") || fail "no main window at the second start"
 press_ok "$box"
 gone "$box" || fail "the phase box stays after OK"
-sleep 1
+to_corner
 shot frame_info_top.png
-top=$(area_top "$out/frame_info_top.png" 600 0) || fail "no hex information area along the top"
-[ "$(pixel "$out/frame_info_top.png" 600 $((top + 124)))" = "$grey" ] || fail "the top area is less than 125 high"
-[ "$(pixel "$out/frame_info_top.png" 600 $((top + 125)))" != "$grey" ] || fail "the top area is more than 125 high"
+"$expect" map 800 600 0 0 16 13 "$out/frame_map_top.bmp" || fail "frame_expect map"
+crop "$out/frame_map_top.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
+set -- $(map_origin "$out/frame_info_top.png" 0 120 120 160) || fail "no map below the hex information area"
+echo "with the area along the top the map is at $1,$2"
+[ "$1" -eq 0 ] && [ "$2" -eq $((start_top + 125)) ] || fail "the map is at $1,$2, not 125 below the tool bar ($start_top)"
 echo "PASS: the demo battle in its window; screenshots in $out"

@@ -198,6 +198,7 @@ TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
     GameState battle;
     HexMap& map = battle.map;
     map = HexMap(40, 30);
+    battle.ResizeGrids();
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) map.RecordOf(x, y).terrain = (x + y) % 7 == 0 ? TerrainForest : TerrainClear;
     MapView view(&battle);
