@@ -5,6 +5,9 @@
 #include "mapview/HexInfoWnd.h"
 #include "shell/MainMenuData.h"
 #include "shell/MenuIds.h"
+#include "ai/GameState.h"
+#include "model/Sides.h"
+#include "model/TurnState.h"
 
 BEGIN_MESSAGE_MAP(MainFrame, FileFrame)
     ON_WM_CREATE(OnMainFrameCreate)
@@ -21,6 +24,8 @@ MainFrame::MainFrame(const char* startFileName, int startPlayMode, bool startWit
     RegisterGameMenuResources();
     Map->SetLeftPressCallback(NewCallback(this, &MainFrame::RefreshAfterHotSpotChange));
     Map->SetDoubleClickCallback(NewCallback(this, &MainFrame::OnMapSelectUnits));
+    Map->SetRightPressCallback(NewCallback(this, &MainFrame::OnMapOrder));
+    Map->SetLeftReleaseCallback(NewCallback(this, &MainFrame::OnMapOrderSelected));
 }
 
 MainFrame::~MainFrame() = default;
@@ -67,4 +72,55 @@ void MainFrame::OnMapSelectUnits()
         return;
     }
     HexInfo->SelectAllHexInfoUnits(true);
+}
+
+void MainFrame::OnMapOrder()
+{
+    RefreshStatus();
+    const HexCoord hot = Map->HotSpot();
+    const HexCoord target = Map->LastClickedHex();
+    if (!Game->map.IsOnMap(target.column, target.row)) return;
+    const int holder = Game->HexHolder(hot.column, hot.row);
+    const int targetHolder = Game->HexHolder(target.column, target.row);
+    const bool adjacent = DirectionTo(hot.column, hot.row, target.column, target.row).IsValidDirection();
+    if (!HasControl()) {
+        ShowStatusError("Invalid command while under Remote Control");
+        return;
+    }
+    if (!IsMoveMode()) {
+        FireFromHotSpot();
+    } else if (Game->turnState.phase == AssaultPhase) {
+        BeginAssaultAt(target.column, target.row);
+    } else if (Game->HexUnitsVisible(target.column, target.row) && targetHolder == OtherSide(holder) && adjacent) {
+        AssaultAdjacentHex();
+    } else {
+        MoveToHex(target.column, target.row);
+    }
+}
+
+void MainFrame::OnMapOrderSelected()
+{
+    const HexCoord hot = Map->HotSpot();
+    const HexCoord target = Map->LastClickedHex();
+    if (!Game->map.IsOnMap(target.column, target.row)) return;
+    const int holder = Game->HexHolder(hot.column, hot.row);
+    const int targetHolder = Game->HexHolder(target.column, target.row);
+    const bool adjacent = DirectionTo(hot.column, hot.row, target.column, target.row).IsValidDirection();
+    if (!HasControl()) {
+        ShowStatusError("Invalid command while under Remote Control");
+        return;
+    }
+    if (HexInfo->UnitList().GetSelCount() <= 0) {
+        PlaceHotSpot(target.column, target.row);
+        return;
+    }
+    if (!IsMoveMode()) {
+        FireFromHotSpot();
+        return;
+    }
+    const bool enemy = Game->HexUnitsVisible(target.column, target.row) && targetHolder == OtherSide(holder);
+    if ((enemy || Game->TestHexFlag(target.column, target.row, HexFireMarked)) && adjacent)
+        AssaultAdjacentHex();
+    else
+        MoveToHex(target.column, target.row);
 }

@@ -21,6 +21,8 @@ public:
     // The map's hot-spot and select-units callbacks.
     void RefreshAfterHotSpotChange();
     void OnMapSelectUnits();
+    void OnMapOrder();
+    void OnMapOrderSelected();
 
     DECLARE_MESSAGE_MAP()
 };

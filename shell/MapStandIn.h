@@ -33,6 +33,9 @@ public:
     void SetReachableHexes(const PairList& hexes) { (void)hexes; }
     void RedrawMarkers2D() {}
     void RedrawLineArea(int x0, int y0, int x1, int y1);
+    // The assault marker on the defending hex.
+    void SetAssaultMarkerShown(bool on) { assaultMarkerShown = on; }
+    bool AssaultMarkerShown() const { return assaultMarkerShown; }
 
     // Animation layer: nothing moves yet.
     void AnimateShot(int x, int y, int tx, int ty) { (void)x, (void)y, (void)tx, (void)ty; }
@@ -46,5 +49,6 @@ private:
     bool counters3D = true;
     int shadeMode = 0;
     int stackSelectionCount = 0;
+    bool assaultMarkerShown = false;
     HexCoord selectedUnitHex{-1, -1};
 };

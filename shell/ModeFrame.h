@@ -36,6 +36,38 @@ public:
     void RecordNotifications(bool on) { recordNotifications = on; }
     const std::vector<std::string>& Notifications() const { return notifications; }
 
+    // What a change becomes for the other party; nothing in mode 0.
+    void NotifyHexChanged(int x, int y) { (void)x, (void)y; Notified("NotifyHexChanged"); }
+    void NotifyUnitOrientation(int x, int y) { (void)x, (void)y; Notified("NotifyUnitOrientation"); }
+    void NotifyRailDamage(int x, int y) { (void)x, (void)y; Notified("NotifyRailDamage"); }
+    void NotifyUnitRemoved(int x, int y) { (void)x, (void)y; Notified("NotifyUnitRemoved"); }
+    void NotifyHexList(const void* hexes) { (void)hexes; Notified("NotifyHexList"); }
+    void NotifyStackMoved(int x, int y, int tx, int ty) { (void)x, (void)y, (void)tx, (void)ty; Notified("NotifyStackMoved"); }
+    void NotifyAiOrderIssued(const void* formation, int tx, int ty, int flag)
+    {
+        (void)formation, (void)tx, (void)ty, (void)flag;
+        Notified("NotifyAiOrderIssued");
+    }
+    void NotifyFireResolved(int position, int x, int y, int direction, int tx, int ty, bool helicopter)
+    {
+        (void)position, (void)x, (void)y, (void)direction, (void)tx, (void)ty, (void)helicopter;
+        Notified("NotifyFireResolved");
+    }
+    void NotifyStrikeResolved(int x, int y) { (void)x, (void)y; Notified("NotifyStrikeResolved"); }
+    void NotifyReport(const char* text) { lastReportRecord = text; Notified("NotifyReport"); }
+    void NotifyAirIntercept(int x, int y, int n, const void* airUnit)
+    {
+        (void)n, (void)airUnit;
+        lastAirRecordHex[0] = x, lastAirRecordHex[1] = y;
+        Notified("NotifyAirIntercept");
+    }
+    void NotifyHexArea(int x, int y) { (void)x, (void)y; Notified("NotifyHexArea"); }
+    void NotifyMineAttack(int x, int y) { (void)x, (void)y; Notified("NotifyMineAttack"); }
+    void NotifyInterdiction(int x, int y) { (void)x, (void)y; Notified("NotifyInterdiction"); }
+    const std::string& LastReportRecord() const { return lastReportRecord; }
+    const int* LastAirRecordHex() const { return lastAirRecordHex; }
+    void ClearNotifications() { notifications.clear(); }
+
     DECLARE_MESSAGE_MAP()
 
 protected:
@@ -47,4 +79,6 @@ protected:
 private:
     bool recordNotifications = false;
     std::vector<std::string> notifications;
+    std::string lastReportRecord;
+    int lastAirRecordHex[2] = {-1, -1};
 };
