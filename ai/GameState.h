@@ -9,4 +9,10 @@
 class GameState : public GameAiMove {
 public:
     GameState() = default;
+
+    // Whether one selected unit may fire that type (1 chemical weapons, 2 artillery mines).
+    bool CanUseFireType(int x, int y, const int* positions, int count, int type) const
+    {
+        return HasSpecialAmmunition(x, y, positions, count, type);
+    }
 };

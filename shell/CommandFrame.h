@@ -4,14 +4,24 @@
 // operation that applies the change or says why not, then fixed follow-ups),
 // and the moves, routes, A/I orders and fire orders that the map's orders call.
 
+#include <memory>
+
 #include "model/HexGeometry.h"
 #include "model/String.h"
 #include "shell/TurnFrame.h"
 
+class ArtDialog;
+
 class CommandFrame : public TurnFrame {
 public:
-    CommandFrame() = default;
-    ~CommandFrame() override = default;
+    CommandFrame();
+    ~CommandFrame() override;
+
+    // ---- Frame operations ----
+    void CreateDialogs() override;
+    void DestroyDialogs() override;
+    void PhaseHook() override;
+    void ToggleUnitIcons() override;
 
     static constexpr int kMaxSelected = 128;
 
@@ -45,10 +55,23 @@ public:
     void CarryOutFire(const int* positions, int n, int x, int y, int p, int tx, int ty);
     int FirstNonHqFirer(const int* positions, int n, int x, int y);
 
-    // The target position a dialog would ask for; a test may answer in its place.
-    virtual int AskFireTarget(const int* positions, int n, int x, int y, int tx, int ty);
+    int ChooseAirTarget(const Unit& airUnit, int tx, int ty);
+
+    // ---- The artillery dialog ----
+    void OnArtilleryDialog();
+    void OnArtillerySelected();
+    void OnArtilleryFind();
+    void FireFromArtilleryDialog(int id, int x, int y, int tx, int ty);
+
+    // ---- Air missions ----
+    void OnAirMission();
+    void StartAirMission(int x, int y, int n);
+    void FlyAirRecon(int x, int y, int n);
+    void FlyAirStrike(int x, int y, int n);
+    void ReportAirInterception(int n, bool byAir);
 
     int FireType = 0;
+    std::unique_ptr<ArtDialog> ArtilleryDialog;
 
     DECLARE_MESSAGE_MAP()
 
@@ -57,4 +80,6 @@ protected:
     // check. False (with the refusal shown) when the units are not the player's.
     bool TakeSelection(int& x, int& y, int* positions, int& n);
     static bool AltHeld();
+    // Marks an air unit as flown (and used up when it flies once only).
+    static void MarkFlown(Unit& airUnit);
 };

@@ -7,6 +7,7 @@
 #include "model/Random.h"
 #include "platform/core/Application.h"
 #include "shell/CommandFrame.h"
+#include "shell/FireDialogs.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ void CommandFrame::FireFromHotSpot()
 bool CommandFrame::ChooseFireType(const int* positions, int n, int x, int y)
 {
     FireType = 0;
-    (void)positions, (void)n, (void)x, (void)y;
+    if (!UseAlternateFire || !Game->CanUseSpecialAmmunition(x, y, positions, n)) return true;
+    AltFireDialog dialog("AltFireDialog", this, Game.get(), x, y, positions, n);
+    if (dialog.DoModal() != IDOK) return false;
+    FireType = dialog.Choice();
     return true;
 }
 
@@ -66,16 +70,26 @@ int CommandFrame::ChooseFireTarget(const int* positions, int n, int x, int y, in
     const int count = Game->UnitCountInHex(tx, ty);
     if (Game->HexSpotState(tx, ty) != 1) return static_cast<int>(NextRandom() * count) + 1;
     if (Game->NeedsTargetChoice(positions, n, x, y, tx, ty, FireType)) {
-        const int p = AskFireTarget(positions, n, x, y, tx, ty);
+        TargetDialog dialog("TargetDialog", this, Game.get(), positions, n, x, y, tx, ty);
+        dialog.List().SetUnitListBoxStyle(Map->GraphicalUnitIcons() ? 1 : 0);
+        const int p = dialog.DoModal() == IDOK ? dialog.ChosenPosition() : 0;
         UpdateWindow();
         return p;
     }
     return 1;
 }
 
-int CommandFrame::AskFireTarget(const int* positions, int n, int x, int y, int tx, int ty)
+int CommandFrame::ChooseAirTarget(const Unit& airUnit, int tx, int ty)
 {
-    (void)positions, (void)n, (void)x, (void)y, (void)tx, (void)ty;
+    const int count = Game->UnitCountInHex(tx, ty);
+    if (Game->HexSpotState(tx, ty) != 1) return static_cast<int>(NextRandom() * count) + 1;
+    if (Game->NeedsAirTargetChoice(airUnit, tx, ty)) {
+        TargetDialog dialog("TargetDialog", this, Game.get(), tx, ty);
+        dialog.List().SetUnitListBoxStyle(Map->GraphicalUnitIcons() ? 1 : 0);
+        const int p = dialog.DoModal() == IDOK ? dialog.ChosenPosition() : 0;
+        UpdateWindow();
+        return p;
+    }
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/MainMenuData.h"
 #include "shell/MenuIds.h"
 #include "ai/GameState.h"
+#include "shell/ArtDialog.h"
 #include "model/Sides.h"
 #include "model/TurnState.h"
 
@@ -83,11 +84,15 @@ void MainFrame::OnMapOrder()
     const int holder = Game->HexHolder(hot.column, hot.row);
     const int targetHolder = Game->HexHolder(target.column, target.row);
     const bool adjacent = DirectionTo(hot.column, hot.row, target.column, target.row).IsValidDirection();
+    const ArtilleryRecord* artillery = ArtilleryDialog ? ArtilleryDialog->GetSelectedArtillery() : nullptr;
     if (!HasControl()) {
         ShowStatusError("Invalid command while under Remote Control");
         return;
     }
-    if (!IsMoveMode()) {
+    if (artillery != nullptr) {
+        const ArtilleryRecord record = *artillery;
+        FireFromArtilleryDialog(record.id, record.x, record.y, target.column, target.row);
+    } else if (!IsMoveMode()) {
         FireFromHotSpot();
     } else if (Game->turnState.phase == AssaultPhase) {
         BeginAssaultAt(target.column, target.row);

@@ -15,6 +15,10 @@
 #include "shell/GameStatusBar.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
+#include "shell/FireDialogs.h"
+#include "shell/ReportDialog.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -236,10 +240,19 @@ TEST_F(CommandFrameTest, AnAltOrderGoesToTheDivisionAndItsHeadquartersFormations
     EXPECT_EQ(Pane0(f), "Cannot issue A/I orders for units from other side");
 }
 
-TEST_F(CommandFrameTest, AFireOrderShowsTheFireReport)
+TEST_F(CommandFrameTest, ACtrlRightClickOnTwoUnitsAsksForTheTargetThenReports)
 {
     RemoteFrame& f = StartOrdersBattle();
     Select(f, kInfantryX, kInfantryY, 2);
+    Names lines;
+    int selected = -2;
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        auto* list = d.GetItem<ListBox>(TargetDialog::kList);
+        for (int i = 0; i < list->GetCount(); ++i) lines.push_back(list->GetText(i).Std());
+        selected = list->GetCurSel();
+        list->UserClick(1);
+        d.UserPress(IDOK);
+    });
     // The enemy may answer with fire reports of its own.
     Names captions;
     for (int i = 0; i < 4; ++i)
@@ -250,11 +263,46 @@ TEST_F(CommandFrameTest, AFireOrderShowsTheFireReport)
     app->SetKeyState(VK_CONTROL, true);
     OrderAt(f, kEnemyX, kEnemyY);
     app->SetKeyState(VK_CONTROL, false);
-    ASSERT_FALSE(captions.empty()) << Pane0(f);
+    ASSERT_EQ(lines.size(), 2u) << Pane0(f);
+    EXPECT_EQ(lines[0].rfind("[160 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("] "), std::string::npos);
+    EXPECT_EQ(selected, 0);
+    ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.front(), "Fire Report");
     ASSERT_FALSE(f.Notifications().empty());
     EXPECT_EQ(f.Notifications().front(), "NotifyFireResolved");
     EXPECT_TRUE(f.ModifiedFlag);
+}
+
+TEST_F(CommandFrameTest, CancellingTheTargetDialogFiresNothing)
+{
+    RemoteFrame& f = StartOrdersBattle();
+    Select(f, kInfantryX, kInfantryY, 2);
+    hb().ExpectDialog("Target Dialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+    f.MoveMode = false;
+    OrderAt(f, kEnemyX, kEnemyY);
+    EXPECT_TRUE(f.Notifications().empty());
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+}
+
+TEST_F(CommandFrameTest, FireAtAnUnspottedHexDrawsItsTargetAndHidesTheReport)
+{
+    RemoteFrame& f = StartOrdersBattle();
+    f.Game->spotState[f.Game->turnState.sideToMove].At(kEnemyX, kEnemyY) = 0;
+    ASSERT_NE(f.Game->HexSpotState(kEnemyX, kEnemyY), 1);
+    Select(f, kInfantryX, kInfantryY, 2);
+    std::string shown;
+    hb().ExpectDialog("Fire Report", [&](Dialog& d) {
+        shown = d.GetDlgItemText(ReportDialog::kTextId).Std();
+        d.UserPress(IDOK);
+    });
+    for (int i = 0; i < 4; ++i) hb().ExpectDialog("Fire Report", [](Dialog& d) { d.UserPress(IDOK); });
+    f.MoveMode = false;
+    OrderAt(f, kEnemyX, kEnemyY);
+    EXPECT_EQ(std::count(hb().modalDialogs.begin(), hb().modalDialogs.end(), "Target Dialog"), 0);
+    EXPECT_EQ(shown, "Fire on empty or unspotted hex") << Pane0(f);
+    EXPECT_FALSE(f.LastReportRecord().empty());
+    EXPECT_EQ(f.LastReportRecord().find('<'), std::string::npos) << "the record carries the second texts";
 }
 
 TEST_F(CommandFrameTest, AnOrderOnAnAdjacentEnemyShowsTheAssaultStatusAndResolves)
