@@ -92,7 +92,10 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
     EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
     frame.UpdateMenu();
-    const std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    // The Command, Engineer and Assault menus.
+    for (unsigned id : MenuIds())
+        if ((id >= 301 && id <= 317) || (id >= 401 && id <= 404) || (id >= 501 && id <= 505)) live.insert(id);
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }
