@@ -23,6 +23,9 @@ constexpr int kNationSheetCount = 36;
 // The per-nation symbol sheets, in loading order.
 enum NationSheetId { kNation2DSmall, kNation2DLarge, kNation3DFull, kNation3DHalf, kNationSheetKinds };
 const char* NationSheetFileName(int which);
+// A picture of a nation's folder, keyed by its top-left pixel; null when the
+// file is missing or damaged, and for a nation outside 0..35.
+std::unique_ptr<BitmapSurface> LoadNationPicture(int nation, const char* fileName);
 
 // Cells of the common symbol sheet that the 2D unit layer draws.
 enum UnitLayerCell : int {

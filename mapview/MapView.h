@@ -2,9 +2,9 @@
 // The map window as the frames hold it: the top layer of the map window's
 // chain. It stands directly on the highest layer built so far.
 
-#include "mapview/MapUnits.h"
+#include "mapview/MapCounters.h"
 
-class MapView : public MapUnits {
+class MapView : public MapCounters {
 public:
-    using MapUnits::MapUnits;
+    using MapCounters::MapCounters;
 };

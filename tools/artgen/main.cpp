@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/artgen/CounterArt.h"
 #include "tools/artgen/MapArt.h"
 #include "tools/artgen/PresentationArt.h"
 #include "tools/artgen/ShellArt.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     const std::filesystem::path data = map.parent_path();
     if (!WriteUnitArt(data.string(), argc == 3 ? argv[2] : "")) {
         std::fprintf(stderr, "artgen: cannot write the unit pictures into %s\n", data.string().c_str());
+        return 1;
+    }
+    if (!WriteCounterArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the 3D unit pictures into %s\n", data.string().c_str());
         return 1;
     }
     if (!WriteShellArt(data.string())) {
