@@ -2,9 +2,9 @@
 // The map window as the frames hold it: the top layer of the map window's
 // chain. It stands directly on the highest layer built so far.
 
-#include "mapview/MapCounters.h"
+#include "mapview/MapAnimation.h"
 
-class MapView : public MapCounters {
+class MapView : public MapAnimation {
 public:
-    using MapCounters::MapCounters;
+    using MapAnimation::MapAnimation;
 };
