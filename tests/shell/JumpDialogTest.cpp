@@ -85,6 +85,8 @@ TEST_F(JumpDialogTest, OpensSizedAndCentredRedrawsEverySecondAndAClickPicksThePo
 TEST_F(JumpDialogTest, WithoutAMapItEndsAtOnce)
 {
     GameState none;
+    none.map.DestroyHexMap();
+    none.map.columns = none.map.rows = 0;
     MapView empty(&none);
     JumpDialog dialog("JumpDialog", &frame, &empty);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -94,8 +94,32 @@ to_corner() { # scrolls the map to its top-left corner
   sleep 1
 }
 
-# 1. The battle shows, with the Axis command report in the phase box.
+# 1. The introduction's clip and then the cover picture play on the black
+# backdrop; then the battle shows, with the Axis command report in the phase box.
+set -- $(timeout 10 identify -format "%w %h" cover.bmp)
+cover_x=$(((1280 - $1) / 2))
+cover_y=$(((1024 - $2) / 2))
 start frame_run1.log
+clip=""
+cover=""
+i=0
+while [ $i -lt 80 ] && [ -z "$cover" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended during the introduction"
+  timeout 20 import -window root "$out/frame_intro.png" 2>/dev/null || continue
+  crop "$out/frame_intro.png" $cover_x $cover_y "$1" "$2" "$out/frame_intro_centre.png"
+  if [ "$(differ "$out/frame_intro_centre.png" cover.bmp)" = "0" ]; then
+    cover=yes
+    mv "$out/frame_intro.png" "$out/frame_intro_cover.png"
+  elif [ -z "$clip" ] && timeout 10 convert "$out/frame_intro.png" -crop 8x8+0+0 +repage -format "%[fx:maxima.r+maxima.g+maxima.b]" info: | grep -q "^0" &&
+       ! timeout 10 convert "$out/frame_intro.png" -crop 64x64+608+480 +repage -format "%[fx:maxima.r+maxima.g+maxima.b]" info: | grep -q "^0$"; then
+    clip=yes
+    mv "$out/frame_intro.png" "$out/frame_intro_clip.png"
+  fi
+  i=$((i + 1))
+done
+[ -n "$clip" ] || fail "no introduction clip on a black backdrop"
+[ -n "$cover" ] || fail "no cover picture after the clip"
+echo "the introduction's clip and the cover picture played"
 box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 2
