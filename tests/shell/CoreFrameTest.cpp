@@ -9,6 +9,7 @@
 #include "mapview/HexInfoWnd.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
+#include "shell/PresentationDialogs.h"
 #include "shell/SoundWnd.h"
 #include "FrameFixture.h"
 
@@ -196,6 +197,22 @@ TEST_F(CoreFrameTest, FireWithSoundOffIn2DWaitsTheActionDelay)
     f.AnimateFire(unit->value, 1, 1, 2, 2);
     EXPECT_EQ(hb().Clock() - before, 1500u);
     EXPECT_EQ(f.SoundPlayer->StreamCount(), 0);
+}
+
+TEST_F(CoreFrameTest, TheNuclearVideoPlaysAfterItsMessageOnAFreshBackdrop)
+{
+    MainFrame& f = MakeFrame();
+    f.PlayRandomBackground();
+    hb().ExpectMessageBox("Nuclear War", IDOK);
+    hb().ExpectDialog("VideoDialog", [](Dialog&) {});
+    f.PlayNuclearVideo();
+    EXPECT_EQ(f.BackgroundSoundId, 0);
+    ASSERT_EQ(hb().messageBoxes.size(), 1u);
+    EXPECT_EQ(hb().messageBoxes[0].text, "Nuclear Scenario Termination Option invoked");
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    ASSERT_NE(f.Backdrop, nullptr);
+    app->PumpUntilIdle();
+    EXPECT_FALSE(f.Backdrop->IsWindowVisible());
 }
 
 TEST_F(CoreFrameTest, AnInactiveApplicationPausesTheEdgeScrolling)
