@@ -30,6 +30,7 @@
 #include "shell/OrgTree.h"
 #include "shell/ParameterDataDialog.h"
 #include "shell/UnitListBox.h"
+#include "tests/model/BattleFixture.h"
 
 using wxbackend::MirrorOf;
 
@@ -166,8 +167,8 @@ public:
 
 TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 {
-    GameState viewed;
-    MapView view(&viewed);  // loads the symbol sheet the lists draw from
+    GameState none;
+    MapView view(&none);  // loads the symbol sheet the lists draw from
     ASSERT_NE(MapSymbolPicture, nullptr);
     GameBase battle;
     battle.map.ResizeMap(3, 3);
@@ -195,13 +196,11 @@ TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 
 TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
 {
-    GameState battle;
-    HexMap& map = battle.map;
-    map = HexMap(40, 30);
-    battle.ResizeGrids();
+    BattleFixture<GameState> battle(40, 30);
+    HexMap& map = battle->map;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) map.RecordOf(x, y).terrain = (x + y) % 7 == 0 ? TerrainForest : TerrainClear;
-    MapView view(&battle);
+    MapView view(&battle.B());
     ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     JumpDialog dialog("JumpDialog", &frame, &view);
     ASSERT_TRUE(dialog.Create(&frame));
