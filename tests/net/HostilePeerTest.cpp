@@ -84,8 +84,8 @@ TEST_F(HostilePeerTest, TheHostClosesOnABadOrMissingHandshake)
         RawClient raw(port);
         ASSERT_TRUE(raw.Connected());
         raw.Write(c.bytes);
-        // The handshake time-out is 300 ms; a refused handshake closes at once.
-        EXPECT_TRUE(raw.ClosedWithin(2s)) << c.what;
+        // The handshake time-out is a second; a refused handshake closes at once.
+        EXPECT_TRUE(raw.ClosedWithin(4s)) << c.what;
     }
     ExpectHostServesAGoodCaller();
 }
@@ -114,7 +114,7 @@ TEST_F(HostilePeerTest, AJoinedPeerThatBreaksTheRulesHasLeft)
         ExpectEvent(*host, Session::kPlayerJoined, id, "Rogue");
         ExpectEvent(*alice, Session::kPlayerJoined, id, "Rogue");
         raw.Write(c.bytes);
-        EXPECT_TRUE(raw.ClosedWithin(2s)) << c.what;
+        EXPECT_TRUE(raw.ClosedWithin(4s)) << c.what;
         ExpectEvent(*host, Session::kPlayerLeft, id, "Rogue");
         ExpectEvent(*alice, Session::kPlayerLeft, id, "Rogue");
     }

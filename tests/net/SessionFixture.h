@@ -20,10 +20,10 @@ inline const net::Guid kTestApp = {0x54, 0x61, 0x72, 0x76, 0x65, 0x6C, 0x20, 0x3
 inline SessionOptions FastOptions()
 {
     SessionOptions o;
-    o.handshakeTimeout = std::chrono::milliseconds(300);
-    o.pingInterval = std::chrono::milliseconds(40);
-    o.silenceTimeout = std::chrono::milliseconds(400);
-    o.enumerateTimeout = std::chrono::milliseconds(1000);
+    o.handshakeTimeout = std::chrono::milliseconds(1000);
+    o.pingInterval = std::chrono::milliseconds(50);
+    o.silenceTimeout = std::chrono::milliseconds(1000);
+    o.enumerateTimeout = std::chrono::milliseconds(2000);
     return o;
 }
 

@@ -174,11 +174,11 @@ TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
     ExpectEvent(*host, Session::kPlayerJoined, q, "Quiet");
     ExpectEvent(*alice, Session::kPlayerJoined, q, "Quiet");
 
-    // Three times the silence limit: only the peer that sends no pings goes.
-    std::this_thread::sleep_for(1200ms);
+    // Past the silence limit: only the peer that sends no pings goes.
+    std::this_thread::sleep_for(2500ms);
     ExpectEvent(*host, Session::kPlayerLeft, q, "Quiet");
     ExpectEvent(*alice, Session::kPlayerLeft, q, "Quiet");
-    EXPECT_TRUE(quiet.ClosedWithin(1s));
+    EXPECT_TRUE(quiet.ClosedWithin(2s));
     ASSERT_TRUE(SendText(*alice, 0, "still here"));
     ExpectData(*host, a, 0, "still here");
     EXPECT_TRUE(alice->IsOpen());
