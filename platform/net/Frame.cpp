@@ -29,6 +29,21 @@ bool HoldsNul(std::span<const std::uint8_t> bytes)
 
 bool IsKnownType(std::uint8_t t) { return t >= 1 && t <= static_cast<std::uint8_t>(FrameType::Ping); }
 
+std::uint32_t LongestOf(FrameType type)
+{
+    switch (type) {
+    case FrameType::Data:
+        return kMaxFrameLength;
+    case FrameType::Joined:
+    case FrameType::Left:
+        return kFrameHeaderBytes - 4 + kMaxNameBytes;
+    case FrameType::Ping:
+        return kFrameHeaderBytes - 4;
+    default:
+        return kMaxHandshakeLength;
+    }
+}
+
 }  // namespace
 
 DecodeStatus DecodeFrame(std::span<const std::uint8_t> bytes, Frame& out, std::size_t& consumed,
@@ -42,7 +57,8 @@ DecodeStatus DecodeFrame(std::span<const std::uint8_t> bytes, Frame& out, std::s
     if (length < kFrameHeaderBytes - 4 || length > maxLength)
         return DecodeStatus::Malformed;
     // Type is checked as soon as it arrives, so a bad frame is dropped early.
-    if (bytes.size() >= 5 && !IsKnownType(bytes[4]))
+    if (bytes.size() >= 5 &&
+        (!IsKnownType(bytes[4]) || length > LongestOf(static_cast<FrameType>(bytes[4]))))
         return DecodeStatus::Malformed;
     if (bytes.size() - 4 < length)
         return DecodeStatus::Incomplete;

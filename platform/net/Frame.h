@@ -28,6 +28,9 @@ inline constexpr std::uint32_t kMaxFrameLength = 64u * 1024u * 1024u;
 // Length field, type, sender, target.
 inline constexpr std::size_t kFrameHeaderBytes = 13;
 inline constexpr std::size_t kMaxNameBytes = 79;
+// The length field of the longest handshake: header, ids, version, name. A
+// connection that has not shaken hands may send no more.
+inline constexpr std::uint32_t kMaxHandshakeLength = 9 + 16 + 4 + 16 + kMaxNameBytes;
 
 enum class FrameType : std::uint8_t {
     Hello = 1,        // caller -> host: join
@@ -51,8 +54,10 @@ enum class DecodeStatus { Incomplete, Complete, Malformed };
 
 // Reads one frame from the front of `bytes`. Complete: `out` holds it and
 // `consumed` its size. Incomplete: more bytes are needed (nothing is taken).
-// Malformed: a length outside 9..maxLength, an unknown type, or a payload that
-// does not fit its type (see IsWellFormed); the connection must be closed.
+// Malformed: a length outside 9..maxLength or longer than its type allows, an
+// unknown type, or a payload that does not fit its type (see IsWellFormed);
+// the connection must be closed. Both are known from the first five bytes, so
+// only a data frame may make a peer's input grow past a handshake's size.
 DecodeStatus DecodeFrame(std::span<const std::uint8_t> bytes, Frame& out, std::size_t& consumed,
                          std::uint32_t maxLength = kMaxFrameLength);
 

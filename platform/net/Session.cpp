@@ -554,8 +554,9 @@ struct Session::Impl {
         while (peer->state == PeerState::Handshaking || peer->state == PeerState::Joined) {
             Frame f;
             std::size_t n = 0;
-            const DecodeStatus status =
-                net::DecodeFrame(std::span(peer->received).subspan(used), f, n, net::kMaxFrameLength);
+            const std::uint32_t longest =
+                peer->state == PeerState::Handshaking ? net::kMaxHandshakeLength : net::kMaxFrameLength;
+            const DecodeStatus status = net::DecodeFrame(std::span(peer->received).subspan(used), f, n, longest);
             if (status == DecodeStatus::Incomplete)
                 break;
             if (status == DecodeStatus::Malformed) {

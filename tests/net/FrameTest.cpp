@@ -94,6 +94,7 @@ TEST(FrameTest, RefusesWhatNoPeerMaySend)
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
+        std::uint32_t maxLength = kMaxFrameLength;
     } cases[] = {
         {"length below the header", RawHeader(8, 5)},
         {"length over 64 MiB, refused from the length alone", {0x01, 0x00, 0x00, 0x04}},
@@ -106,11 +107,15 @@ TEST(FrameTest, RefusesWhatNoPeerMaySend)
         {"player name of 80 bytes", EncodeFrame(FrameType::Hello, 0, 0, Handshake80(80))},
         {"player name holding a NUL", EncodeFrame(FrameType::Hello, 0, 0, Handshake80(5, '\0'))},
         {"joined name of 80 bytes", EncodeFrame(FrameType::Joined, 2, 0, std::vector<std::uint8_t>(80, 'x'))},
+        // Lengths past what the type or the handshake allows, known from the header alone.
+        {"ping longer than empty", RawHeader(10, 8)},
+        {"hello longer than a handshake", RawHeader(kMaxHandshakeLength + 1, 1)},
+        {"data before the handshake", RawHeader(kMaxHandshakeLength + 1, 5), kMaxHandshakeLength},
     };
     for (const Case& c : cases) {
         Frame f;
         std::size_t used = 0;
-        EXPECT_EQ(DecodeStatus::Malformed, DecodeFrame(c.bytes, f, used)) << c.what;
+        EXPECT_EQ(DecodeStatus::Malformed, DecodeFrame(c.bytes, f, used, c.maxLength)) << c.what;
         EXPECT_EQ(0u, used) << c.what;
     }
 
