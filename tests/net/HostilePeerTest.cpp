@@ -57,10 +57,7 @@ std::vector<std::uint8_t> Length(std::uint32_t n)
 TEST_F(HostilePeerTest, TheHostClosesOnABadOrMissingHandshake)
 {
     StartHost();
-    net::Guid otherApp = kTestApp;
-    otherApp[7] ^= 0x10;
-    net::Guid otherInstance = host->Instance();
-    otherInstance[0] ^= 1;
+    const net::Guid otherApp = Other(kTestApp), otherInstance = Other(host->Instance());
     const net::Guid app = kTestApp, inst = host->Instance();
     const auto hello = HelloFrame();
     struct Case {
@@ -109,10 +106,8 @@ TEST_F(HostilePeerTest, AJoinedPeerThatBreaksTheRulesHasLeft)
     };
     for (const Case& c : cases) {
         RawClient raw(port);
-        const std::uint32_t id = RawJoin(raw, "Rogue");
+        const std::uint32_t id = RawJoinBeside(raw, "Rogue", *alice);
         ASSERT_NE(0u, id) << c.what;
-        ExpectEvent(*host, Session::kPlayerJoined, id, "Rogue");
-        ExpectEvent(*alice, Session::kPlayerJoined, id, "Rogue");
         raw.Write(c.bytes);
         EXPECT_TRUE(raw.ClosedWithin(4s)) << c.what;
         ExpectEvent(*host, Session::kPlayerLeft, id, "Rogue");
@@ -159,10 +154,8 @@ TEST_F(HostilePeerTest, AFloodIsReadOnlyAsFastAsItIsTakenAndOthersAreStillServed
     const std::uint32_t h = host->LocalPlayerId(), a = alice->LocalPlayerId();
     ExpectEvent(*host, Session::kPlayerJoined, a, "Alice");
     RawClient raw(port);
-    const std::uint32_t r = RawJoin(raw, "Flood");
+    const std::uint32_t r = RawJoinBeside(raw, "Flood", *alice);
     ASSERT_NE(0u, r);
-    ExpectEvent(*host, Session::kPlayerJoined, r, "Flood");
-    ExpectEvent(*alice, Session::kPlayerJoined, r, "Flood");
 
     constexpr int kRecords = 2048;  // 32 MiB, past what the sockets buffer
     const std::string body(16 * 1024, 'f');
@@ -265,8 +258,7 @@ TEST(FakeHostTest, ACallerRefusesAWrongAnswerAndLosesAHostThatBreaksTheRules)
             return net::EncodeFrame(FrameType::Welcome, host, you, net::EncodeHandshake(w));
         };
     };
-    net::Guid otherApp = kTestApp;
-    otherApp[1] ^= 4;
+    const net::Guid otherApp = Other(kTestApp);
     const net::Guid inst = {1, 2, 3};
     struct Case {
         const char* what;

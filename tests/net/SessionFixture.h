@@ -17,6 +17,13 @@
 inline const net::Guid kTestApp = {0x54, 0x61, 0x72, 0x76, 0x65, 0x6C, 0x20, 0x35,
                                    0x31, 0x2D, 0x74, 0x65, 0x73, 0x74, 0x00, 0x01};
 
+// Another id than `g`, for another game or session.
+inline net::Guid Other(net::Guid g)
+{
+    g[0] ^= 0x80;
+    return g;
+}
+
 inline SessionOptions FastOptions()
 {
     SessionOptions o;
@@ -115,6 +122,16 @@ protected:
         if (!w || w->type != net::FrameType::Welcome)
             return 0;
         return w->target;
+    }
+
+    // Joins a raw client while `member` is in; both it and the host hear of it.
+    std::uint32_t RawJoinBeside(RawClient& raw, const std::string& name, Session& member)
+    {
+        const std::uint32_t id = RawJoin(raw, name);
+        EXPECT_NE(0u, id) << name;
+        ExpectEvent(*host, Session::kPlayerJoined, id, name);
+        ExpectEvent(member, Session::kPlayerJoined, id, name);
+        return id;
     }
 
     std::unique_ptr<Session> host;

@@ -26,9 +26,7 @@ TEST_F(SessionTest, EnumerationAsksOneHostForItsSession)
     EXPECT_EQ(host->Instance(), found[0].instance);
 
     // Another game is not answered; an empty port ends the list at once.
-    net::Guid other = kTestApp;
-    other[15] ^= 1;
-    Session stranger(other, 0, FastOptions());
+    Session stranger(Other(kTestApp), 0, FastOptions());
     EXPECT_TRUE(stranger.EnumerateSessions("127.0.0.1", port, found));
     EXPECT_TRUE(found.empty());
     host->Close();
@@ -169,10 +167,8 @@ TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
     const std::uint32_t a = alice->LocalPlayerId();
     ExpectEvent(*host, Session::kPlayerJoined, a, "Alice");
     RawClient quiet(port);
-    const std::uint32_t q = RawJoin(quiet, "Quiet");
+    const std::uint32_t q = RawJoinBeside(quiet, "Quiet", *alice);
     ASSERT_NE(0u, q);
-    ExpectEvent(*host, Session::kPlayerJoined, q, "Quiet");
-    ExpectEvent(*alice, Session::kPlayerJoined, q, "Quiet");
 
     // Past the silence limit: only the peer that sends no pings goes.
     std::this_thread::sleep_for(2500ms);
@@ -187,14 +183,10 @@ TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
 TEST_F(SessionTest, JoinFailsForAnotherGameOrSessionOrNoHost)
 {
     StartHost();
-    net::Guid otherApp = kTestApp;
-    otherApp[0] ^= 0x80;
-    net::Guid otherInstance = host->Instance();
-    otherInstance[3] ^= 1;
-    Session wrongGame(otherApp, 0, FastOptions());
+    Session wrongGame(Other(kTestApp), 0, FastOptions());
     EXPECT_FALSE(wrongGame.Join("127.0.0.1", port, host->Instance(), "W"));
     Session wrongSession(kTestApp, 0, FastOptions());
-    EXPECT_FALSE(wrongSession.Join("127.0.0.1", port, otherInstance, "W"));
+    EXPECT_FALSE(wrongSession.Join("127.0.0.1", port, Other(host->Instance()), "W"));
     EXPECT_FALSE(wrongSession.LastError().empty());
     Session tooLong(kTestApp, 0, FastOptions());
     EXPECT_FALSE(tooLong.Join("127.0.0.1", port, host->Instance(), std::string(80, 'n')));
