@@ -432,6 +432,9 @@ struct Session::Impl {
             }
             return true;
         }
+        // Id 0 would pass for the system itself.
+        if (f.type != FrameType::Ping && !IsPlayerId(f.sender))
+            return false;
         switch (f.type) {
         case FrameType::Ping:
             return true;

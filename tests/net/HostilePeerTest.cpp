@@ -280,18 +280,25 @@ TEST(FakeHostTest, ACallerRefusesAWrongAnswerAndLosesAHostThatBreaksTheRules)
         EXPECT_FALSE(caller.IsOpen()) << c.what;
     }
 
-    // Joined, then a record holding a NUL: the session is lost.
-    FakeHost rogue([&](const net::Handshake& hello) {
-        auto bytes = welcome(kTestApp, net::kProtocolVersion, 1, 2)(hello);
-        const auto bad = net::EncodeFrame(FrameType::Data, 1, 0, std::vector<std::uint8_t>{'s', 0});
-        bytes.insert(bytes.end(), bad.begin(), bad.end());
-        return bytes;
-    });
-    Session caller(kTestApp, 0, FastOptions());
-    ASSERT_TRUE(caller.Join("127.0.0.1", rogue.port, inst, "Caller"));
-    EXPECT_EQ(2u, caller.LocalPlayerId());
-    SessionMessage m;
-    ASSERT_TRUE(caller.WaitForMessage(5s) && caller.Receive(m));
-    EXPECT_EQ(Session::kSessionLost, m.systemType);
-    EXPECT_FALSE(caller.IsOpen());
+    // Joined, then a frame a host may not send: the session is lost.
+    const std::vector<std::uint8_t> broken[] = {
+        net::EncodeFrame(FrameType::Data, 1, 0, std::vector<std::uint8_t>{'s', 0}),
+        net::EncodeFrame(FrameType::Data, 0, 2, net::AsBytes("s0")),
+        net::EncodeFrame(FrameType::Joined, Session::kNobody, 0, net::AsBytes("Ghost")),
+        net::EncodeFrame(FrameType::Hello, 1, 2, std::vector<std::uint8_t>(36, 1)),
+    };
+    for (const auto& bad : broken) {
+        FakeHost rogue([&](const net::Handshake& hello) {
+            auto bytes = welcome(kTestApp, net::kProtocolVersion, 1, 2)(hello);
+            bytes.insert(bytes.end(), bad.begin(), bad.end());
+            return bytes;
+        });
+        Session caller(kTestApp, 0, FastOptions());
+        ASSERT_TRUE(caller.Join("127.0.0.1", rogue.port, inst, "Caller"));
+        EXPECT_EQ(2u, caller.LocalPlayerId());
+        SessionMessage m;
+        ASSERT_TRUE(caller.WaitForMessage(5s) && caller.Receive(m));
+        EXPECT_EQ(Session::kSessionLost, m.systemType);
+        EXPECT_FALSE(caller.IsOpen());
+    }
 }
