@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -165,7 +166,6 @@ struct Session::Impl {
     asio::steady_timer lingerTimer{io};
     std::vector<PeerPtr> peers;
     std::uint32_t nextId = 1;
-    std::uint32_t hostId = 0;  // on a caller: the host's player id
     bool shuttingDown = false;
 
     // --- shared: the inbox, and the host's members for Send
@@ -421,7 +421,6 @@ struct Session::Impl {
             peer->handshakeTimer.cancel();
             peer->state = PeerState::Joined;
             peer->id = f.sender;
-            hostId = f.sender;
             localId = f.target;
             sessionName = h->name;
             open = true;
