@@ -196,3 +196,12 @@ TEST_F(SessionTest, JoinFailsForAnotherGameOrSessionOrNoHost)
     Session nobody(kTestApp, 0, FastOptions());
     EXPECT_FALSE(nobody.Join("127.0.0.1", empty, host->Instance(), "N"));
 }
+
+TEST_F(SessionTest, HostingOnAPortInUseFails)
+{
+    StartHost();
+    Session second(kTestApp, 0, FastOptions());
+    EXPECT_FALSE(second.Host(port, "Tarvel '51", "Second"));
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_NE(std::string::npos, second.LastError().find(std::to_string(port)));
+}
