@@ -153,7 +153,7 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(frame.IsWindowEnabled());
     EXPECT_FALSE(dlg.IsCreated());
-    EXPECT_EQ(nullptr, GetFocus());
+    EXPECT_EQ(&frame, GetFocus());  // nothing had the keyboard before: the owner takes it
     EXPECT_EQ(16, dlg.list.GetItemHeight());
     EXPECT_EQ(std::vector<int>{}, dlg.list.drawn);
     EXPECT_EQ((std::vector<std::string>{"Target Dialog"}), hb().modalDialogs);
