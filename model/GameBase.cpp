@@ -411,11 +411,16 @@ void GameBase::CheckSupplyUnitsRule()
 
 void GameBase::SetBridgeDamage(int x, int y, DirectionSet set)
 {
-    bridgeDamage.At(x, y) = set;
+    SetBothSidesOfHexsides(bridgeDamage, x, y, set);
+}
+
+void GameBase::SetBothSidesOfHexsides(HexGrid<DirectionSet>& grid, int x, int y, DirectionSet set)
+{
+    grid.At(x, y) = set;
     for (Direction d(Direction::Up); d.IsValidDirection(); d.NextDirection()) {
         Pair neighbour;
         if (!map.NeighborHex(d, x, y, neighbour)) continue;
-        DirectionSet& other = bridgeDamage.At(neighbour.x, neighbour.y);
+        DirectionSet& other = grid.At(neighbour.x, neighbour.y);
         if (set.HasDirection(d))
             other.AddDirections(d.OppositeDirection());
         else

@@ -353,6 +353,8 @@ private:
     bool FailScenario(const char* text);
     std::vector<UnitNode*> ResolveStackPositions(int x, int y, const int* positions, int count) const;
     void MarkVacatedIfEmpty(int x, int y);
+    // The set in the hex, and each side of it mirrored in the neighbour.
+    void SetBothSidesOfHexsides(HexGrid<DirectionSet>& grid, int x, int y, DirectionSet set);
 
 public:
     // ==== Weather and visibility (Weather.cpp) ====
@@ -399,4 +401,61 @@ public:
     // The operation (null: none chosen) must belong to the strategy; the
     // strategy is removed from the list and freed.
     void ApplyStrategyDecision(const Operation* operation, StrategyList::Node* strategy, IntList& arrived);
+
+    // ==== Operations only the scenario editor calls (GameBaseEditing.cpp) ====
+    // Moves everything placed on the hexes by (dx, dy); the terrain stays.
+    // Contents moved off the map are lost.
+    void ShiftMapContents(int dx, int dy);
+    // Both sides of every hexside agree, as for bridge damage.
+    void SetAntiTankDitches(int x, int y, DirectionSet set);
+    void SetSupplySource(int x, int y, std::int32_t side, std::int32_t value);
+    void SetSamSite(int x, int y, std::int32_t side, std::int32_t range);
+    // The side to move of the record becomes the scenario's first side.
+    void SetTurnState(const TurnState& record);
+    void SetVictoryLevels(std::int32_t majorDefeat, std::int32_t minorDefeat, std::int32_t minorVictory,
+                          std::int32_t majorVictory);
+    // The current value is kept inside the range; the maximum wins when the
+    // range is empty.
+    void SetVisibilityRange(std::int32_t current, std::int32_t minimum, std::int32_t maximum);
+    void SetGroundConditions(std::int32_t current, std::int32_t best, std::int32_t worst);
+
+    // Record constructors: units are copied with their attached units.
+    static AirAvailabilityChange MakeAirAvailabilityChange(const IntList& units, const DateTime& date,
+                                                           bool available);
+    static UnitGroup MakeUnitGroup(const UnitList& units, std::int32_t protection, std::int32_t scatter,
+                                   std::uint32_t flags, std::int32_t column, std::int32_t row);
+    static Reinforcement MakeReinforcement(const UnitList& units, std::int32_t year, std::int32_t month,
+                                           std::int32_t day, std::int32_t hour, std::int32_t probability,
+                                           std::int32_t protection, std::int32_t scatter, std::uint32_t flags,
+                                           std::int32_t column, std::int32_t row);
+    static Release MakeRelease(const DateTime& date, std::int32_t probability, OobNode* organization,
+                               bool triggered);
+    static Withdrawal MakeWithdrawal(const DateTime& date, std::int32_t probability, OobNode* organization);
+    static SupplyVariation MakeSupplyVariation(const DateTime& date, std::int32_t probability, bool oneTime,
+                                               std::int32_t side, std::int32_t change);
+    static Strategy MakeStrategy(const String& name, std::int32_t side, const DateTime& date);
+    static Operation MakeOperation(const String& name);
+    static PresetAiOrder MakePresetAiOrder(OobNode* organization, std::int32_t column, std::int32_t row);
+    // A copy of the record goes in before the node; a null node appends.
+    static ReinforcementList::Node* InsertReinforcementBefore(ReinforcementList& list,
+                                                              ReinforcementList::Node* node,
+                                                              const Reinforcement& group);
+    static ReleaseList::Node* InsertReleaseBefore(ReleaseList& list, ReleaseList::Node* node,
+                                                  const Release& release);
+    static void ClearOperations(Strategy& strategy);
+    static void DestroyOperationBody(Operation& operation);
+    // The editor's form: the counts stand at the start of their lines. True
+    // while the stream is good.
+    static bool EditorWriteStrategy(const Strategy& strategy, std::ostream& stream);
+    static bool EditorWriteOperation(const Operation& operation, std::ostream& stream);
+
+    // Set by the editor: WriteScenario writes strategies in the editor's form.
+    bool editorStrategyForm = false;
+
+private:
+    void ShiftHexLayers(int dx, int dy);
+    void ShiftReinforcementHexes(int dx, int dy);
+    void ShiftAiOrders(int dx, int dy);
+    void ShiftAiBridgeOrders(int dx, int dy);
+    void ShiftDeployHexes(int dx, int dy);
 };

@@ -186,6 +186,15 @@ public:
     // "<own view|opponent's view>"
     String DualViewUnitName(const Unit& unit, int x, int y) const;
 
+    // ---- Operations only the scenario editor calls (GameParametersEditing.cpp) ----
+    // Places a copy of the unit at the bottom of the stack unless the hex
+    // holds the other side or (off the map edge) the stack would be too big;
+    // the empty text on success, else the refusal.
+    String CheckPlacement(const Unit& unit, int x, int y);
+    // An amphibious group over the stacking limit at its arrival hex; false
+    // for a group without one.
+    bool ExceedsTravelStacking(const UnitGroup& group) const;
+
     // ---- Fields, in declaration order ----
     // While set, the seen-hazard tests count every hex as seen; the route
     // search clears it while it prices steps.

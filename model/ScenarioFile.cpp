@@ -547,7 +547,10 @@ bool GameBase::WriteScenario(std::ostream& stream) const
     writeValues(SectionAirStrikes, airStrikes);
     for (const Strategy& r : strategies) {
         stream << SectionStrategies << ' ';
-        r.WriteStrategy(stream);
+        if (editorStrategyForm)
+            EditorWriteStrategy(r, stream);
+        else
+            r.WriteStrategy(stream);
         stream << '\n';
     }
     stream << "0\n";

@@ -28,6 +28,15 @@ public:
     std::int32_t lastTurn = 1;
 
     void ResetTurnState();
+    // A record at turn 1 of 1, as the editor's header starts one.
+    void InitTurnState(const DateTime& start, std::int32_t side, std::int32_t firstPhase)
+    {
+        *this = TurnState();
+        date = start;
+        sideToMove = side;
+        phase = firstPhase;
+    }
+    void CopyTurnState(const TurnState& source) { *this = source; }
 
     // year month day hour side phase turn lastTurn. A negative turn is kept as 0.
     // Side and phase are kept only when all eight numbers were read and both lie

@@ -4,10 +4,12 @@
 // end of the battle) with no orders given, printing every command report and
 // the end-of-battle result; --seed S fixes the random generator and
 // --rules MASK the optional rules (default: the game's default choice).
+// With --units the summary is followed by one line per hex holding units.
 // Exit status 1 when the scenario does not load or cannot be written.
 //
 //   scncheck data/demo.scn
 //   scncheck data/demo.scn --write /tmp/demo.scn
+//   scncheck data/demo.scn --units
 //   scncheck data/demo.scn --advance 1000 --seed 1
 
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "model/GameBase.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "tools/scncheck/HexUnits.h"
 #include "tools/scncheck/PlayThrough.h"
 #include "tools/scncheck/ScenarioSummary.h"
 
@@ -33,7 +36,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: scncheck SCENARIO [--write FILE]\n"
+    std::cerr << "usage: scncheck SCENARIO [--write FILE] [--units]\n"
                  "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n";
     return 2;
 }
@@ -58,6 +61,7 @@ int main(int argc, char** argv)
     std::string input;
     std::string output;
     bool advance = false;
+    bool units = false;
     PlayThroughOptions play;
     play.rules = DefaultOptionalRules;
     for (int i = 1; i < argc; ++i) {
@@ -66,6 +70,8 @@ int main(int argc, char** argv)
         if (arg == "--write") {
             if (++i >= argc) return Usage();
             output = argv[i];
+        } else if (arg == "--units") {
+            units = true;
         } else if (arg == "--advance") {
             if (++i >= argc || !ParseNumber(argv[i], 1000000, n)) return Usage();
             advance = true;
@@ -83,7 +89,7 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (input.empty() || (advance && !output.empty())) return Usage();
+    if (input.empty() || (advance && (!output.empty() || units))) return Usage();
 
     SetSideNames("Russian", "Axis");
     AppTitleText = String(kTarvelAppTitle);
@@ -107,6 +113,7 @@ int main(int argc, char** argv)
         return 1;
     }
     WriteScenarioSummary(std::cout, *battle);
+    if (units) WriteHexUnits(std::cout, *battle);
 
     if (!output.empty()) {
         std::ofstream out(output, std::ios::out | std::ios::binary | std::ios::trunc);
