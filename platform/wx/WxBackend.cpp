@@ -42,6 +42,17 @@ public:
 
 int ScrollBarWidth() { return 16; }
 
+// wxGTK holds back a top-level window's first showing until the window
+// manager has told the frame's extents; the first window of the program then
+// stayed unmapped under openbox. Shown at once, it is placed when the extents come.
+struct ShowAtOnce : wxTopLevelWindow {
+    static void Set(wxTopLevelWindow* top)
+    {
+        bool wxTopLevelWindow::*defer = &ShowAtOnce::m_deferShow;
+        top->*defer = false;
+    }
+};
+
 
 wxRect ToWxRect(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -245,6 +256,7 @@ void WxBackend::CreateTopLevel(Window& w, Mirror& m)
         d->SetClientSize(r.Width(), r.Height());
         top = d;
     }
+    ShowAtOnce::Set(top);
     m.outer = top;
     m.client = top;
     // Keys go to the native focus: the window itself takes it when no control has it.

@@ -234,7 +234,12 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     wxSize client = MirrorOf(dialog)->outer->GetClientSize();
     Size want = DialogRectToPixels(0, 0, 200, 120).GetSize();
     EXPECT_EQ(client, wxSize(want.cx, want.cy));
+    // A window manager places the window once it has framed it.
     Rect where = dialog.GetWindowRect();
+    for (int i = 0; i < 50 && MirrorOf(dialog)->outer->GetScreenPosition() != wxPoint(where.left, where.top); ++i) {
+        wxMilliSleep(20);
+        Settle(app);
+    }
     EXPECT_EQ(MirrorOf(dialog)->outer->GetScreenPosition(), wxPoint(where.left, where.top));
 
     // The program's changes show.

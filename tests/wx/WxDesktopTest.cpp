@@ -30,6 +30,16 @@ namespace {
 
 bool HaveXdotool() { return std::system("command -v xdotool > /dev/null") == 0; }
 
+// Giving a window the keyboard: through the window manager when one runs
+// (run_wx.sh says so), else straight to the X server.
+std::string FocusTo(const std::string& title)
+{
+    const char* wm = std::getenv("TARVEL_TEST_WM");
+    bool managed = wm != nullptr && std::string(wm) == "1";
+    return "search --sync --limit 1 --onlyvisible --name '^" + title + "$' " +
+           (managed ? "windowactivate windowfocus --sync" : "windowfocus --sync");
+}
+
 // Runs xdotool now; the keys reach the program when its loop runs next.
 bool Xdo(const std::string& args) { return std::system(("timeout 10 xdotool " + args).c_str()) == 0; }
 
@@ -37,8 +47,9 @@ bool Xdo(const std::string& args) { return std::system(("timeout 10 xdotool " + 
 // once the window shows (the program is inside a native modal by then).
 void XdoLater(const std::string& title, const std::string& keys)
 {
-    std::string cmd = "(sleep 0.4; timeout 10 xdotool search --sync --onlyvisible --name '^" + title +
-                      "$' windowfocus --sync key --delay 100 " + keys + ") > /dev/null 2>&1 &";
+    // The window needs a moment after it has the focus before GTK hears keys.
+    std::string cmd = "(sleep 0.4; timeout 10 xdotool " + FocusTo(title) + "; sleep 0.3; timeout 10 xdotool key --delay 100 " +
+                      keys + ") > /dev/null 2>&1 &";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -61,10 +72,7 @@ bool WaitUntil(Application& app, const std::function<bool()>& done)
     return done();
 }
 
-bool FocusWindow(const char* title)
-{
-    return Xdo(std::string("search --sync --onlyvisible --name '^") + title + "$' windowfocus --sync");
-}
+bool FocusWindow(const char* title) { return Xdo(FocusTo(title)); }
 
 enum : unsigned { ID_OPEN_DIALOG = 201, ID_UNITS = 301, ID_GRID = 302, ID_HIDDEN = 303 };
 
@@ -158,7 +166,7 @@ public:
     // Keys typed now, then the loop runs until they have arrived.
     void Type(const std::string& keys, const std::function<bool()>& arrived)
     {
-        ASSERT_TRUE(Xdo("search --onlyvisible --name '^Desktop Settings$' windowfocus --sync key --delay 60 " + keys));
+        ASSERT_TRUE(Xdo(FocusTo("Desktop Settings") + " key --delay 60 " + keys));
         ASSERT_TRUE(WaitUntil(*Application::Get(), arrived)) << "after " << keys << ", focus on " << FocusId();
     }
     std::function<void(ScriptedDialog&)> script;
@@ -255,7 +263,7 @@ TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
     ScriptedDialog dialog(&frame, [&](ScriptedDialog& d) {
         EXPECT_EQ(d.FocusId(), static_cast<unsigned>(ID_NAME));
         for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(Xdo("search --onlyvisible --name '^Desktop Settings$' windowfocus --sync key Tab"));
+            ASSERT_TRUE(Xdo(FocusTo("Desktop Settings") + " key Tab"));
             for (int k = 0; k < 15; ++k) {
                 wxMilliSleep(20);
                 Settle(*Application::Get(), 2);
@@ -295,8 +303,9 @@ TEST_F(WxDesktop, DialogLayoutFitsTheText)
         wxRect owner = Native()->GetScreenRect();
         wxPoint mc(mine.x + mine.width / 2, mine.y + mine.height / 2);
         wxPoint oc(owner.x + owner.width / 2, owner.y + owner.height / 2);
+        // A window manager's frames may shift it by the difference of their captions.
         EXPECT_LE(std::abs(mc.x - oc.x), 2);
-        EXPECT_LE(std::abs(mc.y - oc.y), 2);
+        EXPECT_LE(std::abs(mc.y - oc.y), 12);
 
         std::vector<wxRect> rects;
         for (Control* c : d.Controls()) {

@@ -12,6 +12,8 @@ if [ "$mode" = "bare" ]; then
   exec xvfb-run -a -n "$start" -s "-screen 0 1920x1080x24" "$@"
 fi
 command -v openbox > /dev/null || { echo "openbox is not installed (scripts/deps)"; exit 1; }
+# The tests ask the window manager to give windows the keyboard.
+export TARVEL_TEST_WM=1
 exec xvfb-run -a -n "$start" -s "-screen 0 1920x1080x24" sh -c '
   openbox --sm-disable > openbox.log 2>&1 &
   wm=$!
