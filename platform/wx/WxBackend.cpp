@@ -362,6 +362,7 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
         if (m != nullptr) {
+            ++m->menusOpen;
             // The update pass before the menu shows; the native items follow in place.
             w->SendMessage(WM_INITMENUPOPUP, 0, 0);
             if (WindowOf(h) == w && w->GetMenu() != nullptr) {

@@ -190,7 +190,7 @@ protected:
         frame.ShowWindow(SW_SHOW);
         Settle(app);
         ASSERT_TRUE(FocusWindow("Desktop Frame"));
-        Settle(app);
+        Pause(300);  // GTK hears keys once it has taken the focus in
     }
     void TearDown() override
     {
@@ -202,6 +202,18 @@ protected:
         Settle(app);
     }
     wxFrame* Native() { return static_cast<wxFrame*>(MirrorOf(frame)->outer); }
+    void Pause(int ms)
+    {
+        for (int i = 0; i < ms / 20; ++i) {
+            wxMilliSleep(20);
+            Settle(app, 2);
+        }
+    }
+    bool OpenMenu(const std::string& keys)
+    {
+        return Xdo("key " + keys) && WaitUntil(app, [&] { return MenuOpen(); });
+    }
+    bool CloseMenu() { return Xdo("key Escape") && WaitUntil(app, [&] { return !MenuOpen(); }); }
     bool MenuOpen() { return MirrorOf(frame)->menusOpen > 0; }
     Application app{"WxDesktop"};
     DesktopFrame frame;
@@ -221,22 +233,23 @@ TEST_F(WxDesktop, MenusAreRightFromTheFirstOpeningAndKeysFindTheirWay)
     wxCommandEvent hidden(wxEVT_MENU, wxbackend::kMenuIdBase + ID_HIDDEN);
     Native()->GetEventHandler()->ProcessEvent(hidden);
 
-    // Alt with a letter that no accelerator takes goes to the native menu bar,
-    // not to the frame; an accelerator's Alt key is the frame's.
-    ASSERT_TRUE(Xdo("key alt+f F10"));
-    ASSERT_TRUE(Xdo("key Escape Escape"));
+    // Alt+F opens the menu, Esc closes it; Alt+O is an accelerator and opens none.
+    ASSERT_TRUE(OpenMenu("alt+f"));
+    ASSERT_TRUE(CloseMenu());
     ASSERT_TRUE(Xdo("key alt+o"));
     ASSERT_TRUE(WaitUntil(app, [&] { return frame.dialogs == 1; }));
-    EXPECT_TRUE(WaitUntil(app, [&] { return !MenuOpen(); }));
+    EXPECT_FALSE(MenuOpen());
     EXPECT_EQ(std::count(frame.keys.begin(), frame.keys.end(), static_cast<unsigned>('F')), 0);
-    EXPECT_EQ(std::count(frame.keys.begin(), frame.keys.end(), static_cast<unsigned>(VK_F10)), 0);
 
-    // The check mark changes from the menu: the same bar, brought up to date.
-    wxCommandEvent units(wxEVT_MENU, wxbackend::kMenuIdBase + ID_UNITS);
-    Native()->GetEventHandler()->ProcessEvent(units);
-    ASSERT_TRUE(WaitUntil(app, [&] { return frame.units; }));
+    // The check mark changes from the menu: the same bar, and the next menu
+    // still closes with Esc.
+    ASSERT_TRUE(OpenMenu("alt+v"));
+    ASSERT_TRUE(Xdo("key u"));
+    ASSERT_TRUE(WaitUntil(app, [&] { return frame.units && !MenuOpen(); }));
     EXPECT_EQ(Native()->GetMenuBar(), bar);
     EXPECT_TRUE(bar->FindItem(wxbackend::kMenuIdBase + ID_UNITS)->IsChecked());
+    ASSERT_TRUE(OpenMenu("alt+v"));
+    ASSERT_TRUE(CloseMenu());
 
     // A dialog after it takes keys.
     ScriptedDialog dialog(&frame, [](ScriptedDialog& d) {
