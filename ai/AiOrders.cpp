@@ -12,14 +12,14 @@ std::int64_t Wide(std::int32_t v) { return v; }
 
 std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 
+// Read as the status words are: a negative word is taken modulo 2^32. False
+// for a word outside 32 bits, which still leaves the stream good.
 bool ReadFlagsWord(std::istream& stream, std::uint32_t& flags)
 {
     long long v;
     if (!(stream >> v)) return false;
-    if (v < 0 || v > static_cast<long long>(std::numeric_limits<std::uint32_t>::max())) {
-        stream.setstate(std::ios::failbit);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > static_cast<long long>(std::numeric_limits<std::uint32_t>::max()))
         return false;
-    }
     flags = static_cast<std::uint32_t>(v);
     return true;
 }
@@ -195,13 +195,10 @@ bool AiOrder::ReadAiOrder(std::istream& stream, const OrderOfBattle& oob)
         return false;
     }
     if (!(stream >> scanCode >> hqX >> hqY)) return false;
+    const bool flagsFit = ReadFlagsWord(stream, flags);
+    if (!(stream >> front1X >> front1Y >> front2X >> front2Y)) return false;
     // The movement step sweeps with this code; any other value would never end a sweep.
-    if (scanCode < 0 || scanCode >= ScanCodeCount) {
-        stream.setstate(std::ios::failbit);
-        return false;
-    }
-    if (!ReadFlagsWord(stream, flags)) return false;
-    return static_cast<bool>(stream >> front1X >> front1Y >> front2X >> front2Y);
+    return flagsFit && scanCode >= 0 && scanCode < ScanCodeCount;
 }
 
 // ---- Order lists ----
@@ -234,14 +231,20 @@ bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBa
     if (!(stream >> count)) return false;
     for (long long i = 0; i < count; ++i) {
         AiOrder order;
-        if (!order.ReadAiOrder(stream, oob) || !stream) return false;
-        if (map && !AiOrderFitsMap(order, *map)) {
-            stream.setstate(std::ios::failbit);
-            return false;
-        }
+        const bool fits = order.ReadAiOrder(stream, oob);
+        if (!stream) return false;
+        // A record that read but does not fit is dropped alone.
+        if (!fits || (map && !AiOrderFitsMap(order, *map))) continue;
         AddAiOrderRecord(list, std::move(order));
     }
     return true;
+}
+
+OobOrganization* AiOrderFormationOf(const OobNode* unit)
+{
+    OobOrganization* f = unit ? unit->parent : nullptr;
+    while (f && f->parent && IsDivisionOrBelow(f->parent->level)) f = f->parent;
+    return f;
 }
 
 // ---- Tallies ----
@@ -285,13 +288,17 @@ AiSettings::AiSettings() { LoadAiSettings("main.ai"); }
 
 bool AiSettings::ReadAiSettings(std::istream& stream)
 {
+    bool all = true;
     for (int w = 0; w < FileWords; ++w) {
         long long v;
         if (!(stream >> v)) return false;
-        if (v < 0 || v > MaxDistance) return false;
+        if (v < 0 || v > MaxDistance) {
+            all = false;
+            continue;
+        }
         words[w] = static_cast<std::int32_t>(v);
     }
-    return true;
+    return all;
 }
 
 bool AiSettings::LoadAiSettings(const char* path)

@@ -77,7 +77,9 @@ public:
 
     // One line without its line feed; the formation by its order-of-battle id.
     void WriteAiOrder(std::ostream& stream) const;
-    // An id that the order of battle lacks leaves the formation empty.
+    // An id that the order of battle lacks leaves the formation empty. False
+    // when the record did not read (the stream fails) or when it read with a
+    // scan code or flags word out of range (the stream stays good).
     bool ReadAiOrder(std::istream& stream, const OrderOfBattle& oob);
 
     OobNode* formation = nullptr;  // not owned
@@ -102,9 +104,9 @@ using AiOrderNode = AiOrderList::Node;
 AiOrderNode* AddAiOrderRecord(AiOrderList& list, AiOrder&& order);
 // A line with the count, then one line per order.
 void WriteAiOrderRecords(std::ostream& stream, const AiOrderList& list);
-// Appends the records read; false when the count or a record failed. Reading
-// stops at the first failed record, so a damaged count cannot spin. With a
-// map, a record whose hexes lie off it counts as damaged.
+// Appends the records read; false when the count or a record did not read.
+// Reading stops there, so a damaged count cannot spin. A record that read but
+// holds values out of range (with a map: hexes off it) is dropped alone.
 bool ReadAiOrderRecords(std::istream& stream, AiOrderList& list, const OrderOfBattle& oob,
                         const HexMap* map = nullptr);
 // Objective on the map or a hold order (a -1 coordinate); HQ hex and front
@@ -134,6 +136,14 @@ void AddUnitToTally(FormationTally& tally, const Unit& unit, int x, int y, bool 
 // (-1, -1) for an empty tally.
 Pair TallyCentroid(const FormationTally& tally);
 bool IsFormationOnMap(const OobNode* formation, const FormationTallyList& tallies);
+
+// Levels from the division up (index 3 or less), and from it down.
+inline bool IsDivisionOrAbove(std::int32_t level) { return level <= LevelD; }
+inline bool IsDivisionOrBelow(std::int32_t level) { return level >= LevelD; }
+// The formation that an order given through a selected unit steers: from the
+// unit's parent up while the next one above is a division or lower; none
+// for an entry without a parent.
+OobOrganization* AiOrderFormationOf(const OobNode* unit);
 
 // The first record of the formation in an order or tally list, or none.
 template <typename Record>
@@ -169,9 +179,9 @@ public:
     struct DefaultsOnly {};
     explicit AiSettings(DefaultsOnly) {}
 
-    // Reads words 0..2 in turn; a word that cannot be read, or that lies
-    // outside 0..MaxDistance, keeps its default and ends the reading. True
-    // when all three were read.
+    // Reads words 0..2 in turn; a word outside 0..MaxDistance keeps its
+    // default, and one that cannot be read keeps it and ends the reading.
+    // True when all three were taken.
     bool ReadAiSettings(std::istream& stream);
     // False when the file does not open or does not hold three good words.
     bool LoadAiSettings(const char* path);

@@ -111,16 +111,19 @@ void GameAiMaps::InsertAiOrder(AiOrder&& order, bool replace)
     const int side = SideOfNation(order.formation->nation);
     if (!IsSide(side)) return;
     AiOrderList& list = aiOrders[side];
+    // The formation's own order first, wherever it stands: a list read in file
+    // order may hold it behind an order of a formation above it.
+    if (AiOrderNode* own = FindAiOrder(order.formation, list)) {
+        if (!replace) return;
+        AiOrder& old = own->value;
+        const bool keepHold = old.IsHoldObjective() && (old.flags & AiOrderFromScenarioHold) != 0;
+        const std::uint32_t flags = order.flags | (keepHold ? AiOrderFromScenarioHold : 0u);
+        old = std::move(order);
+        old.flags = flags;
+        return;
+    }
     for (AiOrderNode* node = list.Head(); node; node = node->next) {
-        AiOrder& old = node->value;
-        if (old.formation == order.formation) {
-            if (!replace) return;
-            const bool keepHold = old.IsHoldObjective() && (old.flags & AiOrderFromScenarioHold) != 0;
-            const std::uint32_t flags = order.flags | (keepHold ? AiOrderFromScenarioHold : 0u);
-            old = std::move(order);
-            old.flags = flags;
-            return;
-        }
+        const AiOrder& old = node->value;
         const OobOrganization* holder = old.formation ? old.formation->AsOrganization() : nullptr;
         if (holder && IsWithin(holder, order.formation)) {
             list.InsertBefore(node, std::move(order));

@@ -65,7 +65,8 @@ public:
     void RemoveAiOrder(const OobNode* formation);
     void RefreshAiOrders();
     void RefreshAiOrderAtHex(int x, int y, AiOrder& order) const;
-    // Appends the records read to the side's list; false when the list is damaged.
+    // Appends the records read to the side's list; false when the count or a
+    // record did not read. A record that read but does not fit is dropped alone.
     bool ReadAiOrderList(std::istream& stream, int side);
     void WriteAiOrderList(std::ostream& stream, int side) const;
 
@@ -107,9 +108,11 @@ public:
 
 protected:
     static bool IsSide(int side) { return side == 0 || side == 1; }
+    // Extends the order's area by a unit within its formation; the
+    // formation's own HQ becomes the order's HQ.
+    void OfferUnitToOrder(const Unit& unit, int x, int y, AiOrder& order) const;
 
 private:
     void FitAiMaps();
     void FreeAiMaps();
-    void OfferUnitToOrder(const Unit& unit, int x, int y, AiOrder& order) const;
 };

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "ai/GameAiMaps.h"
+#include "ai/NearestChoice.h"
 #include "model/HexGeometry.h"
 #include "model/Random.h"
 #include "model/Sides.h"
@@ -92,23 +93,11 @@ Pair GameAiMaps::NearestEnemyHex(int x, int y) const
     const int enemy = OtherSide(turnState.sideToMove);
     Pair choice{x, y};
     if (enemy < 0) return choice;
-    Random random;
-    int best = std::numeric_limits<int>::max();
-    std::int32_t count = 2;
+    NearestChoice nearest;
     for (int hx = 0; hx < map.columns; ++hx)
-        for (int hy = 0; hy < map.rows; ++hy) {
-            if (HexHolder(hx, hy) != enemy || IsBlockedForAi(hx, hy)) continue;
-            const int d = HexDistance(x, y, hx, hy);
-            if (d < best) {
-                best = d;
+        for (int hy = 0; hy < map.rows; ++hy)
+            if (HexHolder(hx, hy) == enemy && !IsBlockedForAi(hx, hy) && nearest.Offer(HexDistance(x, y, hx, hy)))
                 choice = Pair{hx, hy};
-                count = 2;
-            } else if (d == best) {
-                const double chance = 1.0 / static_cast<double>(count);
-                ++count;
-                if (random.RandomNext() < chance) choice = Pair{hx, hy};
-            }
-        }
     return choice;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The battle object as the map display, the shell and the editor hold it: the
-// top layer of the chain. It stands directly on the highest layer built so far
-// and grows the computer control, fog of war per side and saved-battle section
-// when the computer opponent's top layer comes.
+// top layer of the chain, on the computer opponent's movement layer. It grows
+// the operations that hand a side to the computer, and the saved battle's
+// computer-opponent section, when those come.
 
-#include "ai/GameAiAir.h"
+#include "ai/GameAiMove.h"
 
-class GameState : public GameAiAir {
+class GameState : public GameAiMove {
 public:
     GameState() = default;
 };

@@ -1,5 +1,6 @@
 #include "mapview/HexLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/HexGeometry.h"
@@ -105,11 +106,16 @@ HexCoord HexLayout::PixelToHex(int x, int y) const
 
 HexRange HexLayout::VisibleHexRange(int x, int y, int width, int height) const
 {
+    // In 3D a hex may be lifted by up to 13 levels over the rows above it: the
+    // range reaches that many rows further down, and as many further up, since
+    // a lifted hex under the first corner moves the first row down for its
+    // column only.
+    const int liftRows = (13 * ElevationStep() + HexHeight() - 1) / HexHeight();
     HexCoord first = PixelToHex(x, y);
     if (first.column > 0) --first.column;
-    if (first.row > 0) --first.row;
+    first.row = std::max(0, first.row - 1 - liftRows);
     const HexCoord last = PixelToHex(x + width, y + height);
-    HexRange range{first.column, first.row, last.column - first.column + 2, last.row - first.row + 2};
+    HexRange range{first.column, first.row, last.column - first.column + 2, last.row - first.row + 2 + liftRows};
     if (range.firstColumn + range.columnCount > Columns()) range.columnCount = Columns() - range.firstColumn;
     if (range.firstRow + range.rowCount > Rows()) range.rowCount = Rows() - range.firstRow;
     if (range.columnCount < 0) range.columnCount = 0;

@@ -7,9 +7,11 @@
 // markers are composed on work surface 2 over a copy of it.
 
 #include <memory>
+#include <vector>
 
 #include "mapview/DrawingHelpers.h"
 #include "mapview/MapGeometry.h"
+#include "mapview/Sheet3DCells.h"
 #include "model/HexGeometry.h"
 
 class HexMap;
@@ -36,6 +38,16 @@ enum MapSheet {
     kSheet3DDrops, kSheet3DWalls, kSheet3DLgBridges,
     kMapSheetCount,
 };
+// A sheet cell as a terrain pass asked for it, at full scale.
+struct SheetCellDraw {
+    int sheet = -1;  // a MapSheet; -1 for a pair the layer does not own
+    Point centre;
+    Size size;
+    Point source;
+    bool toSurface1 = true;
+    bool operator==(const SheetCellDraw&) const = default;
+};
+
 // The file stem of a sheet pair under a ground condition ("2DNormal", "3DTreesSnow", ...).
 const char* MapSheetBaseName(int sheet, int groundCondition);
 
@@ -79,6 +91,8 @@ public:
     virtual void DropOverviewCache() {}
 
     // --- sheets --------------------------------------------------------------------
+    // A picture from "Map/"; null, without a message, when the file is missing or damaged.
+    static std::unique_ptr<MaskedBitmap> LoadMapPicture(const char* fileName);
     void LoadSheets();
     void LoadGroundSheets();
     const SheetPair& Sheet(int which) const { return sheets[which]; }
@@ -89,6 +103,8 @@ public:
     {
         DrawSheetCell(sheets[sheet], cx, cy, width, height, sx, sy, toSurface1);
     }
+    // While a trace is set, every sheet cell drawn is also written to it.
+    void TraceSheetCells(std::vector<SheetCellDraw>* trace) { cellTrace = trace; }
 
     // --- paint pipeline ---------------------------------------------------------------
     void RedrawView(bool withTerrain);
@@ -186,6 +202,26 @@ public:
     void DrawTerrain2D(int firstColumn, int firstRow, int columns, int rows);
     void DrawTerrain3D(int firstColumn, int firstRow, int columns, int rows);
     void DrawHex3D(int column, int row);
+    void DrawGround3D(int column, int row);
+    void DrawWaterHex3D(int column, int row);
+    void DrawWalls3D(int column, int row, int kind, int sheetRow);
+    void DrawDrops3D(int column, int row, int kind);
+    void DrawDropSide3D(int column, int row, int kind, Direction d);
+    void DrawConnections3D(int column, int row);
+    void DrawConnection3D(int column, int row, int kind, int joinedKind, int sheet);
+    void DrawWaterway3D(int column, int row, int kind, int joinedKind, int sheet);
+    // The waterway pieces a hex draws for a kind (joined kind: what else counts as its course).
+    WaterwayPieces WaterwayPieces3D(int column, int row, int kind, int joinedKind) const;
+    void DrawTankDitches3D(int column, int row);
+    void DrawCrossings3D(int column, int row, int kind, int sheetRow, int sheet);
+    void DrawCrossingSide3D(int column, int row, int directionIndex, int sheetRow, int sheet);
+    void DrawWaterBridge3D(int column, int row);
+    void DrawPontoonSprite3D(int column, int row, Direction d);
+    void DrawTerrainFeature3D(int column, int row);
+    void DrawPlainFeature3D(int column, int row);
+    void DrawRoadFeature3D(int column, int row);
+    // The mask a road or rail sprite shows: its own sides, and a greater joined kind's.
+    unsigned ConnectionMask(int column, int row, int kind, int joinedKind) const;
     void DrawGround2D(int column, int row);
     void DrawWaterHex2D(int column, int row);
     void DrawHexsideFeatures2D(int column, int row);
@@ -219,6 +255,7 @@ private:
     BitmapSurface LoadMapSheet(const char* fileName);
     void LoadPair(int which, const char* base);
     const Pen& OutlinePen() const { return Is3DView() ? blackPen : greyPen; }
+    void DrawWallCell3D(int column, int row, int directionIndex, int sourceY);
 
     Pen hotSpotPen;
     BitmapSurface symbolSheets[kSymbolSheetCount];
@@ -247,6 +284,7 @@ private:
     HexCoord lastClicked{0, 0};
     int groundCondition = 0;
     std::unique_ptr<MaskedBitmap> symbolPicture;
+    std::vector<SheetCellDraw>* cellTrace = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -17,7 +17,14 @@ constexpr int kUpperDirections[3] = {Direction::Up, Direction::UpRight, Directio
 void MapTerrain::DrawTerrainRect(const Rect& mapRect)
 {
     if (!TerrainMap()) return;
-    PaintMapMargins(mapRect);
+    if (Is3DView()) {
+        // Below a drop of four or more levels no tile covers a band: the margin shows there.
+        SurfaceDC dc(*this, true);
+        dc.SelectObject(marginBrush);
+        dc.BitBlt(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height(), nullptr, 0, 0, PATCOPY);
+    } else {
+        PaintMapMargins(mapRect);
+    }
     const HexRange range = VisibleHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
     DrawTerrainHexes(range.firstColumn, range.firstRow, range.columnCount, range.rowCount);
     DrawHexOutlines(mapRect);
@@ -55,19 +62,6 @@ void MapTerrain::DrawTerrain3D(int firstColumn, int firstRow, int columns, int r
         for (int parity : {1, 0})
             for (int c = firstColumn; c < firstColumn + columns; ++c)
                 if (c % 2 == parity && IsHexOnMap(c, r)) DrawHex3D(c, r);
-}
-
-// The 3D hex in its plainest form: ground or water tile and the hexside walls
-// are left to the full 3D painter; this draws the tile so the view is usable.
-void MapTerrain::DrawHex3D(int column, int row)
-{
-    const int x = HexCenterX(column, row), y = HexCenterY(column, row);
-    if (TerrainMap()->TerrainOf(column, row) == TerrainWater) {
-        DrawSheetCell(kSheet3DWater, x, y, kGround3DWidth, 43, HexVariant(column, row, 6) * kGround3DWidth, 0, true);
-        return;
-    }
-    const Point cell = GroundCell3D(column, row);
-    DrawSheetCell(kSheet3DGround, x, y + TerrainLift3D(), kGround3DWidth, kGround3DHeight, cell.x, cell.y, true);
 }
 
 void MapTerrain::DrawTerrain2D(int firstColumn, int firstRow, int columns, int rows)
@@ -160,14 +154,21 @@ void MapTerrain::DrawRoads2D(int column, int row)
 
 void MapTerrain::DrawConnection2D(int column, int row, int kind, int joinedKind, int sheet)
 {
-    unsigned mask = Hexsides(column, row, kind).Mask() & 63u;
+    const unsigned mask = ConnectionMask(column, row, kind, joinedKind);
     if (mask == 0) return;
-    // A lesser road reaches into the directions of the greater road that meets it.
-    if (joinedKind > kind) mask |= Hexsides(column, row, joinedKind).Mask() & 63u;
     const Point cell = ConnectionCell(mask, kFeature2DWidth, kFeature2DHeight);
     if (cell.x < 0) return;
     DrawSheetCell(sheet, HexCenterX(column, row), HexCenterY(column, row), kFeature2DWidth, kFeature2DHeight, cell.x,
                   cell.y, true);
+}
+
+unsigned MapTerrain::ConnectionMask(int column, int row, int kind, int joinedKind) const
+{
+    unsigned mask = Hexsides(column, row, kind).Mask() & 63u;
+    if (mask == 0) return 0;
+    // A lesser road reaches into the directions of the greater road that meets it.
+    if (joinedKind > kind) mask |= Hexsides(column, row, joinedKind).Mask() & 63u;
+    return mask;
 }
 
 void MapTerrain::DrawTankDitches2D(int column, int row)

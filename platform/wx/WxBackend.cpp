@@ -255,6 +255,20 @@ void WxBackend::CreateTopLevel(Window& w, Mirror& m)
         // A dialog's rectangle is its client area, as its template gives it.
         d->SetClientSize(r.Width(), r.Height());
         top = d;
+        // A dialog that presents its own pixels (a picture or video window)
+        // shows them again when it is exposed.
+        WindowHandle h = m.handle;
+        d->Bind(wxEVT_PAINT, [h, d](wxPaintEvent& e) {
+            Window* cw = WindowOf(h);
+            Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
+            if (cm == nullptr || !cm->backing.IsOk()) {
+                e.Skip();
+                return;
+            }
+            wxPaintDC dc(d);
+            wxRect damaged = d->GetUpdateRegion().GetBox();
+            ShowBacking(*cm, dc, Rect(damaged.x, damaged.y, damaged.GetRight() + 1, damaged.GetBottom() + 1));
+        });
     }
     ShowAtOnce::Set(top);
     m.outer = top;

@@ -149,7 +149,7 @@ private:
     void ApplyMenu(Window& w, Mirror& m);
     void TellNativeSize(WindowHandle h);
     // The window's backing at its client size (made on first use).
-    Backing& BackingOf(Mirror& m);
+    Backing& BackingOf(Window& w, Mirror& m);
     wxWindow* NativeOwner(Window* w);
 
     // The platform queue keeps running while a native modal runs.

@@ -62,9 +62,14 @@ void Backing::Touched(const Rect& r)
     cairo_surface_mark_dirty_rectangle(surface, r.left, r.top, r.Width(), r.Height());
 }
 
-Backing& WxBackend::BackingOf(Mirror& m)
+Backing& WxBackend::BackingOf(Window& w, Mirror& m)
 {
     wxSize size = m.client->GetClientSize();
+    if (m.kind == Mirror::Kind::Dialog) {
+        // The native size may lag behind a move just asked for: the window's own size holds.
+        Size c = w.GetClientSize();
+        size = wxSize(c.cx, c.cy);
+    }
     if (!m.backing.IsOk() || m.backing.Width() != size.x || m.backing.Height() != size.y) m.backing.Resize(size.x, size.y);
     if (m.backing.IsOk()) cairo_surface_flush(m.backing.Cairo());
     return m.backing;
@@ -121,7 +126,7 @@ void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Poin
     if (!s.IntersectRect(src, surface.Bounds())) return;
     dst.x += s.left - src.left;
     dst.y += s.top - src.top;
-    Backing& backing = BackingOf(*m);
+    Backing& backing = BackingOf(w, *m);
     if (!backing.IsOk()) return;
     Rect target(dst, s.GetSize());
     Rect shown;
@@ -138,7 +143,7 @@ void WxBackend::ScrollPixels(Window& w, int dx, int dy, const Rect& area)
 {
     Mirror* m = MirrorOf(w);
     if (m == nullptr) return;
-    Backing& backing = BackingOf(*m);
+    Backing& backing = BackingOf(w, *m);
     if (!backing.IsOk()) return;
     Rect a;
     if (!a.IntersectRect(area, Rect(0, 0, backing.Width(), backing.Height()))) return;

@@ -346,19 +346,38 @@ TEST_F(AiMapsTest, OrderListTextKeepsOrdersOnTheMap)
     f->WriteAiOrderList(again, 1);
     EXPECT_EQ(again.str(), out.str());
 
-    // Hexes off this map: the record is damaged and the reading stops.
-    const char* bad[] = {
-        "1\n110 9 2 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n",
-        "1\n110 -1 -1 0 8 0 1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n",
-        "1\n110 -1 -1 3 1 0 1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n",
-        "1\n110 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 2 -1 0 -1 -1 -1 -1\n",
-        "1\n110 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 20 3\n",
+    // A record off this map is dropped alone, between two good ones of side 0
+    // and before side 1's list; a record that does not read ends its list.
+    const std::string good0 = "110 1 1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n";
+    const std::string good0b = "120 3 3 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n";
+    const std::string good1 = "200 2 2 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t side0;
+        bool result0;
+        size_t side1;
+    } cases[] = {
+        {"objective off the map", "3\n" + good0 + "110 9 2 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n" + good0b + "1\n" + good1, 2, true, 1},
+        {"area off the map", "3\n" + good0 + "110 -1 -1 0 8 0 1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n" + good0b + "1\n" + good1, 2, true, 1},
+        {"area inside out", "3\n" + good0 + "110 -1 -1 3 1 0 1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 -1 -1\n" + good0b + "1\n" + good1, 2, true, 1},
+        {"HQ hex half set", "3\n" + good0 + "110 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 2 -1 0 -1 -1 -1 -1\n" + good0b + "1\n" + good1, 2, true, 1},
+        {"front end off the map", "3\n" + good0 + "110 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 0 -1 -1 20 3\n" + good0b + "1\n" + good1, 2, true, 1},
+        {"scan code 8", "3\n" + good0 + "110 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 8 -1 -1 0 -1 -1 -1 -1\n" + good0b + "1\n" + good1, 2, true, 1},
+        {"list cut inside a record", "3\n" + good0 + "110 -1 -1 -1", 1, false, 0},
     };
-    for (const char* text : bad) {
+    for (const Case& c : cases) {
         BattleFixture<GameAiMaps> h(8, 8);
-        std::istringstream in2(text);
-        EXPECT_FALSE(h->ReadAiOrderList(in2, 0)) << text;
-        EXPECT_TRUE(h->AiOrderListOf(0).Empty()) << text;
+        std::istringstream in2(c.text);
+        EXPECT_EQ(h->ReadAiOrderList(in2, 0), c.result0) << c.name;
+        h->ReadAiOrderList(in2, 1);
+        EXPECT_EQ(h->AiOrderListOf(0).Count(), c.side0) << c.name;
+        EXPECT_EQ(h->AiOrderListOf(1).Count(), c.side1) << c.name;
+        int expectX = 1;
+        for (const AiOrder& order : h->AiOrderListOf(0)) {
+            EXPECT_EQ(order.objectiveX, expectX) << c.name;
+            expectX = 3;
+        }
     }
     BattleFixture<GameAiMaps> h(8, 8);
     std::istringstream hold("1\n110 -1 5 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 2 -1 -1 -1 -1\n");

@@ -167,8 +167,10 @@ TEST_F(AiOrderTextTest, ListReaderStopsAtDamage)
         {"unknown formation", "1\n999 4 4 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 2 -1 -1 -1 -1\n", 1, true},
         {"huge count, end of file", "2000000000\n" + good, 1, false},
         {"cut record", "2\n" + good + "100 -1 -1", 1, false},
-        {"scan code 9", "1\n100 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 9 -1 -1 2 -1 -1 -1 -1\n", 0, false},
-        {"negative flags", "1\n100 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 -3 -1 -1 -1 -1\n", 0, false},
+        {"scan code 9 dropped alone", "2\n100 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 9 -1 -1 2 -1 -1 -1 -1\n" + good, 1, true},
+        {"flags beyond 32 bits dropped alone",
+         "2\n100 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 4294967296 -1 -1 -1 -1\n" + good, 1, true},
+        {"negative flags", "1\n100 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 -3 -1 -1 -1 -1\n", 1, true},
         {"HQ naming an organisation", "1\n100 -1 -1 -1 -1 -1 -1 100 1 1 0 0 0 0 0 -1 -1 2 -1 -1 -1 -1\n", 0, false},
     };
     for (const Case& c : cases) {
@@ -183,6 +185,11 @@ TEST_F(AiOrderTextTest, ListReaderStopsAtDamage)
     ASSERT_TRUE(ReadAiOrderRecords(in, list, f->oob));
     EXPECT_EQ(list.Head()->value.formation, nullptr);
     EXPECT_EQ(list.Head()->value.objectiveX, 4);
+
+    AiOrderList negative;
+    std::istringstream flags("1\n100 -1 -1 -1 -1 -1 -1 -1 1 1 0 0 0 0 0 -1 -1 -3 -1 -1 -1 -1\n");
+    ASSERT_TRUE(ReadAiOrderRecords(flags, negative, f->oob));
+    EXPECT_EQ(negative.Head()->value.flags, 0xFFFFFFFDu);
 }
 
 TEST_F(AiOrderTextTest, ListWriterCountsTheOrders)
@@ -237,6 +244,20 @@ TEST_F(AiOrderTextTest, TallyCountsUnitsAndFindsTheHq)
     EXPECT_FALSE(IsFormationOnMap(noHq, tallies));
 }
 
+TEST_F(AiOrderTextTest, AnOrderThroughAUnitSteersItsDivision)
+{
+    auto* corps = f.Organization(200, FixtureRussian, LevelK, nullptr, "Corps");
+    auto* division = f.Organization(210, FixtureRussian, LevelD, corps, "Div");
+    auto* regiment = f.Organization(220, FixtureRussian, LevelR, division, "Reg");
+    auto* rifles = f.UnitType(221, regiment, ClassINF, MobilityFT, 10);
+    auto* corpsGuns = f.UnitType(201, corps, ClassART, MobilityFT, 10);
+    EXPECT_EQ(AiOrderFormationOf(rifles), division);
+    EXPECT_EQ(AiOrderFormationOf(corpsGuns), corps);
+    EXPECT_EQ(AiOrderFormationOf(corps), nullptr);
+    EXPECT_TRUE(IsDivisionOrAbove(LevelD) && IsDivisionOrBelow(LevelD));
+    EXPECT_FALSE(IsDivisionOrAbove(LevelR) || IsDivisionOrBelow(LevelK));
+}
+
 TEST(AiSettingsTest, WordsFromTheFile)
 {
     struct Case {
@@ -248,8 +269,8 @@ TEST(AiSettingsTest, WordsFromTheFile)
         {"4 7 12 99", 4, 7, 12, true},
         {"", 3, 8, 10, false},
         {"2 x 4", 2, 8, 10, false},
-        {"-1 6 6", 3, 8, 10, false},
-        {"5 2000000 6", 5, 8, 10, false},
+        {"-1 6 6", 3, 6, 6, false},
+        {"5 2000000 6", 5, 8, 6, false},
         {"99999999999999999999 1 1", 3, 8, 10, false},
     };
     for (const Case& c : cases) {

@@ -133,7 +133,7 @@ TEST_F(MapTerrainTest, AnyRectangleRepaintsToTheSamePicture)
     view->SetLabelsShown(true);
     view->SetAreaBoundaries(true);
     view->SetMapContours(true);
-    // The 3D tiles overlap their neighbours beyond the repainted range; the 2D cells do not.
+    // The 3D views have their own test, over cliffs.
     for (int mode : {kView2DNormal, kView2DZoomOut}) {
         SCOPED_TRACE(mode);
         view->SetViewMode(mode, 6, 5);

@@ -1,4 +1,5 @@
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/Terrain3DArt.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include "model/OobFile.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/DC.h"
+#include "tools/artgen/UnitArt.h"
 
 namespace {
 
@@ -618,48 +620,6 @@ void Draw3DFeatures(Canvas& cv)
     cv.Unclip();
 }
 
-void DrawWaterPieces(Canvas& cv, Colour c, int width)
-{
-    for (int row = 0; row < cv.grid.rows; ++row)
-        for (int col = 0; col < cv.grid.columns; ++col) {
-            cv.Clip(col, row);
-            Cell cell = cv.At(col, row);
-            const int slope = (col - 1) * 6;
-            Line(cell, cell.P(-18, slope), cell.P(18, -slope), c, std::max(1, width / cell.div));
-        }
-    cv.Unclip();
-}
-
-void DrawSimpleBars(Canvas& cv, const std::vector<Colour>& rowColours, int width, bool damagedOddRows)
-{
-    for (int row = 0; row < cv.grid.rows; ++row)
-        for (int col = 0; col < cv.grid.columns; ++col) {
-            cv.Clip(col, row);
-            Cell cell = cv.At(col, row);
-            const int hw = cv.grid.cellWidth * 2 / 5, hh = cv.grid.cellHeight * 2 / 5;
-            const Point a = col == 0 ? cell.P(0, -hh) : col == 1 ? cell.P(-hw, hh) : cell.P(-hw, -hh);
-            const Point b = col == 0 ? cell.P(0, hh) : col == 1 ? cell.P(hw, -hh) : cell.P(hw, hh);
-            Line(cell, a, b, rowColours[static_cast<std::size_t>(row) % rowColours.size()], std::max(1, width / cell.div));
-            if (damagedOddRows && row % 2 == 1) Disc(cell, cell.anchor, cell.S(4), RGB(220, 30, 30));
-        }
-    cv.Unclip();
-}
-
-void Draw3DDrops(Canvas& cv)
-{
-    const int ys[3] = {13, 47, 81}, hs[3] = {27, 34, 40};
-    for (int kind = 0; kind < 2; ++kind)
-        for (int d = 0; d < 3; ++d) {
-            const int x = kind * 100 / cv.div, y = ys[d] / cv.div;
-            const Rect r(x, y, x + 99 / cv.div, y + hs[d] / cv.div);
-            cv.dc.FillSolidRect(r, kind == 0 ? RGB(150, 110, 70) : RGB(90, 70, 50));
-            for (int k = r.left + 2; k < r.right; k += 6) {
-                Cell cell{cv.dc, Point(k, r.top), cv.div};
-                Line(cell, Point(k, r.top), Point(k, r.bottom - 1), RGB(60, 40, 20), 1);
-            }
-        }
-}
-
 // --- symbol sheets ----------------------------------------------------------------
 
 struct SymbolLabel {
@@ -695,14 +655,20 @@ std::vector<SymbolLabel> SymbolLabels(int which)
             for (int level = 0; level < 12 && c == 0; ++level)
                 set((small ? 24 : 36) + ClassSymbol(c, m, small, level), "HQ\n" + std::to_string(level), -1);
         }
-    if (!small)
+    set((small ? 24 : 36) + 57, "RAIL\nMODE", -1);
+    if (!small) {
+        set(96 + 41, "RAIL\nMODE", 1);
+        set(144 + 41, "RAIL\nMODE", 0);
         for (int c = 0; c < 24; ++c)
             for (int m = 0; m < 14; ++m)
-                for (int travel = 0; travel < 2; ++travel) {
-                    const int s = CounterSymbol(c, m, travel != 0, 5);
-                    set(96 + s, code(c, m), 1);
-                    set(144 + s, code(c, m), 0);
-                }
+                for (int travel = 0; travel < 2; ++travel)
+                    for (int level = 0; level < 12; ++level) {
+                        const int s = CounterSymbol(c, m, travel != 0, level);
+                        const std::string text = c == 0 ? "HQ\n" + std::to_string(level) : code(c, m);
+                        set(96 + s, text, 1);
+                        set(144 + s, text, 0);
+                    }
+    }
     return labels;
 }
 
@@ -718,6 +684,7 @@ void DrawSymbolSheetCells(Canvas& cv, int which)
         cv.Clip(col, row);
         const Rect r = cv.CellRect(col, row);
         Cell cell{cv.dc, Point(r.left + size / 2, r.top + size / 2), 1};
+        if (DrawMarkerGlyph(cv.dc, r, which, n)) continue;
         if (n == 12) {  // damaged hexside
             Line(cell, Point(r.left + 6, r.top + 6), Point(r.right - 6, r.bottom - 6), RGB(220, 30, 30), 3);
             Line(cell, Point(r.left + 6, r.bottom - 6), Point(r.right - 6, r.top + 6), RGB(220, 30, 30), 3);
@@ -736,6 +703,10 @@ void DrawSymbolSheetCells(Canvas& cv, int which)
         }
         const SymbolLabel& label = labels[static_cast<std::size_t>(n)];
         if (label.text.empty()) continue;
+        if (which == kSymbols2DSmall) {
+            DrawSmallUnitSymbol(cv.dc, r, label.text);
+            continue;
+        }
         const Colour fill = label.side == 0 ? RGB(214, 96, 80) : label.side == 1 ? RGB(150, 170, 196) : RGB(250, 250, 240);
         Box(cell, cell.anchor, size - 2, size * 3 / 4, fill, RGB(0, 0, 0));
         if (label.facing >= 0) {
@@ -773,6 +744,7 @@ bool WriteSheet(const std::string& path, const Surface& s)
 
 bool DrawMapSheet(Surface& out, int sheet, int ground, int div)
 {
+    if (DrawTerrain3DSheet(out, sheet, div)) return true;
     Canvas cv;
     if (!cv.Make(MapSheetGrid(sheet), div)) return false;
     switch (sheet) {
@@ -789,18 +761,6 @@ bool DrawMapSheet(Surface& out, int sheet, int ground, int div)
     case kSheet3DTrails: case kSheet3DSecondary: case kSheet3DPrimary: case kSheet3DRails: case kSheet3DDamage:
         DrawConnections(cv, Shape3D(div), RoadStyleOf(sheet));
         break;
-    case kSheet3DStreams: DrawWaterPieces(cv, RGB(80, 150, 220), 3); break;
-    case kSheet3DRivers: DrawWaterPieces(cv, RGB(40, 90, 200), 6); break;
-    case kSheet3DGullies: DrawWaterPieces(cv, RGB(120, 80, 40), 3); break;
-    case kSheet3DSandDunes: DrawWaterPieces(cv, RGB(210, 190, 120), 4); break;
-    case kSheet3DCanals: DrawWaterPieces(cv, RGB(40, 110, 180), 5); break;
-    case kSheet3DSmBridges:
-        DrawSimpleBars(cv, {RGB(120, 180, 230), RGB(160, 120, 60), RGB(160, 120, 60), RGB(120, 120, 120),
-                            RGB(120, 120, 120), RGB(60, 60, 60), RGB(60, 60, 60)}, 4, false);
-        break;
-    case kSheet3DWalls: DrawSimpleBars(cv, {RGB(90, 70, 50), RGB(100, 100, 60), RGB(80, 50, 20), RGB(80, 50, 20)}, 4, false); break;
-    case kSheet3DLgBridges: DrawSimpleBars(cv, {RGB(150, 110, 60), RGB(150, 110, 60), RGB(90, 90, 60), RGB(90, 90, 60)}, 8, true); break;
-    case kSheet3DDrops: Draw3DDrops(cv); break;
     default: return false;
     }
     return Finish(cv, out);
@@ -811,6 +771,7 @@ bool DrawSymbolSheet(Surface& out, int which)
     Canvas cv;
     if (!cv.Make(SymbolSheetGrid(which), 1)) return false;
     DrawSymbolSheetCells(cv, which);
+    DrawTerrainSymbols3D(cv.surface, which);
     return Finish(cv, out);
 }
 

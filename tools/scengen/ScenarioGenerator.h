@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/GameParameters.h"
 #include "model/HexMap.h"
@@ -20,6 +21,10 @@ struct GeneratedBattleOptions {
     int rows = 100;
     int unitsPerSide = 1000;
     std::uint32_t seed = 1;
+    // HQ units for the army, each division and three regiments per division;
+    // objective towns near the front, a supply source behind each line, and
+    // fire values for every unit type.
+    bool hq = false;
 };
 
 namespace scengen {
@@ -54,6 +59,54 @@ inline void SetParameters(ParameterData& p)
     p.terrainHeight[TerrainTown] = 10;
     p.terrainHeight[TerrainCity] = 20;
     p.breakdown[0] = p.breakdown[1] = 10;
+}
+
+// An HQ unit type as the organisation's first child.
+inline OobUnit* AddHqType(OobOrganization* formation, std::int32_t& nextId)
+{
+    auto* type = new OobUnit(formation->nation, formation->level, formation);
+    type->id = nextId++;
+    type->unitClass = ClassHQ;
+    type->mobility = MobilityMOT;
+    type->speed = 6;
+    type->strength = 10;
+    type->name.AssignText((OobNodeName(formation).Std() + " HQ").c_str());
+    formation->AppendChild(type);
+    return type;
+}
+
+// Fire and defence values, so that the battle with HQs can be fought.
+inline void SetFireValues(OobUnit& type)
+{
+    type.morale = 4;
+    type.defence = 4;
+    type.hardRange = 1;
+    switch (type.unitClass) {
+    case ClassARM: type.softAttack = 6; type.softRange = 3; type.hardAttack = 8; type.hardRange = 3; break;
+    case ClassART: type.softAttack = 8; type.softRange = 10; break;
+    case ClassREC: type.softAttack = 2; type.softRange = 2; break;
+    case ClassENG: type.softAttack = 3; type.softRange = 1; break;
+    default: type.softAttack = 4; type.softRange = 2; break;
+    }
+}
+
+// Places an HQ on the nearest hex to (x, y) behind the side's line that is
+// land with room in its stack; no draws, so the rest of the battle stays.
+template <typename Battle>
+void PlaceHq(Battle& battle, OobUnit* type, int x, int y, int side)
+{
+    const int mid = battle.map.columns / 2;
+    for (int r = 0; r < battle.map.columns + battle.map.rows; ++r)
+        for (int hx = x - r; hx <= x + r; ++hx)
+            for (int hy = y - r; hy <= y + r; ++hy) {
+                if (!battle.map.IsOnMap(hx, hy) || HexDistance(x, y, hx, hy) != r) continue;
+                if (side == 0 ? hx >= mid : hx < mid) continue;
+                if (battle.map.TerrainOf(hx, hy) == TerrainWater || battle.HexStackCell(hx, hy).Count() >= 3) continue;
+                Unit unit = Unit::UnitFromType(type);
+                unit.facing = side == 0 ? Direction::UpRight : Direction::DownLeft;
+                AppendUnitCopy(battle.HexStackCell(hx, hy), unit);
+                return;
+            }
 }
 
 inline void GenerateMap(HexMap& map, int columns, int rows, Random& random)
@@ -164,24 +217,46 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
         army->id = nextId++;
         army->name.AssignText(side == 0 ? "Generated Army" : "Generated Panzer Army");
         battle.oob.AppendEntry(army);
+        // Each formation with an HQ, and the sums of its units' hexes, for the HQ's place.
+        struct Headed {
+            OobOrganization* formation;
+            OobUnit* hq;
+            std::int64_t sumX = 0, sumY = 0, count = 0;
+        };
+        std::vector<Headed> headed;
+        if (options.hq) headed.push_back({army, scengen::AddHqType(army, nextId)});
         OobOrganization* division = nullptr;
+        OobOrganization* regiments[3] = {nullptr, nullptr, nullptr};
         for (int i = 0; i < options.unitsPerSide; ++i) {
             if (i % kUnitsPerDivision == 0) {
                 division = new OobOrganization(nation, LevelD, army);
                 division->id = nextId++;
                 division->name.AssignText(("Division " + std::to_string(i / kUnitsPerDivision + 1)).c_str());
                 army->AppendChild(division);
+                if (options.hq) {
+                    headed.push_back({division, scengen::AddHqType(division, nextId)});
+                    for (int r = 0; r < 3; ++r) {
+                        regiments[r] = new OobOrganization(nation, LevelR, division);
+                        regiments[r]->id = nextId++;
+                        regiments[r]->name.AssignText(
+                            ("Regiment " + std::to_string(i / kUnitsPerDivision + 1) + "/" + std::to_string(r + 1)).c_str());
+                        division->AppendChild(regiments[r]);
+                        headed.push_back({regiments[r], scengen::AddHqType(regiments[r], nextId)});
+                    }
+                }
             }
+            OobOrganization* parent = options.hq ? regiments[i % 3] : division;
             const Kind& kind = kinds[scengen::Pick(random, kKinds)];
-            auto* type = new OobUnit(nation, LevelC, division);
+            auto* type = new OobUnit(nation, LevelC, parent);
             type->id = nextId++;
             type->unitClass = kind.unitClass;
             type->mobility = kind.mobility;
             type->speed = kind.speed;
             type->strength = kind.strength;
             if (kind.unitClass == ClassART) type->flags |= OobFlagIndirectFire;
+            if (options.hq) scengen::SetFireValues(*type);
             type->name.AssignText(("Unit " + std::to_string(i + 1)).c_str());
-            division->AppendChild(type);
+            parent->AppendChild(type);
 
             // Massed toward the front: the square of a draw keeps most units near it.
             for (int tries = 0; tries < 100; ++tries) {
@@ -196,8 +271,36 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
                 unit.status = kind.status;
                 unit.facing = side == 0 ? Direction::UpRight : Direction::DownLeft;
                 AppendUnitCopy(battle.HexStackCell(x, y), unit);
+                for (Headed& h : headed)
+                    if (IsWithin(h.formation, type)) {
+                        h.sumX += x;
+                        h.sumY += y;
+                        h.count += 1;
+                    }
                 break;
             }
+        }
+        if (!options.hq) continue;
+        // HQs stand a little behind their units, largest formations first.
+        for (const Headed& h : headed) {
+            if (h.count == 0) continue;
+            const int back = h.formation->level == LevelA ? 8 : h.formation->level == LevelD ? 4 : 2;
+            const int x = static_cast<int>(h.sumX / h.count) + (side == 0 ? -back : back);
+            scengen::PlaceHq(battle, h.hq, std::clamp(x, 0, battle.map.columns - 1), static_cast<int>(h.sumY / h.count), side);
+        }
+        // Objective towns near the front and a supply source far behind it.
+        for (int k = 1; k <= 3; ++k) {
+            const int x = side == 0 ? std::max(0, mid - 3) : std::min(battle.map.columns - 1, mid + 2);
+            const int y = battle.map.rows * k / 4;
+            if (!battle.map.IsOnMap(x, y)) continue;
+            battle.map.RecordOf(x, y).terrain = TerrainTown;
+            battle.objectives.At(x, y) = ObjectiveCell{10, nation};
+        }
+        const int sx = side == 0 ? 0 : battle.map.columns - 1;
+        const int sy = battle.map.rows / 2;
+        if (battle.map.IsOnMap(sx, sy)) {
+            battle.map.RecordOf(sx, sy).terrain = TerrainTown;
+            battle.supplySources.At(sx, sy) = SideValueCell{side, 10};
         }
     }
 }

@@ -1,9 +1,10 @@
 // scengen: writes a generated battle (map, order of battle and scenario) for
 // benchmarks and load tests. The same seed always writes the same files.
 //
-//   scengen OUTDIR [--seed N] [--size COLUMNS ROWS] [--units PER_SIDE] [--pdt NAME]
+//   scengen OUTDIR [--seed N] [--size COLUMNS ROWS] [--units PER_SIDE] [--pdt NAME] [--hq]
 //
-// The files are OUTDIR/gen.map, gen.oob and gen.scn; the scenario names the
+// With --hq the formations get HQ units and both sides objectives and a
+// supply source. The files are OUTDIR/gen.map, gen.oob and gen.scn; the scenario names the
 // parameter-data file given with --pdt (none by default).
 
 #include <cstdlib>
@@ -21,7 +22,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: scengen OUTDIR [--seed N] [--size COLUMNS ROWS] [--units PER_SIDE] [--pdt NAME]\n";
+    std::cerr << "usage: scengen OUTDIR [--seed N] [--size COLUMNS ROWS] [--units PER_SIDE] [--pdt NAME] [--hq]\n";
     return 2;
 }
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
         } else if (arg == "--units" && i + 1 < argc && Number(argv[i + 1], 0, 100000, a)) {
             options.unitsPerSide = static_cast<int>(a);
             i += 1;
+        } else if (arg == "--hq") {
+            options.hq = true;
         } else if (arg == "--pdt" && i + 1 < argc) {
             pdt = argv[++i];
         } else {

@@ -5,12 +5,16 @@
 // the end-of-battle result; --seed S fixes the random generator and
 // --rules MASK the optional rules (default: the game's default choice).
 // With --units the summary is followed by one line per hex holding units.
+// --rules MASK the optional rules (default: the game's default choice). With
+// --plan it starts the battle and prints the computer opponent's posture and
+// orders for each side (PlanCheck.h).
 // Exit status 1 when the scenario does not load or cannot be written.
 //
 //   scncheck data/demo.scn
 //   scncheck data/demo.scn --write /tmp/demo.scn
 //   scncheck data/demo.scn --units
 //   scncheck data/demo.scn --advance 1000 --seed 1
+//   scncheck data/demo.scn --plan --seed 1
 
 #include <fstream>
 #include <iostream>
@@ -22,6 +26,7 @@
 #include "model/HexMap.h"
 #include "model/Sides.h"
 #include "tools/scncheck/HexUnits.h"
+#include "tools/scncheck/PlanCheck.h"
 #include "tools/scncheck/PlayThrough.h"
 #include "tools/scncheck/ScenarioSummary.h"
 
@@ -37,7 +42,8 @@ namespace {
 int Usage()
 {
     std::cerr << "usage: scncheck SCENARIO [--write FILE] [--units]\n"
-                 "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n";
+                 "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n"
+                 "       scncheck SCENARIO --plan [--seed S] [--rules MASK]\n";
     return 2;
 }
 
@@ -61,6 +67,7 @@ int main(int argc, char** argv)
     std::string input;
     std::string output;
     bool advance = false;
+    bool plan = false;
     bool units = false;
     PlayThroughOptions play;
     play.rules = DefaultOptionalRules;
@@ -76,6 +83,8 @@ int main(int argc, char** argv)
             if (++i >= argc || !ParseNumber(argv[i], 1000000, n)) return Usage();
             advance = true;
             play.phases = static_cast<int>(n);
+        } else if (arg == "--plan") {
+            plan = true;
         } else if (arg == "--seed") {
             if (++i >= argc || !ParseNumber(argv[i], 0xffffffffULL, n)) return Usage();
             play.seeded = true;
@@ -89,7 +98,8 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (input.empty() || (advance && (!output.empty() || units))) return Usage();
+    if (input.empty() || (advance && (!output.empty() || units)) || (plan && (advance || units || !output.empty())))
+        return Usage();
 
     SetSideNames("Russian", "Axis");
     AppTitleText = String(kTarvelAppTitle);
@@ -98,9 +108,11 @@ int main(int argc, char** argv)
         std::cerr << "scncheck: " << input << ": cannot be opened\n";
         return 1;
     }
-    if (advance) {
+    if (advance || plan) {
         play.folder = FolderOfPath(String(input));
-        if (!PlayThrough(file, play, std::cout, std::cerr)) {
+        const bool started = plan ? PrintPlans(file, play, std::cout, std::cerr)
+                                  : PlayThrough(file, play, std::cout, std::cerr);
+        if (!started) {
             std::cerr << "scncheck: " << input << ": cannot be started as a battle\n";
             return 1;
         }

@@ -1,0 +1,17 @@
+# scncheck SCENARIO --plan --seed S, twice: both runs succeed with the same
+# bytes, and the output matches every regular expression in EXPECT.
+foreach(run 1 2)
+  execute_process(COMMAND ${SCNCHECK} ${SCENARIO} --plan --seed ${SEED}
+    WORKING_DIRECTORY ${WORKDIR} RESULT_VARIABLE rc OUTPUT_VARIABLE plan${run} ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scncheck ${SCENARIO} --plan failed: ${err}")
+  endif()
+endforeach()
+if(NOT plan1 STREQUAL plan2)
+  message(FATAL_ERROR "two runs differ:\n${plan1}\n---\n${plan2}")
+endif()
+foreach(pattern IN LISTS EXPECT)
+  if(NOT plan1 MATCHES "${pattern}")
+    message(FATAL_ERROR "no match for '${pattern}' in:\n${plan1}")
+  endif()
+endforeach()
