@@ -79,8 +79,9 @@ void ShowBacking(Mirror& m, wxDC& dc, const Rect& r)
 {
     auto* cr = static_cast<cairo_t*>(dc.GetHandle());
     if (cr == nullptr || !m.backing.IsOk()) return;
+    // The context keeps its own translation: a child window without an X
+    // window of its own draws on its parent's at its offset.
     cairo_save(cr);
-    cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, m.backing.Cairo(), 0, 0);
     cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
