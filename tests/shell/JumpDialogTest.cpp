@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "ai/GameState.h"
 #include "mapview/MapView.h"
 #include "model/HexMap.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/model/BattleFixture.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
         std::filesystem::current_path(TARVEL_BUILD_DATA);
         hb().SetScreenSize(Size(1280, 1024));
         ASSERT_TRUE(frame.Create("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 900, 700), nullptr));
-        view = std::make_unique<MapView>(&map);
+        view = std::make_unique<MapView>(&battle.B());
         ASSERT_TRUE(view->Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     }
     void TearDown() override
@@ -51,7 +53,7 @@ protected:
 
     std::filesystem::path saved;
     Window frame;
-    HexMap map{40, 30};
+    BattleFixture<GameState> battle{40, 30};
     std::unique_ptr<MapView> view;
 };
 
@@ -81,7 +83,10 @@ TEST_F(JumpDialogTest, OpensSizedAndCentredRedrawsEverySecondAndAClickPicksThePo
 
 TEST_F(JumpDialogTest, WithoutAMapItEndsAtOnce)
 {
-    MapView empty(nullptr);
+    GameState none;
+    none.map.DestroyHexMap();  // a battle with no map
+    none.map.columns = none.map.rows = 0;
+    MapView empty(&none);
     JumpDialog dialog("JumpDialog", &frame, &empty);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

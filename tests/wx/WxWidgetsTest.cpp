@@ -13,6 +13,7 @@
 
 #include <wx/textctrl.h>
 
+#include "ai/GameState.h"
 #include "mapview/DrawingHelpers.h"
 #include "mapview/MapTerrain.h"
 #include "mapview/MapView.h"
@@ -29,6 +30,7 @@
 #include "shell/OrgTree.h"
 #include "shell/ParameterDataDialog.h"
 #include "shell/UnitListBox.h"
+#include "tests/model/BattleFixture.h"
 
 using wxbackend::MirrorOf;
 
@@ -165,7 +167,8 @@ public:
 
 TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 {
-    MapView view(nullptr);  // loads the symbol sheet the lists draw from
+    GameState none;
+    MapView view(&none);  // loads the symbol sheet the lists draw from
     ASSERT_NE(MapSymbolPicture, nullptr);
     GameBase battle;
     battle.map.ResizeMap(3, 3);
@@ -193,10 +196,11 @@ TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 
 TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
 {
-    HexMap map(40, 30);
+    BattleFixture<GameState> battle(40, 30);
+    HexMap& map = battle->map;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) map.RecordOf(x, y).terrain = (x + y) % 7 == 0 ? TerrainForest : TerrainClear;
-    MapView view(&map);
+    MapView view(&battle.B());
     ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     JumpDialog dialog("JumpDialog", &frame, &view);
     ASSERT_TRUE(dialog.Create(&frame));
