@@ -549,13 +549,14 @@ void SyncControl(Control& c, Mirror& m)
         auto& combo = static_cast<ComboBox&>(c);
         wxArrayString lines;
         for (int i = 0; i < combo.GetCount(); ++i) lines.Add(ToWx(combo.GetLBText(i)));
-        if (auto* ch = dynamic_cast<wxChoice*>(native)) {
-            if (ch->GetStrings() != lines) ch->Set(lines);
-            ch->SetSelection(combo.GetCurSel());
-        } else if (auto* cb = dynamic_cast<wxComboBox*>(native)) {
+        // An editable combo first: on GTK a wxComboBox is a wxChoice as well.
+        if (auto* cb = dynamic_cast<wxComboBox*>(native)) {
             if (cb->GetStrings() != lines) cb->Set(lines);
             if (combo.GetCurSel() >= 0) cb->SetSelection(combo.GetCurSel());
             if (cb->GetValue() != ToWx(c.GetWindowText())) cb->ChangeValue(ToWx(c.GetWindowText()));
+        } else if (auto* ch = dynamic_cast<wxChoice*>(native)) {
+            if (ch->GetStrings() != lines) ch->Set(lines);
+            ch->SetSelection(combo.GetCurSel());
         }
         break;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -213,6 +214,7 @@ const DialogTemplate kTestDialog = {
         {ControlKind::Edit, 102, "", 10, 30, 80, 12, WS_VISIBLE | WS_TABSTOP},
         {ControlKind::ListBox, 103, "", 100, 10, 80, 60, WS_VISIBLE | LBS_NOTIFY},
         {ControlKind::Button, IDOK, "OK", 10, 90, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON},
+        {ControlKind::ComboBox, 104, "", 10, 50, 80, 40, WS_VISIBLE | CBS_DROPDOWN},
     }};
 
 class TestDialog : public Dialog {
@@ -252,6 +254,11 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     lb->SetCurSel(1);
     EXPECT_EQ(list->GetCount(), 2u);
     EXPECT_EQ(list->GetSelection(), 1);
+    // An editable combo shows the text the program gives it.
+    dialog.SetDlgItemText(104, "Kharkov");
+    auto* combo = dynamic_cast<wxComboBox*>(MirrorOf(*dialog.GetControl(104))->outer);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetValue(), "Kharkov");
 
     // The user's changes reach the controls.
     check->SetValue(false);
