@@ -407,12 +407,13 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         e.Skip();
     });
     // Keys reach the platform window first; a dialog's native controls still get them.
-    top->Bind(wxEVT_CHAR_HOOK, [h](wxKeyEvent& e) {
+    top->Bind(wxEVT_CHAR_HOOK, [this, h](wxKeyEvent& e) {
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
         unsigned vk = VirtualKeyFromWx(e.GetKeyCode());
         if (m == nullptr || vk == 0) { e.Skip(); return; }
         TellModifiers(e);
+        FollowNativeFocus();
         Window* target = GetFocus();
         if (target == nullptr || target->GetTopLevelParent() != w) target = w;
         Mirror* tm = MirrorOf(*target);
@@ -813,7 +814,20 @@ bool WxBackend::WaitForEvents(int timeoutMs)
     while (loop->Pending()) loop->Dispatch();
     wxTheApp->ProcessPendingEvents();
     wakeTimer->Stop();
+    FollowNativeFocus();
     return true;
+}
+
+// The platform's focus follows a dialog's control that took the keyboard
+// without wx telling (a drop-down list reached by Tab).
+void WxBackend::FollowNativeFocus()
+{
+    Window* focus = ::GetFocus();
+    Window* top = focus ? focus->GetTopLevelParent() : nullptr;
+    Mirror* m = top ? MirrorOf(*top) : nullptr;
+    if (m == nullptr || m->kind != Mirror::Kind::Dialog) return;
+    Window* held = NativeFocusControl(*top);
+    if (held != nullptr && held != focus) held->SetFocus();
 }
 
 // While a native modal (message box, file dialog) runs only wx's own loop, the

@@ -86,6 +86,8 @@ unsigned VirtualKeyFromWx(int keyCode);
 void FlushDisplay();
 
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
+// The control of the top-level window that has GTK's focus (null: none).
+Window* NativeFocusControl(Window& top);
 // Where the native control goes for the platform control's rectangle: a
 // drop-down combo box is as tall as its closed control, not its list.
 Rect NativeControlRect(const ::Control& c, const Mirror& m, const Rect& r);
@@ -161,6 +163,7 @@ private:
         WxBackend& backend;
     };
     void PumpDuringNativeModal();
+    void FollowNativeFocus();
 
     std::unique_ptr<wxGUIEventLoop> loop;
     std::unique_ptr<wxTimer> wakeTimer;  // made once the window system runs

@@ -296,11 +296,7 @@ TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
         ASSERT_TRUE(Xdo("key Return"));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    // Tab order is template order (a drop-down list's focus is on its inner
-    // button, which the platform's focus may not follow).
-    tabbed.erase(std::unique(tabbed.begin(), tabbed.end()), tabbed.end());
-    tabbed.erase(std::remove(tabbed.begin(), tabbed.end(), static_cast<unsigned>(ID_SIDE)), tabbed.end());
-    EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_FOG, ID_SLOW}));
+    EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_SIDE, ID_FOG, ID_SLOW}));
     EXPECT_EQ(radio, static_cast<unsigned>(ID_FAST));
 }
 
