@@ -240,8 +240,9 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     // Without a window manager the window stands where the platform put it
     // (a manager may place a modeless window by its own rules).
     Rect where = dialog.GetWindowRect();
-    if (std::getenv("TARVEL_TEST_WM") == nullptr)
+    if (std::getenv("TARVEL_TEST_WM") == nullptr) {
         EXPECT_EQ(MirrorOf(dialog)->outer->GetScreenPosition(), wxPoint(where.left, where.top));
+    }
 
     // The program's changes show.
     dialog.CheckDlgButton(101, BST_CHECKED);
