@@ -175,12 +175,12 @@ void BM_RedrawCachedVisibleHexes(benchmark::State& state)
     Scene& s = TheScene();
     s.View(static_cast<int>(state.range(0)));
     s.map->SetHotSpot(s.six.column, s.six.row);
-    s.map->SetShadeMode(kShadeVisibleHexes);
+    s.map->SetShadeMode(MapView::kShadeVisibleHexes);
     for (auto _ : state) {
         s.map->RedrawView(false);
         Headless().presents.clear();
     }
-    s.map->SetShadeMode(kShadeVisibleHexes);
+    s.map->SetShadeMode(MapView::kShadeVisibleHexes);
 }
 BENCHMARK(BM_RedrawCachedVisibleHexes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

@@ -10,18 +10,17 @@
 
 class AiOrder;
 
-// The shade modes of View/Shade.
-enum ShadeModeId : int {
-    kShadeNone = 0, kShadeVisibleHexes, kShadeCommandRange, kShadeTargetHexes, kShadeMaximumRange,
-    kShadeReachableHexes, kShadeSamCoverage, kShadeAirStrikeLimits, kShadeProtectedHexes,
-};
-
-// Cells of the symbol sheets the markers use.
-constexpr int kCellAssault2D = 13, kCellAssault3D = 5, kCellLosBlock2D = 29, kCellLosBlock3D = 9,
-              kCellFireTarget2D = 13;
-
 class MapView : public MapAnimation {
 public:
+    // The shade modes of View/Shade.
+    enum ShadeModeId : int {
+        kShadeNone = 0, kShadeVisibleHexes, kShadeCommandRange, kShadeTargetHexes, kShadeMaximumRange,
+        kShadeReachableHexes, kShadeSamCoverage, kShadeAirStrikeLimits, kShadeProtectedHexes,
+    };
+    // Cells of the symbol sheets the markers use.
+    static constexpr int kCellAssault2D = 13, kCellAssault3D = 5, kCellLosBlock2D = 29, kCellLosBlock3D = 9,
+                         kCellFireTarget2D = 13;
+
     explicit MapView(GameState* game);
     ~MapView() override;
 

@@ -89,16 +89,16 @@ TEST_F(MapViewTest, ShadeModesLightTheirHexes)
     for (int mode = 0; mode <= 9; ++mode) {
         SCOPED_TRACE(mode);
         view->SetShadeMode(mode);
-        if (mode == kShadeCommandRange || mode == kShadeTargetHexes || mode == kShadeMaximumRange)
+        if (mode == MapView::kShadeCommandRange || mode == MapView::kShadeTargetHexes || mode == MapView::kShadeMaximumRange)
             EXPECT_EQ(LitRow(), kAllLit) << "no unit selected yet";
         view->SetShadeMode(mode);
         EXPECT_EQ(view->ShadeMode(), 0) << "choosing the mode again turns it off";
     }
-    view->SetShadeMode(kShadeMaximumRange);
+    view->SetShadeMode(MapView::kShadeMaximumRange);
     view->SetSelectedUnitInfo(gunUnit, 0, 5);
     EXPECT_EQ(LitRow(), (std::vector<bool>{false, false, true, true, true, false, false, false, false, false,
                                             false, false}));
-    view->SetShadeMode(kShadeCommandRange);
+    view->SetShadeMode(MapView::kShadeCommandRange);
     EXPECT_EQ(view->SelectedHex(), (HexCoord{-1, -1}));
     view->SetSelectedUnitInfo(hqUnit, 0, 5);
     EXPECT_EQ(LitRow(), (std::vector<bool>{true, true, true, true, false, false, false, false, false, false, false,
@@ -106,7 +106,7 @@ TEST_F(MapViewTest, ShadeModesLightTheirHexes)
     hqUnit.status |= StatusBroken;  // a broken HQ commands nothing: no range to show
     view->SetSelectedUnitInfo(hqUnit, 0, 5);
     EXPECT_EQ(LitRow(), kAllLit);
-    view->SetShadeMode(kShadeReachableHexes);
+    view->SetShadeMode(MapView::kShadeReachableHexes);
     EXPECT_EQ(LitRow(), kAllLit);
     PairList reachable;
     reachable.AppendPair(3, 5);
@@ -114,7 +114,7 @@ TEST_F(MapViewTest, ShadeModesLightTheirHexes)
     std::vector<bool> only3(12, false);
     only3[3] = true;
     EXPECT_EQ(LitRow(), only3);
-    view->SetShadeMode(kShadeAirStrikeLimits);
+    view->SetShadeMode(MapView::kShadeAirStrikeLimits);
     f->parameters.airStrikeHexLimit = 2;
     f->airStrikes.At(4, 5) = 2;
     std::vector<bool> but4(12, true);
@@ -132,7 +132,7 @@ TEST_F(MapViewTest, SamCoverageAndProtectedHexesFollowTheSideToMove)
     const int side = f->turnState.sideToMove;
     f->samSites.At(2, 5) = {side, 2};
     f->samSites.At(10, 5) = {OtherSide(side), 2};
-    view->SetShadeMode(kShadeSamCoverage);
+    view->SetShadeMode(MapView::kShadeSamCoverage);
     ASSERT_EQ(view->SamSites().Count(), 1u);
     EXPECT_EQ(LitRow(), (std::vector<bool>{true, true, true, true, true, false, false, false, false, false, false,
                                             false}));
@@ -145,7 +145,7 @@ TEST_F(MapViewTest, SamCoverageAndProtectedHexesFollowTheSideToMove)
     group.column = 8;
     group.row = 5;
     AppendArrivedGroup(f->ArrivedGroups(OtherSide(side)), group);
-    view->SetShadeMode(kShadeProtectedHexes);
+    view->SetShadeMode(MapView::kShadeProtectedHexes);
     EXPECT_EQ(LitRow(), (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, true,
                                             true}));
 }
@@ -162,8 +162,8 @@ TEST_F(MapViewTest, MarkersIn2DAnd3D)
         view->cells.clear();
         view->DrawMarkers();
         const bool flat = mode == 1;
-        EXPECT_EQ(view->Drew(kCellAssault2D), flat);
-        EXPECT_EQ(view->Drew(kCellAssault3D), !flat);
+        EXPECT_EQ(view->Drew(MapView::kCellAssault2D), flat);
+        EXPECT_EQ(view->Drew(MapView::kCellAssault3D), !flat);
         // The fire line: red pixels between the two hexes, only in 2D.
         const Point a = view->FireLineStart(2, 2), b = view->FireLineEnd(5, 4);
         const Point mid((a.x + b.x) / 2 - view->ScrollOffsetX(), (a.y + b.y) / 2 - view->ScrollOffsetY());
@@ -175,9 +175,9 @@ TEST_F(MapViewTest, MarkersIn2DAnd3D)
         view->SetAssaultMarkerShown(false);
         view->cells.clear();
         view->DrawMarkers();
-        if (!flat) EXPECT_FALSE(view->Drew(kCellAssault3D));
-        EXPECT_EQ(view->Drew(kCellLosBlock2D), flat);
-        EXPECT_EQ(view->Drew(kCellLosBlock3D), !flat);
+        if (!flat) EXPECT_FALSE(view->Drew(MapView::kCellAssault3D));
+        EXPECT_EQ(view->Drew(MapView::kCellLosBlock2D), flat);
+        EXPECT_EQ(view->Drew(MapView::kCellLosBlock3D), !flat);
         view->SetAssaultMarkerShown(true);
     }
     f->ClearLosBlockingHex();
@@ -230,7 +230,7 @@ TEST_F(MapViewTest, HotSpotWithSelectionKeepsTheMarksAndVisibleHexesRepaintAll)
     EXPECT_TRUE(view->IsStackPositionSelected(2));
     view->SetHotSpot(4, 4);
     EXPECT_FALSE(view->IsStackPositionSelected(2));
-    view->SetShadeMode(kShadeVisibleHexes);
+    view->SetShadeMode(MapView::kShadeVisibleHexes);
     Headless().presents.clear();
     view->SetHotSpot(5, 5);
     ASSERT_FALSE(Headless().presents.empty());
