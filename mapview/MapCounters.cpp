@@ -330,15 +330,8 @@ void MapCounters::DrawUnitAtPosition(const Unit& unit, int stackPosition, int co
 
 void MapCounters::DrawDivisionalEllipse(const Unit& unit, int column, int row, const Rect& r)
 {
-    if (!DivisionalMarkings() || !unit.type) return;
-    const int side = SideOfNation(unit.type->nation);
-    if (SideHidden(side) && !Game()->InEnemyZoc(column, row, side)) return;
-    const OobNode* formation = unit.type;
-    for (const OobNode* p = unit.type->parent; p; p = p->parent)
-        if (p->IsFormation()) {
-            formation = p;
-            break;
-        }
+    const OobNode* formation = DivisionalFormation(unit, column, row);
+    if (!formation) return;
     const int w = r.Width(), h = r.Height();
     const int ew = 4 * w / 5, eh = h / 2;
     const int left = r.left + w / 2 - ew / 2, top = r.top + 2 * h / 3 - eh / 2;

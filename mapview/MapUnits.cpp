@@ -485,17 +485,20 @@ void MapUnits::DrawUnitSymbol(const Unit& unit, int column, int row, const Rect&
     DrawCell(sheet, index, r);
 }
 
+const OobNode* MapUnits::DivisionalFormation(const Unit& unit, int column, int row) const
+{
+    if (!divisionalMarkings || !unit.type) return nullptr;
+    const int side = SideOfNation(unit.type->nation);
+    if (SideHidden(side) && !game->InEnemyZoc(column, row, side)) return nullptr;
+    for (const OobNode* p = unit.type->parent; p; p = p->parent)
+        if (p->IsFormation()) return p;
+    return unit.type;
+}
+
 void MapUnits::DrawDivisionalMarking(const Unit& unit, int column, int row, const Rect& r)
 {
-    if (!divisionalMarkings || !unit.type) return;
-    const int side = SideOfNation(unit.type->nation);
-    if (SideHidden(side) && !game->InEnemyZoc(column, row, side)) return;
-    const OobNode* formation = unit.type;
-    for (const OobNode* p = unit.type->parent; p; p = p->parent)
-        if (p->IsFormation()) {
-            formation = p;
-            break;
-        }
+    const OobNode* formation = DivisionalFormation(unit, column, row);
+    if (!formation) return;
     const int w = r.Width(), h = r.Height();
     const Rect mark(r.left + w / 3 + 1, r.top + h / 3 + 1, r.left + w / 3 + 1 + w / 3 + 1, r.top + h / 3 + 1 + h / 4);
     SurfaceDC dc(*this, false);

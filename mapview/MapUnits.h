@@ -146,6 +146,8 @@ public:
     void DrawUnitBase(const Unit& unit, int column, int row, const Rect& r);
     void DrawUnitSymbol(const Unit& unit, int column, int row, const Rect& r, const BitmapSurface* sheet);
     void DrawDivisionalMarking(const Unit& unit, int column, int row, const Rect& r);
+    // The formation whose colour marks the unit; null when no marking shows.
+    const OobNode* DivisionalFormation(const Unit& unit, int column, int row) const;
     void DrawContactMarker(int column, int row);
     void DrawBridgeUnitMarks(int column, int row);
     void DrawSamSiteMarker(int column, int row);

@@ -41,22 +41,8 @@ protected:
         view.reset();
         CloseFrame();
     }
-    Surface Picture() const
-    {
-        const Size c = view->GetClientSize();
-        Surface s(c.cx, c.cy);
-        s.Blit(Rect(0, 0, c.cx, c.cy), *view->WorkSurface2(), Point(0, 0));
-        return s;
-    }
-    static int Differing(const Surface& a, const Surface& b)
-    {
-        int n = 0;
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x)
-                n += (a.GetPixel(x, y) & kColourMask) != (b.GetPixel(x, y) & kColourMask);
-        return n;
-    }
-    // The time an animation takes on the headless clock, its presents, and
+    Surface Picture() const { return ClientPicture(*view); }
+        // The time an animation takes on the headless clock, its presents, and
     // whether the map is exactly as before it.
     template <typename F>
     std::uint64_t Play(F&& animation, std::int64_t ms, bool presents)
@@ -70,7 +56,7 @@ protected:
         const std::uint64_t took = Headless().Clock() - start;
         if (ms >= 0) EXPECT_EQ(took, static_cast<std::uint64_t>(ms));
         EXPECT_EQ(Headless().presents.size() > 1, presents);
-        EXPECT_EQ(Differing(before, Picture()), 0);
+        EXPECT_EQ(DifferingPixels(before, Picture()), 0);
         EXPECT_EQ(GlobalRandom().State(), battleState);
         return took;
     }

@@ -76,13 +76,7 @@ protected:
     {
         return {view->HexCenterX(column, row) - view->ScrollOffsetX(), view->HexCenterY(column, row) - view->ScrollOffsetY()};
     }
-    Surface Picture() const
-    {
-        const Size c = view->GetClientSize();
-        Surface s(c.cx, c.cy);
-        s.Blit(Rect(0, 0, c.cx, c.cy), *view->WorkSurface2(), Point(0, 0));
-        return s;
-    }
+    Surface Picture() const { return ClientPicture(*view); }
 
     BattleFixture<GameState> f{12, 10};
     OobOrganization* div = nullptr;
@@ -91,14 +85,6 @@ protected:
     OobUnit* tank = nullptr;
     std::unique_ptr<RecordingCounters> view;
 };
-
-int Differing(const Surface& a, const Surface& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) n += (a.GetPixel(x, y) & kColourMask) != (b.GetPixel(x, y) & kColourMask);
-    return n;
-}
 
 TEST_F(MapCountersTest, SheetsLoadAndOutOfRangeNationsHaveNone)
 {
@@ -213,7 +199,7 @@ TEST_F(MapCountersTest, CounterValuesShowOnlyIn3DNormalAndWithoutFog)
             const Surface seven = Picture();
             shown.strength = 8;
             view->RedrawView(false);
-            EXPECT_EQ(Differing(seven, Picture()) > 0, mode == 0 && !fog);
+            EXPECT_EQ(DifferingPixels(seven, Picture()) > 0, mode == 0 && !fog);
         }
 }
 
@@ -290,12 +276,12 @@ TEST_F(MapCountersTest, RectanglesAndScrollsRepaintAsAFullRedrawIn3D)
             r.OffsetRect(o.x, o.y);
             view->PaintMapRect(r, true);
         }
-        EXPECT_EQ(Differing(whole, Picture()), 0);
+        EXPECT_EQ(DifferingPixels(whole, Picture()), 0);
         // One step right and back.
         const int h = view->GetHScrollPos(), v = view->GetVScrollPos();
         view->ScrollTo(h + 1, v + 1);
         view->ScrollTo(h, v);
-        EXPECT_EQ(Differing(whole, Picture()), 0);
+        EXPECT_EQ(DifferingPixels(whole, Picture()), 0);
     }
 }
 

@@ -57,13 +57,7 @@ protected:
         for (int c = 0; c < 12; ++c) lit.push_back(view->HexLitForShadeMode(c, 5));
         return lit;
     }
-    Surface Picture() const
-    {
-        const Size c = view->GetClientSize();
-        Surface s(c.cx, c.cy);
-        s.Blit(Rect(0, 0, c.cx, c.cy), *view->WorkSurface2(), Point(0, 0));
-        return s;
-    }
+    Surface Picture() const { return ClientPicture(*view); }
 
     BattleFixture<GameState> f{12, 10};
     OobOrganization* div = nullptr;
@@ -71,14 +65,6 @@ protected:
     OobUnit* gun = nullptr;
     std::unique_ptr<RecordingView> view;
 };
-
-int Differing(const Surface& a, const Surface& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) n += (a.GetPixel(x, y) & kColourMask) != (b.GetPixel(x, y) & kColourMask);
-    return n;
-}
 
 const std::vector<bool> kAllLit(12, true);
 
@@ -213,13 +199,13 @@ TEST_F(MapViewTest, AnOrderArrowNeedsAStartHex)
     view->SetViewMode(1, 5, 4);
     const Surface plain = Picture();
     view->SetAiOrdersShown(true);
-    EXPECT_EQ(Differing(plain, Picture()), 0) << "no HQ hex and an empty area";
+    EXPECT_EQ(DifferingPixels(plain, Picture()), 0) << "no HQ hex and an empty area";
     f->aiOrders[SideOfNation(FixtureRussian)].Head()->value.area.SetHexRect(2, 4, 4, 6);
     view->RedrawView(false);
-    EXPECT_GT(Differing(plain, Picture()), 0);
+    EXPECT_GT(DifferingPixels(plain, Picture()), 0);
     f->fogOfWar[SideOfNation(FixtureRussian)] = true;
     view->RedrawView(false);
-    EXPECT_EQ(Differing(plain, Picture()), 0) << "a side under fog shows no orders";
+    EXPECT_EQ(DifferingPixels(plain, Picture()), 0) << "a side under fog shows no orders";
 }
 
 TEST_F(MapViewTest, HotSpotWithSelectionKeepsTheMarksAndVisibleHexesRepaintAll)

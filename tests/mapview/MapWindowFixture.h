@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "mapview/DirectDrawWnd.h"
 #include "platform/core/Application.h"
 #include "platform/headless/Headless.h"
 
@@ -31,6 +32,24 @@ protected:
     Application app{"Tarvel51"};
     Window frame;
 };
+
+// The window's client area as work surface 2 holds it.
+inline Surface ClientPicture(const DirectDrawWnd& window)
+{
+    const Size c = window.GetClientSize();
+    Surface s(c.cx, c.cy);
+    s.Blit(Rect(0, 0, c.cx, c.cy), *window.WorkSurface2(), Point(0, 0));
+    return s;
+}
+
+// The pixels in which two pictures of one size differ.
+inline int DifferingPixels(const Surface& a, const Surface& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) n += (a.GetPixel(x, y) & kColourMask) != (b.GetPixel(x, y) & kColourMask);
+    return n;
+}
 
 // Counts the calls of a callback.
 struct CallCounter {

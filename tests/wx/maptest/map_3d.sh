@@ -11,33 +11,8 @@ data=$2
 out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.bmp
-log="$out/maptest.log"
-
-export ASAN_OPTIONS="detect_leaks=0"
-cd "$data" || exit 1
-"$program" demo.scn "$out" --no-blink --view 0 --six > "$log" 2>&1 &
-pid=$!
-cleanup() {
-  kill "$pid" 2>/dev/null
-  sleep 1
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
-
-wait_for() {
-  want=${2:-1}
-  i=0
-  while [ $i -lt 300 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    [ "$(grep -c -- "$1" "$log")" -ge "$want" ] && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "no \"$1\" (x$want) in the log"
-}
-count() { grep -c -- "$1" "$log"; }
+options="--no-blink --view 0 --six"
+. "$(dirname "$0")/maptest_run.sh"
 field() { grep "^$1 " "$log" | tail -n 1 | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
 shot() { timeout 20 import -window root "$out/$1.png" || fail "screenshot $1 failed"; }
 crop() { timeout 20 convert "$out/$1.png" -crop "${mw}x${mh}+$mx+$my" +repage "$out/$2.png"; }
