@@ -17,8 +17,6 @@ const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
     return "Draw";
 }
 
-namespace {
-
 void WriteReport(std::ostream& out, const char* heading, GameTurnEvents& battle, const String& report)
 {
     out << "=== " << heading << ": " << battle.StatusText() << '\n' << report;
@@ -49,8 +47,6 @@ void WriteResult(std::ostream& out, GameTurnEvents& battle, bool ended, int phas
     out << "Victory points: " << total << '\n';
     out << "Result: " << VictoryOutcome(total, battle.victoryLevels) << " for " << SideName(first) << '\n';
 }
-
-}  // namespace
 
 bool PlayThrough(std::istream& scenario, const PlayThroughOptions& options, std::ostream& out, std::ostream& errors)
 {

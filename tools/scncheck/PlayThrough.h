@@ -20,6 +20,13 @@ struct PlayThroughOptions {
 bool PlayThrough(std::istream& scenario, const PlayThroughOptions& options, std::ostream& out,
                  std::ostream& errors);
 
+class GameTurnEvents;
+
+// "=== heading: status" and the report.
+void WriteReport(std::ostream& out, const char* heading, GameTurnEvents& battle, const String& report);
+// The closing lines: how the run ended, losses, points and the result.
+void WriteResult(std::ostream& out, GameTurnEvents& battle, bool ended, int phases);
+
 // "Major Defeat", "Minor Defeat", "Draw", "Minor Victory" or "Major Victory"
 // for a total against the four victory levels.
 const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4]);
