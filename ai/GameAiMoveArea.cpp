@@ -3,6 +3,7 @@
 // Movement phase, an engineer of the parent formation called in to bridge
 // the objective.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ai/GameAiMove.h"
@@ -17,7 +18,10 @@ bool IsHex(Pair h) { return h.x != -1 && h.y != -1; }
 
 bool GameAiMove::AiOrderAreaActions(PairList& path, int* positions, int& count)
 {
-    return AiAreaHexActions(path, positions, count) || AiCallBridgeEngineer(path, positions, count);
+    if (AiAreaHexActions(path, positions, count)) return true;
+    path.Clear();
+    count = 0;
+    return AiCallBridgeEngineer(path, positions, count);
 }
 
 bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
@@ -28,22 +32,32 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
     a.minY = std::max(a.minY, 0);
     a.maxX = std::min(a.maxX, map.columns - 1);
     a.maxY = std::min(a.maxY, map.rows - 1);
+    // A try that gives up may leave hexes behind; each starts on an empty path.
+    const auto fresh = [&] {
+        path.Clear();
+        count = 0;
+        return true;
+    };
+    using Try = bool (GameAiMove::*)(int, int, PairList&, int*, int&);
+    static constexpr Try before[] = {&GameAiMove::AiCombineInHex, &GameAiMove::AiNavalApproach,
+                                     &GameAiMove::AiLandFromWater, &GameAiMove::AiSupplyUnits,
+                                     &GameAiMove::AiRailMove,      &GameAiMove::AiHelicopterHop};
+    static constexpr Try after[] = {&GameAiMove::AiLeaveModesNearEnemy, &GameAiMove::AiHelicopterLand,
+                                    &GameAiMove::AiHelicopterTakeOff};
     for (int x = a.minX; x <= a.maxX; ++x)
         for (int y = a.minY; y <= a.maxY; ++y) {
-            if (AiCombineInHex(x, y, path, positions, count) || AiNavalApproach(x, y, path, positions, count) ||
-                AiLandFromWater(x, y, path, positions, count) || AiSupplyUnits(x, y, path, positions, count) ||
-                AiRailMove(x, y, path, positions, count) || AiHelicopterHop(x, y, path, positions, count))
-                return true;
+            for (Try t : before)
+                if (fresh() && (this->*t)(x, y, path, positions, count)) return true;
             for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
                 Pair n;
-                if (map.NeighborHex(d, x, y, n) && IsEmptyObjectiveOrSupplyHex(n) &&
+                if (map.NeighborHex(d, x, y, n) && IsEmptyObjectiveOrSupplyHex(n) && fresh() &&
                     AiOccupyNeighbour(x, y, n, path, positions, count))
                     return true;
             }
-            if (AiLeaveModesNearEnemy(x, y, path, positions, count) ||
-                AiHelicopterLand(x, y, path, positions, count) || AiHelicopterTakeOff(x, y, path, positions, count))
-                return true;
+            for (Try t : after)
+                if (fresh() && (this->*t)(x, y, path, positions, count)) return true;
         }
+    fresh();
     return false;
 }
 

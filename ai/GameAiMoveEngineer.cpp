@@ -17,6 +17,8 @@ bool GameAiMove::AiEngineerTasks(PairList& path, int* positions, int& count)
         if (r->value.side != turnState.sideToMove) continue;
         if (static_cast<std::int64_t>(r->value.turn) - 10 > turnState.turn) continue;
         if (IsBridgeOrderSuperseded(r)) continue;
+        path.Clear();
+        count = 0;
         if (AiRunBridgeOrder(r->value, path, positions, count)) return true;
     }
     return false;

@@ -18,17 +18,23 @@ String GameAiMove::AiMoveStep(PairList& path, std::vector<int>& positions, int& 
         for (int y = 0; y < map.rows; ++y) room = std::max(room, HexStackCell(x, y).Count());
     if (positions.size() < room) positions.resize(room);
     const auto done = [&] { return reportText; };
+    // A pass that gives up may leave hexes behind; each starts on an empty path.
+    const auto fresh = [&] {
+        path.Clear();
+        count = 0;
+        return true;
+    };
     if (AiPlaceReinforcements(path, positions, count, extra, groupIndex)) return done();
-    if (AiEngineerTasks(path, positions.data(), count)) {
+    if (fresh() && AiEngineerTasks(path, positions.data(), count)) {
         facingOut = facing;
         return done();
     }
-    if (AiDeployDeception(path, extra)) {
+    if (fresh() && AiDeployDeception(path, extra)) {
         count = 0;
         return done();
     }
     while (currentOrder) {
-        if (AiOrderStep(path, positions.data(), count)) {
+        if (fresh() && AiOrderStep(path, positions.data(), count)) {
             facingOut = facing;
             return done();
         }
@@ -41,9 +47,8 @@ String GameAiMove::AiMoveStep(PairList& path, std::vector<int>& positions, int& 
         lineTooLong = false;
         unitsPerLineHex = 1;
         ResetOrderScan();
-        path.Clear();
-        count = 0;
     }
+    fresh();
     return String();
 }
 
@@ -52,8 +57,13 @@ bool GameAiMove::AiOrderStep(PairList& path, int* positions, int& count)
     if (!currentOrder || (currentOrder->flags & AiOrderFromScenarioHold)) return false;
     // An order read from a file may aim at no hex of this map.
     if (!map.IsOnMap(currentOrder->objectiveX, currentOrder->objectiveY)) return false;
-    return AiRunOrderClassPhases(path, positions, count) || AiOrderUnitDecisions(path, positions, count) ||
-           AiOrderAreaActions(path, positions, count);
+    if (AiRunOrderClassPhases(path, positions, count)) return true;
+    path.Clear();
+    count = 0;
+    if (AiOrderUnitDecisions(path, positions, count)) return true;
+    path.Clear();
+    count = 0;
+    return AiOrderAreaActions(path, positions, count);
 }
 
 bool GameAiMove::AiPlaceReinforcements(PairList& path, std::vector<int>& positions, int& count, PairList& extra,
@@ -64,6 +74,8 @@ bool GameAiMove::AiPlaceReinforcements(PairList& path, std::vector<int>& positio
     for (ArrivedGroupList::Node* node = ArrivedGroups(-1).Head(); node;) {
         ArrivedGroupList::Node* next = node->next;
         ++index;
+        path.Clear();
+        count = 0;
         if (AiPlaceGroup(node->value, index, path, positions, count, extra, groupIndex)) return true;
         node = next;
     }
