@@ -169,7 +169,8 @@ String AiStepMachine::CarryOut(AiAction& action)
     }
     case AiActionKind::Air: result = CarryOutAir(action); break;
     }
-    Message(result);
+    // A dropped air mission has nothing to show.
+    if (!result.Empty()) Message(result);
     return result;
 }
 

@@ -16,7 +16,6 @@
 
 #include "ai/AiStepMachine.h"
 #include "ai/GameState.h"
-#include "model/MapFile.h"
 #include "tests/model/ModelGlobalsFixture.h"
 #include "tools/scengen/ScenarioGenerator.h"
 
@@ -177,21 +176,13 @@ std::string WriteGeneratedBattle()
 {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "ai_soak_gen";
     std::filesystem::create_directories(folder);
-    GameParameters battle;
     GeneratedBattleOptions options;
     options.columns = 60;
     options.rows = 40;
     options.unitsPerSide = 200;
     options.seed = 7;
     options.hq = true;
-    GenerateBattle(battle, options);
-    battle.mapFileName.AssignText("gen.map");
-    battle.oobFileName.AssignText("gen.oob");
-    battle.turnState.lastTurn = 12;
-    std::ofstream map(folder / "gen.map", std::ios::binary);
-    std::ofstream oob(folder / "gen.oob", std::ios::binary);
-    std::ofstream scn(folder / "gen.scn", std::ios::binary);
-    EXPECT_TRUE(WriteMapFile(battle.map, map) && battle.oob.WriteOrderOfBattle(oob) && battle.WriteScenario(scn));
+    EXPECT_TRUE(WriteGeneratedBattle(folder.string(), options));
     return folder.string();
 }
 
