@@ -61,6 +61,16 @@ bool Control::CreateControl(const char* text, std::uint32_t style, const Rect& r
     return true;
 }
 
+void Control::SetRedraw(bool on)
+{
+    if (on == !redrawOff) return;
+    redrawOff = !on;
+    if (on && stateChangedMeanwhile) {
+        stateChangedMeanwhile = false;
+        StateChanged();
+    }
+}
+
 bool Control::CreateFromItem(const DialogItem& item, Window* parent)
 {
     std::uint32_t style = (item.style & DI_HIDDEN) ? (item.style & ~(DI_HIDDEN | WS_VISIBLE)) : (item.style | WS_VISIBLE);
@@ -200,6 +210,27 @@ void Edit::ReplaceSel(const char* text)
     t.replace(static_cast<size_t>(s), static_cast<size_t>(e - s), text ? text : "");
     SetWindowText(t.c_str());
     selStart = selEnd = s + static_cast<int>(std::strlen(text ? text : ""));
+}
+
+void Edit::SetTabStops(const std::vector<int>& dialogUnits)
+{
+    tabStops.clear();
+    // Stops must grow; a stop at or before the last one is dropped.
+    for (int stop : dialogUnits) {
+        if (stop > (tabStops.empty() ? 0 : tabStops.back())) tabStops.push_back(stop);
+    }
+    StateChanged();
+}
+
+int Edit::TabStopPosition(int n) const
+{
+    if (n < 0) return 0;
+    if (tabStops.empty()) return 32 * (n + 1);
+    const int count = static_cast<int>(tabStops.size());
+    if (n < count) return tabStops[static_cast<size_t>(n)];
+    const int last = tabStops.back();
+    const int spacing = count == 1 ? last : last - tabStops[static_cast<size_t>(count - 2)];
+    return last + spacing * (n - count + 1);
 }
 
 void Edit::UserType(const char* text)

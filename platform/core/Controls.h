@@ -33,10 +33,21 @@ public:
     // The user gives the control the focus.
     void UserFocus() { SetFocus(); }
 
+    // Off: changes of the content are not shown one by one; turning it on
+    // again shows them all at once (filling a long list or tree).
+    void SetRedraw(bool on);
+
 protected:
     // WM_COMMAND(id, code) to the parent, with this control's handle.
     void NotifyParent(unsigned code);
-    void StateChanged() { Changed(WindowChange::State); }
+    void StateChanged()
+    {
+        if (redrawOff) {
+            stateChangedMeanwhile = true;
+        } else {
+            Changed(WindowChange::State);
+        }
+    }
     // Called once the control exists, before the parent sees it.
     virtual void OnControlCreated() {}
     // A new control window starts empty, like a fresh one of the window system.
@@ -44,6 +55,8 @@ protected:
 
 private:
     ControlKind kind;
+    bool redrawOff = false;
+    bool stateChangedMeanwhile = false;
 };
 
 // Push buttons, check boxes, radio buttons and group boxes.
@@ -99,11 +112,19 @@ public:
     // The user's typing ends with this text (cut at the limit; digits only with
     // ES_NUMBER); EN_CHANGE when it changed. Nothing while read-only or disabled.
     void UserType(const char* text);
+    // Tab stops of a multi-line edit in dialog units: none gives a stop every
+    // 32 units, one value a stop every that many units, several values those
+    // stops and then on at the last one's spacing.
+    void SetTabStops(const std::vector<int>& dialogUnits);
+    const std::vector<int>& GetTabStops() const { return tabStops; }
+    // Where the n-th tab stop (0-based) lies, in dialog units.
+    int TabStopPosition(int n) const;
 
 protected:
-    void ResetState() override { limit = 0; selStart = selEnd = -1; }
+    void ResetState() override { limit = 0; selStart = selEnd = -1; tabStops.clear(); }
 
 private:
+    std::vector<int> tabStops;
     int limit = 0;
     int selStart = -1;
     int selEnd = -1;

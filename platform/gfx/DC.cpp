@@ -475,6 +475,29 @@ void DC::InvertRect(const Rect& r)
     }
 }
 
+void DC::DrawFocusRect(const Rect& r)
+{
+    if (!IsDrawable() || r.IsRectEmpty()) return;
+    Rect d = r;
+    d.OffsetRect(state.origin);
+    auto dotted = [](int x, int y) { return ((x + y) & 1) == 0; };
+    for (const Rect& c : ClipRects()) {
+        Rect p;
+        if (!p.IntersectRect(d, c)) continue;
+        for (int y = p.top; y < p.bottom; ++y) {
+            std::uint32_t* row = surface->Row(y);
+            const bool edgeRow = y == d.top || y == d.bottom - 1;
+            for (int x = p.left; x < p.right; ++x) {
+                if (!edgeRow && x != d.left && x != d.right - 1) {
+                    x = d.right - 2;  // over the inside of the frame
+                    continue;
+                }
+                if (dotted(x, y)) row[x] = (row[x] ^ kColourMask) & kColourMask;
+            }
+        }
+    }
+}
+
 Colour DC::SetPixel(int x, int y, Colour c)
 {
     if (!IsDrawable()) return CLR_INVALID;

@@ -175,6 +175,9 @@ public:
     // A one-pixel frame just inside r in the brush's colour.
     void FrameRect(const Rect& r, const Brush& brush);
     void InvertRect(const Rect& r);
+    // The dotted focus frame just inside r, drawn by inverting every other
+    // pixel, so drawing it twice takes it away.
+    void DrawFocusRect(const Rect& r);
 
     Colour SetPixel(int x, int y, Colour c);
     // CLR_INVALID outside the surface or the clip.

@@ -206,6 +206,19 @@ void WxBackend::CreateTopLevel(Window& w, Mirror& m)
         // A dialog's rectangle is its client area, as its template gives it.
         d->SetClientSize(r.Width(), r.Height());
         top = d;
+        // A dialog that presents its own pixels (a picture or video window)
+        // shows them again when it is exposed.
+        WindowHandle h = m.handle;
+        d->Bind(wxEVT_PAINT, [h, d](wxPaintEvent& e) {
+            Window* cw = WindowOf(h);
+            Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
+            if (cm == nullptr || !cm->backing.IsOk()) {
+                e.Skip();
+                return;
+            }
+            wxPaintDC dc(d);
+            dc.DrawBitmap(cm->backing, 0, 0);
+        });
     }
     m.outer = top;
     m.client = top;
@@ -805,6 +818,18 @@ void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Poin
     dst.x += s.left - src.left;
     dst.y += s.top - src.top;
     wxSize clientSize = m->client->GetClientSize();
+    if (m->kind == Mirror::Kind::Dialog) {
+        // The native size may lag behind a move just asked for: the window's own size holds.
+        Size c = w.GetClientSize();
+        clientSize = wxSize(c.cx, c.cy);
+        if (m->backing.IsOk() && m->backing.GetSize() != clientSize) m->backing = wxBitmap();
+        if (!m->backing.IsOk() && c.cx > 0 && c.cy > 0) {
+            m->backing.Create(c.cx, c.cy, 24);
+            wxMemoryDC dc(m->backing);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+        }
+    }
     Rect target(dst, s.GetSize());
     Rect shown;
     if (!shown.IntersectRect(target, Rect(0, 0, clientSize.x, clientSize.y))) return;

@@ -61,6 +61,25 @@ String EditFromWx(const wxString& text, bool multiLine)
     return FromWx(s);
 }
 
+// GTK takes tab stops in tenths of a millimetre, which it turns back into
+// pixels by the screen's size; the stops are given as far as a line can reach.
+void ApplyTabStops(wxTextCtrl& t, const Edit& e)
+{
+    if (!e.IsMultiLine() || e.GetTabStops().empty()) return;
+    const wxSize pixels = wxGetDisplaySize();
+    const wxSize mm = wxGetDisplaySizeMM();
+    if (pixels.x <= 0 || mm.x <= 0) return;
+    wxArrayInt tabs;
+    for (int n = 0; n < 32; ++n) {
+        const int px = DialogUnitsToPixelsX(e.TabStopPosition(n));
+        tabs.Add(static_cast<int>(static_cast<long long>(px) * mm.x * 10 / pixels.x));
+    }
+    wxTextAttr attr;
+    attr.SetTabs(tabs);
+    t.SetDefaultStyle(attr);
+    t.SetStyle(0, t.GetLastPosition(), attr);
+}
+
 template <class T>
 T* ControlOf(WindowHandle h)
 {
@@ -83,6 +102,8 @@ protected:
         if (list == nullptr || rect.width <= 0 || rect.height <= 0) return;
         Surface surface(rect.width, rect.height);
         if (!surface.IsValid()) return;
+        // The list's window colour under the line, as the headless backend has it.
+        surface.Fill(RGB(255, 255, 255));
         DC draw(&surface);
         DrawItemInfo info = list->ItemInfo(static_cast<int>(n));
         info.rcItem = Rect(0, 0, rect.width, rect.height);
@@ -437,6 +458,7 @@ void SyncControl(Control& c, Mirror& m)
         auto* t = static_cast<wxTextCtrl*>(native);
         wxString shown = EditToWx(e.GetWindowText());
         if (t->GetValue() != shown) t->ChangeValue(shown);
+        ApplyTabStops(*t, e);
         t->SetEditable(!e.IsReadOnly());
         if (e.GetLimitText() > 0 && !e.IsMultiLine()) t->SetMaxLength(static_cast<unsigned long>(e.GetLimitText()));
         int start = 0;

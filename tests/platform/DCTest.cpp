@@ -488,3 +488,22 @@ TEST(DC, WithoutASurfaceNothingHappens)
     EXPECT_TRUE(dc.IsDrawable());
     EXPECT_EQ(dc.SelectSurface(nullptr), &s);
 }
+
+TEST(DCFocusRect, DottedFrameInsideTheRectangleThatASecondDrawTakesAway)
+{
+    Surface s(7, 6);
+    s.Fill(kWhite);
+    DC dc(&s);
+    dc.SetViewportOrg(1, 1);
+    // Device columns 1..7 (the last one off the surface), rows 1..4; pixels
+    // whose device coordinates add up to an even number.
+    dc.DrawFocusRect(Rect(0, 0, 7, 4));
+    EXPECT_EQ(Picture(s), Rows({".......",
+                                ".#.#.#.",
+                                ".......",
+                                ".#.....",
+                                "..#.#.#",
+                                "......."}));
+    dc.DrawFocusRect(Rect(0, 0, 7, 4));
+    EXPECT_EQ(ColoursOf(s, s.Bounds()), std::set<Colour>{kWhite});
+}

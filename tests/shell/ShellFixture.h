@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessTest.h"
+#include "platform/sound/WaveWriter.h"
 
 class ShellTest : public HeadlessTest {
 protected:
@@ -26,6 +28,18 @@ protected:
     const char* ProgramName() const override { return "Tarvel51"; }
 
     std::string Path(const char* name) const { return (folder / name).string(); }
+    // A tone of the given length, mono 16-bit at 22050 Hz.
+    std::string Tone(const char* name, double seconds)
+    {
+        SoundFormat f;
+        f.channels = 1;
+        std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * 22050));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<std::int16_t>((i % 50) * 200 - 5000);
+        std::string path = Path(name);
+        EXPECT_TRUE(WriteWaveFile(path.c_str(), f, s));
+        return path;
+    }
     static std::string ReadAll(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

@@ -59,18 +59,6 @@ protected:
         player = std::make_unique<SoundWnd>(bufferSeconds, period);
         ASSERT_TRUE(player->CreatePlayer(&frame));
     }
-    // A tone of the given length, mono 16-bit at 22050 Hz.
-    std::string Tone(const char* name, double seconds)
-    {
-        SoundFormat f;
-        f.channels = 1;
-        std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * 22050));
-        for (std::size_t i = 0; i < s.size(); ++i)
-            s[i] = static_cast<std::int16_t>((i % 50) * 200 - 5000);
-        std::string path = Path(name);
-        EXPECT_TRUE(WriteWaveFile(path.c_str(), f, s));
-        return path;
-    }
     SoundNotification* Notify(LPARAM tag)
     {
         return new SoundNotification{frame.GetHandle(), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, tag};

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "platform/sound/SoundDevice.h"
+#include "tools/soundgen/SynthTrack.h"
 
 namespace soundgen {
-
-constexpr int kRate = 22050;
 
 struct SoundFile {
     std::string name;  // file name in the sounds folder
