@@ -263,6 +263,9 @@ public:
     bool FindNearestEngineer(const OobOrganization* org, int x, int y, int& position, Pair& hex,
                              bool bridgeOnly) const;
     bool IsAvailableEngineer(const OobOrganization* org, const Unit& unit, int x, int y, bool bridgeOnly) const;
+    // The nearest engineer for hex h, marked as taken, as the action's one unit.
+    Unit* TakeNearestEngineer(const OobOrganization* org, Pair h, bool bridgeOnly, Pair& hex, int* positions,
+                              int& count);
 
     // ---- Actions over the order's area (GameAiMoveArea.cpp) ----
     bool AiOrderAreaActions(PairList& path, int* positions, int& count);
@@ -364,6 +367,8 @@ private:
     Pair RetreatNeighbour(Pair h, const IntList& mobilities, bool towardHq);
     template <typename Test>
     Pair NearestHexWhere(Pair hex, Test test) const;
+    template <typename Fits>
+    bool AiHelicopterModeChange(int x, int y, PairList& path, int* positions, int& count, Fits fits);
     template <typename Step>
     void WalkFormationTree(const FormationTallyList& tallies, Step step);
     void PlanWholeSideStep(OobNode* formation, FormationTallyList& tallies, bool exits);

@@ -414,43 +414,34 @@ bool GameAiMove::AiHelicopterLand(int x, int y, PairList& path, int* positions, 
 {
     const ObjectiveCell& o = objectives.At(x, y);
     if (o.value < 1 || (o.nation >= 0 && SideOfNation(o.nation) == turnState.sideToMove)) return false;
-    const OobOrganization* formation = OrderFormation();
-    int p = 0;
-    for (UnitNode* node = HexStackCell(x, y).Head(); node; node = node->next) {
-        ++p;
-        Unit& unit = node->value;
-        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || !IsFlyingHelicopter(unit) ||
-            (unit.phaseFlags & PhaseAiMark3))
-            continue;
-        const int one[1] = {p};
-        if (!ChangeTravelMode(x, y, one, 1)) continue;
-        // The stack may have been reordered; the mark follows the unit.
-        node->value.phaseFlags |= PhaseAiMark3;
-        positions[0] = p;
-        count = 1;
-        MoveStartText(positions, 1, x, y);
-        MoveEndText(x, y);
-        CheckAiActionReactions(positions, 1, Pair{x, y});
-        path.Append(Pair{x, y});
-        return true;
-    }
-    return false;
+    return AiHelicopterModeChange(x, y, path, positions, count,
+                                  [this](const Unit& unit) { return IsFlyingHelicopter(unit); });
 }
 
 bool GameAiMove::AiHelicopterTakeOff(int x, int y, PairList& path, int* positions, int& count)
 {
     if (EnemyDistanceAt(x, y) > aiSettings.Value(AiSettings::StandOff)) return false;
+    return AiHelicopterModeChange(x, y, path, positions, count, [](const Unit& unit) {
+        return unit.type->mobility == MobilityHEL && unit.type->TargetCategory() != 0 &&
+               !unit.HasStatus(StatusTravelMode);
+    });
+}
+
+template <typename Fits>
+bool GameAiMove::AiHelicopterModeChange(int x, int y, PairList& path, int* positions, int& count, Fits fits)
+{
     const OobOrganization* formation = OrderFormation();
     int p = 0;
     for (UnitNode* node = HexStackCell(x, y).Head(); node; node = node->next) {
         ++p;
         Unit& unit = node->value;
-        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || unit.type->mobility != MobilityHEL ||
-            unit.type->TargetCategory() == 0 || unit.HasStatus(StatusTravelMode) || (unit.phaseFlags & PhaseAiMark3))
+        // A helicopter lands or lifts once a phase: on an enemy objective
+        // near the enemy it would otherwise do both for ever.
+        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || (unit.phaseFlags & PhaseAiMark3) || !fits(unit))
             continue;
         const int one[1] = {p};
         if (!ChangeTravelMode(x, y, one, 1)) continue;
-        node->value.phaseFlags |= PhaseAiMark3;
+        unit.phaseFlags |= PhaseAiMark3;
         positions[0] = p;
         count = 1;
         MoveStartText(positions, 1, x, y);
@@ -472,17 +463,10 @@ bool GameAiMove::AiCallBridgeEngineer(PairList& path, int* positions, int& count
     if (!map.IsOnMap(o.x, o.y) || !HexNeedsBridge(o.x, o.y) || HexHolder(o.x, o.y) != turnState.sideToMove ||
         HexHasEngineerBridge(o.x, o.y) || BridgeEngineerBusy())
         return false;
-    const OobOrganization* formation = OrderFormation();
     const OobOrganization* parent = currentOrder->formation ? currentOrder->formation->parent : nullptr;
-    (void)formation;
-    int p = 0;
     Pair u;
-    if (!FindNearestEngineer(parent, o.x, o.y, p, u, true)) return false;
-    Unit* engineer = StackPosition(u.x, u.y, p);
+    Unit* engineer = TakeNearestEngineer(parent, o, true, u, positions, count);
     if (!engineer) return false;
-    engineer->phaseFlags |= PhaseAiMark2;
-    positions[0] = p;
-    count = 1;
     if (u != o) {
         if (HexSpotState(o.x, o.y) == 1) return false;
         Pair target = o;

@@ -70,14 +70,9 @@ bool GameAiMove::AiBuildBridge(const AiBridgeOrder& r, PairList& path, int* posi
     if (HexHolder(x, y) == OtherSide(turnState.sideToMove)) return false;
     Pair n;
     if (map.NeighborHex(d, x, y, n) && HexHasBridgeWorkToward(n.x, n.y, d.OppositeDirection())) return false;
-    int p = 0;
     Pair u;
-    if (!FindNearestEngineer(nullptr, x, y, p, u, true)) return false;
-    Unit* engineer = StackPosition(u.x, u.y, p);
+    Unit* engineer = TakeNearestEngineer(nullptr, Pair{x, y}, true, u, positions, count);
     if (!engineer) return false;
-    engineer->phaseFlags |= PhaseAiMark2;
-    positions[0] = p;
-    count = 1;
     if (u == Pair{x, y}) {
         if (engineer->HasStatus(StatusTravelMode)) return AiModeDecision(positions, x, y, path, false);
         if (r.turn > turnState.turn || engineer->HasStatus(StatusBridgeOps | StatusHasBridge)) return false;
@@ -142,14 +137,9 @@ bool GameAiMove::AiDamageBridge(const AiBridgeOrder& r, PairList& path, int* pos
         if (TestHexFlag(n.x, n.y, HexBridgeDamaged)) return false;
         if (map.IsBridgeHex(n.x, n.y) && !TestHexFlag(n.x, n.y, HexWiredBridge)) t = n;
     }
-    int p = 0;
     Pair u;
-    if (!FindNearestEngineer(nullptr, t.x, t.y, p, u, false)) return false;
-    Unit* engineer = StackPosition(u.x, u.y, p);
+    Unit* engineer = TakeNearestEngineer(nullptr, t, false, u, positions, count);
     if (!engineer) return false;
-    engineer->phaseFlags |= PhaseAiMark2;
-    positions[0] = p;
-    count = 1;
     if (u != t) {
         Pair target = t;
         return AiMoveAlongRoute(u.x, u.y, target, positions, count, path);
@@ -178,6 +168,19 @@ bool GameAiMove::AiDamageBridge(const AiBridgeOrder& r, PairList& path, int* pos
         return true;
     }
     return false;
+}
+
+Unit* GameAiMove::TakeNearestEngineer(const OobOrganization* org, Pair h, bool bridgeOnly, Pair& hex, int* positions,
+                                      int& count)
+{
+    int p = 0;
+    if (!FindNearestEngineer(org, h.x, h.y, p, hex, bridgeOnly)) return nullptr;
+    Unit* engineer = StackPosition(hex.x, hex.y, p);
+    if (!engineer) return nullptr;
+    engineer->phaseFlags |= PhaseAiMark2;
+    positions[0] = p;
+    count = 1;
+    return engineer;
 }
 
 bool GameAiMove::FindNearestEngineer(const OobOrganization* org, int x, int y, int& position, Pair& hex,

@@ -171,10 +171,10 @@ struct SoakCase {
 };
 
 // The generated 60 x 40 battle with headquarters, 200 units a side, written
-// into a folder of its own as scengen writes it.
-std::string WriteGeneratedBattle()
+// into a folder of the case's own (cases may run at once) as scengen writes it.
+std::string WriteGeneratedBattle(const char* name)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "ai_soak_gen";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("ai_soak_" + std::string(name));
     std::filesystem::create_directories(folder);
     GeneratedBattleOptions options;
     options.columns = 60;
@@ -196,7 +196,7 @@ protected:
         static std::int32_t fixed;
         fixed = clock;
         SetRandomClock([]() -> std::int32_t { return fixed; });
-        const std::string folder = c.generated ? WriteGeneratedBattle() : std::string(TARVEL_BUILD_DATA);
+        const std::string folder = c.generated ? WriteGeneratedBattle(c.name) : std::string(TARVEL_BUILD_DATA);
         std::ifstream file(folder + (c.generated ? "/gen.scn" : "/demo.scn"));
         GameState b;
         b.scenarioFolder.AssignText(folder.c_str());

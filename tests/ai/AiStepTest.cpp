@@ -120,18 +120,43 @@ TEST_F(AiStepTest, OnlyTheSidesOwnEngineerIsTaken)
     EXPECT_TRUE(f->FindNearestEngineer(nullptr, 7, 5, p, hex, true));
 }
 
-TEST_F(AiStepTest, AnEnemyBridgeIsNotTakenUp)
+TEST_F(AiStepTest, OnlyTheSidesOwnBridgeIsTakenUp)
 {
-    Unit& bridge = f.Place(Type(202, ger, ClassENG, MobilityFT), 5, 5);
-    bridge.SetStatus(StatusHasBridge);
-    bridge.facing = Direction::UpRight;
-    f->aiBridgeOrders.Append(AiBridgeOrder{0, 5, 5, Direction(Direction::UpRight), AiBridgeUnbuild, 1});
+    for (OobOrganization* owner : {ger, div}) {
+        f->HexStackCell(5, 5).Clear();
+        OobUnit* type = Type(owner == div ? 117 : 202, owner, ClassENG, MobilityFT);
+        type->flags |= OobFlagBridgeEngineer;
+        Unit& bridge = f.Place(type, 5, 5);
+        bridge.SetStatus(StatusHasBridge);
+        bridge.facing = Direction::UpRight;
+        f->aiBridgeOrders.Clear();
+        f->aiBridgeOrders.Append(AiBridgeOrder{0, 5, 5, Direction(Direction::UpRight), AiBridgeUnbuild, 1});
+        f->RestartAiMove();
+        PairList path;
+        std::vector<int> positions(4);
+        int count = 0;
+        const bool own = owner == div;
+        EXPECT_EQ(f->AiEngineerTasks(path, positions.data(), count), own);
+        EXPECT_EQ(f->HexStackCell(5, 5).Head()->value.HasStatus(StatusBridgeOps), own);
+    }
+}
+
+TEST_F(AiStepTest, BridgeWorkFromTheOtherBankStopsABuildTask)
+{
+    OobUnit* eng = Type(114, div, ClassENG, MobilityFT);
+    eng->flags |= OobFlagBridgeEngineer;
+    f.Place(eng, 2, 5);
+    Unit& working = f.Place(Type(117, div, ClassENG, MobilityFT), 6, 5);
+    working.SetStatus(StatusBridgeOps);
+    working.facing = Direction::Up;  // across the same hexside from the far bank
+    f->aiBridgeOrders.Append(AiBridgeOrder{0, 6, 4, Direction(Direction::Down), AiBridgeBuild, 1});
     f->RestartAiMove();
     PairList path;
     std::vector<int> positions(4);
     int count = 0;
     EXPECT_FALSE(f->AiEngineerTasks(path, positions.data(), count));
-    EXPECT_TRUE(bridge.HasStatus(StatusHasBridge));
+    EXPECT_TRUE(working.phaseFlags & PhaseAiMark2);
+    EXPECT_FALSE(f->HexStackCell(2, 5).Head()->value.phaseFlags & PhaseAiMark2);
 }
 
 TEST_F(AiStepTest, ABridgeTaskIsStartedTenTurnsAheadAndDoneOnItsTurn)

@@ -8,13 +8,8 @@
 
 #include "ai/AiStepMachine.h"
 #include "ai/GameState.h"
-#include "model/Random.h"
 
 namespace {
-
-std::int32_t fixedClock = 0;
-
-std::int32_t FixedClock() { return fixedClock; }
 
 class PrintingListener : public AiStepListener {
 public:
@@ -64,42 +59,28 @@ bool ParseAiSides(const char* word, AiCheckOptions& ai)
 int AiPlayThrough(std::istream& scenario, const PlayThroughOptions& options, const AiCheckOptions& ai,
                   std::ostream& out, std::ostream& errors)
 {
-    struct ClockGuard {
-        ~ClockGuard() { SetRandomClock(nullptr); }
-    } guard;
-    if (options.seeded) {
-        SetRandomSeed(options.seed);
-        fixedClock = static_cast<std::int32_t>(options.seed);
-        SetRandomClock(FixedClock);
-    }
+    const SeededRun seeded(options);
     auto battle = std::make_unique<GameState>();
     battle->scenarioFolder = options.folder;
     const std::int32_t controls[2] = {ai.computer[0] ? 1 : 0, ai.computer[1] ? 1 : 0};
     const bool fogs[2] = {ai.fog && ai.computer[0], ai.fog && ai.computer[1]};
     String report;
     if (!battle->StartAiForNewGame(scenario, controls, fogs, report, options.rules)) {
-        errors << "does not load: " << battle->scenarioError << '\n';
+        errors << "scncheck: does not load: " << battle->scenarioError << '\n';
         return 1;
     }
     PrintingListener listener(out);
     AiStepMachine machine(*battle, &listener);
     WriteReport(out, "Start of battle", *battle, report);
     if (!RunComputerPhase(*battle, machine, errors, 0)) return 1;
-    int played = 0;
-    bool ended = false;
-    while (played < options.phases) {
-        if (!battle->AdvanceGamePhase()) {
-            ended = true;
-            break;
-        }
-        ++played;
-        PairList hexes;
-        IntList reinforced, released, supplied, restored, air, withdrawn;
-        report = battle->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, air, withdrawn);
-        const std::string heading = "Phase " + std::to_string(played);
-        WriteReport(out, heading.c_str(), *battle, report);
-        if (!RunComputerPhase(*battle, machine, errors, played)) return 1;
-    }
-    WriteResult(out, *battle, ended, played);
+    const bool finished = AdvancePhases(
+        *battle, options.phases, out,
+        [&battle] {
+            PairList hexes;
+            IntList reinforced, released, supplied, restored, air, withdrawn;
+            return battle->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, air, withdrawn);
+        },
+        [&](int phase) { return RunComputerPhase(*battle, machine, errors, phase); });
+    if (!finished) return 1;
     return 0;
 }
