@@ -104,7 +104,8 @@ AiChoice AiStepMachine::ChooseAction(AiAction& action)
     for (;;) {
         if (ChooseAtStep(action)) {
             if (++actionsInStep > limit) return AiChoice::OverLimit;
-            Message(action.text);
+            // A movement is shown after the events it set off.
+            if (action.kind != AiActionKind::Movement) Message(action.text);
             return AiChoice::Action;
         }
         if (!NextAiStep()) break;
@@ -146,6 +147,7 @@ String AiStepMachine::CarryOut(AiAction& action)
     switch (action.kind) {
     case AiActionKind::Movement:
         MovementFollowUps(action);
+        Message(action.text);
         return result;
     case AiActionKind::Fire: {
         Pair firing, target;

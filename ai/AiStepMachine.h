@@ -76,12 +76,13 @@ public:
     // Moves on to the next step; false when the sequence is over.
     bool NextAiStep();
 
-    // From the current step on, the next action; Done sends "A/I processing
-    // completed" to the listener. A movement is made here already.
+    // From the current step on, the next action, whose text goes to the
+    // listener (a movement's only after CarryOut); Done sends "A/I processing
+    // completed". A movement is made here already.
     AiChoice ChooseAction(AiAction& action);
     // Carries the chosen action out: for a movement, the mine attack, the
-    // reaction fire, interdiction and deception disruption that it set off.
-    // Returns the result text (empty for a movement).
+    // reaction fire, interdiction and deception disruption that it set off,
+    // then its text. Returns the result text (empty for a movement).
     String CarryOut(AiAction& action);
     // Before the next choice after a fire or an air mission: reaction fire at
     // the action hex.

@@ -348,12 +348,12 @@ protected:
         Start(battle);
     }
 
-    static void Start(GameState& b)
+    static void Start(GameState& b, std::int32_t control = 1)
     {
         b.scenarioFolder.AssignText(TARVEL_BUILD_DATA);
         std::ifstream file(TARVEL_BUILD_DATA "/demo.scn");
         String report;
-        const std::int32_t controls[2] = {1, 1};
+        const std::int32_t controls[2] = {control, control};
         const bool fogs[2] = {false, false};
         ASSERT_TRUE(b.StartAiForNewGame(file, controls, fogs, report, DefaultOptionalRules));
     }
@@ -427,6 +427,41 @@ TEST_F(AiSavedBattleTest, UnfitOrderRecordsAreDroppedAndTheReadGoesOn)
     GameState copy;
     ASSERT_TRUE(Read(copy, text));
     EXPECT_EQ(Saved(copy), saved);
+}
+
+// A computer side that starts its Movement phase without orders still places
+// the groups that arrived for it.
+TEST_F(AiSavedBattleTest, AComputerSideWithoutOrdersPlacesItsArrivedGroup)
+{
+    GameState b;
+    Start(b, 0);
+    ASSERT_TRUE(b.AdvanceGamePhase());
+    ASSERT_EQ(b.turnState.phase, MovementPhase);
+    const int side = b.turnState.sideToMove;
+    ASSERT_TRUE(b.AiOrderListOf(side).Empty());
+    b.aiControl[side] = 1;
+    b.reinforcementsPending = false;
+    // A group of one of the side's units, taken off its hex, back where it stood.
+    Pair at{-1, -1};
+    for (int x = 0; x < b.map.columns && at.x < 0; ++x)
+        for (int y = 0; y < b.map.rows && at.x < 0; ++y)
+            if (b.HexHolder(x, y) == side && b.HexStackCell(x, y).Count() == 1) at = Pair{x, y};
+    ASSERT_NE(at.x, -1);
+    UnitGroup group;
+    group.column = at.x;
+    group.row = at.y;
+    AppendUnitCopy(group.units, b.HexStackCell(at.x, at.y).Head()->value);
+    b.HexStackCell(at.x, at.y).Clear();
+    AppendArrivedGroup(b.arrivedGroups[side], group);
+    PairList hexes;
+    IntList a, c, d, e, g, h;
+    b.StartPhaseWithAi(hexes, a, c, d, e, g, h);
+    PairList path, extra;
+    std::vector<int> positions;
+    int count = 0, index = 0;
+    Direction facing;
+    const String text = b.AiMoveStep(path, positions, count, extra, index, facing);
+    EXPECT_EQ(text.Std().rfind("Placing reinforcements", 0), 0u) << text.Std();
 }
 
 }  // namespace
