@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "ai/GameState.h"
 #include "mapview/MapView.h"
+#include "ai/GameState.h"
 #include "model/HexMap.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/model/BattleFixture.h"
 
 namespace {
 
@@ -39,7 +38,9 @@ protected:
         std::filesystem::current_path(TARVEL_BUILD_DATA);
         hb().SetScreenSize(Size(1280, 1024));
         ASSERT_TRUE(frame.Create("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 900, 700), nullptr));
-        view = std::make_unique<MapView>(&battle.B());
+        battle.map = HexMap(40, 30);
+        battle.ResizeGrids();
+        view = std::make_unique<MapView>(&battle);
         ASSERT_TRUE(view->Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     }
     void TearDown() override
@@ -53,7 +54,7 @@ protected:
 
     std::filesystem::path saved;
     Window frame;
-    BattleFixture<GameState> battle{40, 30};
+    GameState battle;
     std::unique_ptr<MapView> view;
 };
 

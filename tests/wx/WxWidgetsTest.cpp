@@ -30,7 +30,6 @@
 #include "shell/OrgTree.h"
 #include "shell/ParameterDataDialog.h"
 #include "shell/UnitListBox.h"
-#include "tests/model/BattleFixture.h"
 
 using wxbackend::MirrorOf;
 
@@ -167,8 +166,8 @@ public:
 
 TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 {
-    GameState none;
-    MapView view(&none);  // loads the symbol sheet the lists draw from
+    GameState viewed;
+    MapView view(&viewed);  // loads the symbol sheet the lists draw from
     ASSERT_NE(MapSymbolPicture, nullptr);
     GameBase battle;
     battle.map.ResizeMap(3, 3);
@@ -196,11 +195,13 @@ TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 
 TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
 {
-    BattleFixture<GameState> battle(40, 30);
-    HexMap& map = battle->map;
+    GameState battle;
+    HexMap& map = battle.map;
+    map = HexMap(40, 30);
+    battle.ResizeGrids();
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) map.RecordOf(x, y).terrain = (x + y) % 7 == 0 ? TerrainForest : TerrainClear;
-    MapView view(&battle.B());
+    MapView view(&battle);
     ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     JumpDialog dialog("JumpDialog", &frame, &view);
     ASSERT_TRUE(dialog.Create(&frame));
