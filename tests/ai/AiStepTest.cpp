@@ -328,6 +328,19 @@ TEST_F(AiStepTest, ScenarioOrders)
     EXPECT_EQ(formations, (std::set<std::string>{"Corps", "A", "B"}));
 }
 
+TEST_F(AiStepTest, ASideHandedOverInAFirePhaseGetsItsPostureAtOnce)
+{
+    f.Place(Type(111, div, ClassHQ, MobilityMOT), 2, 5);
+    f.Place(inf, 3, 5);
+    f.Place(gerInf, 15, 5);
+    f->turnState.phase = OffensiveFirePhase;
+    f->SetAiControl(0, false);
+    EXPECT_FALSE(f->AiOrderListOf(0).Empty());
+    // The other side's hand-over issues no posture: it is not to move.
+    f->SetAiControl(1, false);
+    EXPECT_TRUE(f->AiOrderListOf(1).Empty());
+}
+
 TEST_F(AiStepTest, ControlChangesTheStatusLine)
 {
     const std::string plain = f->StatusText().Std();
