@@ -22,6 +22,16 @@ std::ostringstream Begin(char letter)
     return out;
 }
 
+std::string LetterAndText(char letter, std::string_view head, std::string_view text)
+{
+    std::string out;
+    out.reserve(1 + head.size() + text.size());
+    out.push_back(letter);
+    out.append(head);
+    out.append(text);
+    return out;
+}
+
 bool ReadHex(std::istream& in, Pair& hex) { return bool(in >> hex.x >> hex.y); }
 
 bool OnMap(const GameBase& battle, Pair hex) { return battle.map.IsOnMap(hex.x, hex.y); }
@@ -186,16 +196,16 @@ std::string ObjectiveRecordText(Pair hex, std::int32_t value)
     return Finish(out);
 }
 
-std::string ReportRecordText(std::string_view text) { return "m" + std::string(text); }
+std::string ReportRecordText(std::string_view text) { return LetterAndText('m', "", text); }
 
 std::string CommandReportRecordText(int side, std::string_view text)
 {
-    return "n" + std::to_string(side) + " " + std::string(text);
+    return LetterAndText('n', std::to_string(side) + ' ', text);
 }
 
 std::string StateRecordText(int side, std::string_view state)
 {
-    return "s" + std::to_string(side) + "\n" + std::string(state);
+    return LetterAndText('s', std::to_string(side) + '\n', state);
 }
 
 std::string SideTalliesRecordText(const GameBase& battle)
@@ -205,7 +215,7 @@ std::string SideTalliesRecordText(const GameBase& battle)
     return Finish(out);
 }
 
-std::string SessionKeyRecordText(std::string_view key) { return "k" + std::string(key); }
+std::string SessionKeyRecordText(std::string_view key) { return LetterAndText('k', "", key); }
 
 std::string PhaseAdvanceRecordText() { return "p"; }
 
