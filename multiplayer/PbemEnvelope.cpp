@@ -172,6 +172,13 @@ void PbemEnvelope::ClearSideKeys()
     WipeString(sideKeys[1]);
 }
 
+bool PbemEnvelope::ResetPbemLog(bool reopenLog)
+{
+    ClearSideKeys();
+    DropStagedState();
+    return !reopenLog || log.OpenLog(false);
+}
+
 void PbemEnvelope::DropStagedState()
 {
     WipeText(stagedState);

@@ -128,6 +128,9 @@ public:
 
     // Forgets both passwords.
     void ClearSideKeys();
+    // A new scenario: no passwords, no staged state and, in the file play
+    // modes, an empty move log. False when the log does not open.
+    bool ResetPbemLog(bool reopenLog);
     const String& SideKey(int side) const { return sideKeys[side & 1]; }
     void SetSideKey(int side, const char* key) { sideKeys[side & 1].AssignText(key); }
 

@@ -167,6 +167,13 @@ TEST_F(PbemEnvelopeTest, NoSaveFileAndKeptTurn)
     EXPECT_EQ(r.side, 1);
     EXPECT_TRUE(receiver.FileEncrypted());
     EXPECT_TRUE(receiver.FileNoSave());
+
+    // A new scenario forgets the passwords and starts an empty log.
+    EXPECT_STREQ(receiver.SideKey(1).Text(), "x");
+    ASSERT_TRUE(receiver.ResetPbemLog(true));
+    EXPECT_TRUE(receiver.SideKey(0).Empty());
+    EXPECT_TRUE(receiver.SideKey(1).Empty());
+    EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(PbemEnvelopeTest, MailHeadersAndCrlfLineEnds)
