@@ -61,7 +61,7 @@ TEST_F(RecordDispatch, DamagedReplayFilesGoOnEndOrFailAsTheirRecordsSay)
         {"replay_bad_sides.btr",
          "s 0, step 0, step 0, step 0, step 0, step 0, n 1 report, step 0, error"},
         {"replay_k_cycle.btr", "K 1, step 0, C 3 3, step 0"},
-        {"replay_lists.btr", "i, step 0, i, step 0, error"},
+        {"replay_lists.btr", "i, step 0, i, step 0, i, step 0, error"},
     };
     for (const Case& c : cases) {
         RecordScene fresh;
@@ -80,6 +80,22 @@ TEST_F(RecordDispatch, LongStateArrivesWholeAndACycleIsNeverMade)
     EXPECT_EQ(scene.corps2->parent, scene.army);
     EXPECT_EQ(scene.corps1->parent, scene.army);
     EXPECT_EQ(scene.B().corpsAttachments.Count(), 1u);
+}
+
+TEST_F(RecordDispatch, ListIndexesPastTheEndChangeNothingButAnArrivedGroupMustExist)
+{
+    // Three reinforcements of side 1; side 0 to move with two arrived groups.
+    for (int p : {10, 20, 30}) scene.f.AddReinforcement(DateTime(), {scene.enemyInf}, -1, -1, p);
+    UnitGroup group;
+    AppendUnitCopy(group.units, Unit::UnitFromType(scene.inf));
+    for (int i = 0; i < 2; ++i) AppendArrivedGroup(scene.B().arrivedGroups[0], group);
+
+    Replay("replay_lists.btr");  // i7, i-2, i0, r9
+    EXPECT_EQ(scene.B().reinforcements.Count(), 2u) << "only the last one arrived";
+    EXPECT_EQ(scene.B().reinforcements.Tail()->value.probability, 20);
+    EXPECT_EQ(scene.B().arrivedGroups[1].Count(), 1u);
+    EXPECT_EQ(scene.B().arrivedGroups[0].Count(), 2u) << "r9 of 2 is rejected";
+    EXPECT_EQ(applier.calls.back(), "error");
 }
 
 TEST_F(RecordDispatch, WhatFollowsEachKindOfRecord)
