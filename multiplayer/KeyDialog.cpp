@@ -18,7 +18,8 @@ const DialogTemplate kKeyDialog{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     {
         {ControlKind::Static, KeyDialog::kKeyLabel, "Encryption key:", 7, 7, 146, 8, SS_LEFT},
-        {ControlKind::Edit, KeyDialog::kKeyEdit, "", 7, 18, 146, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD},
+        {ControlKind::Edit, KeyDialog::kKeyEdit, "", 7, 18, 146, 12,
+         WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD},
         {ControlKind::Button, IDOK, "OK", 27, 39, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
         {ControlKind::Button, IDCANCEL, "Cancel", 83, 39, 50, 14, WS_TABSTOP},
     },

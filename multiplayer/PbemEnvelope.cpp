@@ -157,7 +157,12 @@ bool MoveLog::ReplaceLog(const std::string& lines)
 
 // ---- PbemEnvelope ----
 
-PbemEnvelope::PbemEnvelope(String key) : builtInKey(std::move(key)) {}
+PbemEnvelope::PbemEnvelope(String key) : builtInKey(std::move(key))
+{
+    // An empty key would write "enciphered" files in the clear.
+    if (builtInKey.Empty() || !Scrambler::IsValidScramblerKey(builtInKey.Text()))
+        builtInKey.AssignText(kDefaultPbemKey);
+}
 
 PbemEnvelope::~PbemEnvelope()
 {
@@ -192,7 +197,7 @@ bool PbemEnvelope::WritePbemFile(std::ostream& out, const PbemWriteOptions& opti
     const int local = options.localSide & 1;
     if (options.enciphered) {
         out << (options.saveDisabled ? kPemyHeader : kPemxHeader) << '\n';
-        if (!cipher.SetScramblerKey(builtInKey.Text())) (void)cipher.SetScramblerKey(kDefaultPbemKey);
+        (void)cipher.SetScramblerKey(builtInKey.Text());
         if (sideKeys[local].Empty() && askKey) {
             String typed;
             if (askKey(local, typed)) sideKeys[local] = typed;
@@ -256,7 +261,7 @@ PbemReadResult PbemEnvelope::ReadPbemFile(std::istream& in, const KeyPrompt& ask
     }
     if (!in.good()) return result;
     if (header != kPemHeader) {
-        if (!cipher.SetScramblerKey(builtInKey.Text())) (void)cipher.SetScramblerKey(kDefaultPbemKey);
+        (void)cipher.SetScramblerKey(builtInKey.Text());
         for (String& key : sideKeys) {
             if (!NextLine(in, line)) return result;
             Decipher(cipher, line);

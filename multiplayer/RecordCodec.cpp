@@ -318,6 +318,23 @@ bool DecodeCorpsAttachmentFields(std::string_view fields, const GameBase& battle
     return true;
 }
 
+void ApplyCorpsAttachmentFields(GameBase& battle, const CorpsAttachmentFields& fields)
+{
+    for (auto* node = battle.corpsAttachments.Head(); node;) {
+        auto* next = node->next;
+        const CorpsAttachment& a = node->value;
+        if (a.organization && SideOfNation(a.organization->nation) == fields.side) {
+            battle.UndoCorpsAttachment(a);
+            battle.corpsAttachments.Remove(node);
+        }
+        node = next;
+    }
+    for (const CorpsAttachment& a : fields.attachments) {
+        battle.ApplyCorpsAttachment(a);
+        AppendTripleNode(battle.corpsAttachments, a);
+    }
+}
+
 bool DecodeFireFields(std::string_view fields, const GameBase& battle, FireFields& out)
 {
     std::istringstream in = Fields(fields);

@@ -168,6 +168,10 @@ bool DecodeCommandReportFields(std::string_view fields, SideTextFields& out);
 // s: side 0 or 1, a newline, the state.
 bool DecodeStateFields(std::string_view fields, SideTextFields& out);
 
+// Undoes the side's corps attachments and applies the decoded ones, in the
+// order the decoder checked them; the whole map's tree changes.
+void ApplyCorpsAttachmentFields(GameBase& battle, const CorpsAttachmentFields& fields);
+
 // The entry a record index names: n >= 1 the n-th, 0 the last; null for a
 // negative index and one past the end.
 template <typename T>

@@ -89,19 +89,7 @@ public:
     void ApplyAirUnitState(const AirUnitFields&) override { calls.push_back("J"); }
     void ApplyCorpsAttachments(const CorpsAttachmentFields& f) override
     {
-        for (auto* node = battle.corpsAttachments.Head(); node;) {
-            auto* next = node->next;
-            const CorpsAttachment& a = node->value;
-            if (a.organization && SideOfNation(a.organization->nation) == f.side) {
-                battle.UndoCorpsAttachment(a);
-                battle.corpsAttachments.Remove(node);
-            }
-            node = next;
-        }
-        for (const CorpsAttachment& a : f.attachments) {
-            battle.ApplyCorpsAttachment(a);
-            AppendTripleNode(battle.corpsAttachments, a);
-        }
+        ApplyCorpsAttachmentFields(battle, f);
         calls.push_back("K " + std::to_string(f.attachments.size()));
     }
     void ApplySupplyVariation(const IndexFields&) override { calls.push_back("L"); }

@@ -52,6 +52,15 @@ std::string Text(const std::uint8_t* data, std::size_t size)
     return *battle;
 }
 
+[[maybe_unused]] void RequireTree(const GameBase& b)
+{
+    // Every organisation reaches the top within the tree's depth.
+    for (const CorpsAttachment& a : b.corpsAttachments) {
+        const OobNode* node = a.organization;
+        for (int steps = 0; node; node = node->parent) Require(++steps < 64);
+    }
+}
+
 // Repeats the battle's part of each record, as the Mode layer does.
 class BattleApplier : public RecordApplier {
 public:
@@ -79,18 +88,8 @@ public:
     void ApplyAirUnitState(const AirUnitFields& f) override { Require(f.unit.type != nullptr); }
     void ApplyCorpsAttachments(const CorpsAttachmentFields& f) override
     {
-        for (auto* node = b.corpsAttachments.Head(); node;) {
-            auto* next = node->next;
-            if (node->value.organization && SideOfNation(node->value.organization->nation) == f.side) {
-                b.UndoCorpsAttachment(node->value);
-                b.corpsAttachments.Remove(node);
-            }
-            node = next;
-        }
-        for (const CorpsAttachment& a : f.attachments) {
-            Require(b.ApplyCorpsAttachment(a));
-            AppendTripleNode(b.corpsAttachments, a);
-        }
+        ApplyCorpsAttachmentFields(b, f);
+        RequireTree(b);
     }
     void ApplySupplyVariation(const IndexFields&) override {}
     bool ApplyWithdrawalCertain(const IndexFields& f) override
@@ -153,15 +152,6 @@ private:
     }
     GameBase& b;
 };
-
-[[maybe_unused]] void RequireTree(const GameBase& b)
-{
-    // Every organisation reaches the top within the tree's depth.
-    for (const CorpsAttachment& a : b.corpsAttachments) {
-        const OobNode* node = a.organization;
-        for (int steps = 0; node; node = node->parent) Require(++steps < 64);
-    }
-}
 
 }  // namespace
 
