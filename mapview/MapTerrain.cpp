@@ -60,11 +60,17 @@ MapTerrain::MapTerrain(const HexMap* map)
       font36Bold("Arial", 36, FW_BOLD)
 {
     // The compass, the status bar and the jump dialog draw from this picture.
-    Dib dib((std::string("Map/") + kSymbolFiles[kSymbols2DLarge]).c_str());
-    if (dib.HasBlock()) {
-        symbolPicture = std::make_unique<MaskedBitmap>(dib);
-        MapSymbolPicture = symbolPicture.get();
-    }
+    symbolPicture = LoadMapPicture(kSymbolFiles[kSymbols2DLarge]);
+    if (symbolPicture) MapSymbolPicture = symbolPicture.get();
+}
+
+std::unique_ptr<MaskedBitmap> MapTerrain::LoadMapPicture(const char* fileName)
+{
+    const Dib dib((std::string("Map/") + fileName).c_str());
+    if (!dib.HasBlock()) return nullptr;
+    auto picture = std::make_unique<MaskedBitmap>(dib);
+    if (!picture->IsValid()) return nullptr;
+    return picture;
 }
 
 MapTerrain::~MapTerrain()
@@ -81,7 +87,7 @@ LRESULT MapTerrain::OnCreate()
     if (DirectDrawWnd::OnCreate() == -1) return -1;
     CreateWorkSurface(2);
     LoadSheets();
-    SetTimer(kBlinkTimer, kBlinkMs);
+    if (blinkHotSpot) SetTimer(kBlinkTimer, kBlinkMs);
     return 0;
 }
 

@@ -91,6 +91,8 @@ public:
     virtual void DropOverviewCache() {}
 
     // --- sheets --------------------------------------------------------------------
+    // A picture from "Map/"; null, without a message, when the file is missing or damaged.
+    static std::unique_ptr<MaskedBitmap> LoadMapPicture(const char* fileName);
     void LoadSheets();
     void LoadGroundSheets();
     const SheetPair& Sheet(int which) const { return sheets[which]; }

@@ -2,9 +2,9 @@
 // The map window as the frames hold it: the top layer of the map window's
 // chain. It stands directly on the highest layer built so far.
 
-#include "mapview/MapOverview.h"
+#include "mapview/MapUnits.h"
 
-class MapView : public MapOverview {
+class MapView : public MapUnits {
 public:
-    using MapOverview::MapOverview;
+    using MapUnits::MapUnits;
 };

@@ -14,6 +14,7 @@
 #include "model/OobFile.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/DC.h"
+#include "tools/artgen/UnitArt.h"
 
 namespace {
 
@@ -654,14 +655,20 @@ std::vector<SymbolLabel> SymbolLabels(int which)
             for (int level = 0; level < 12 && c == 0; ++level)
                 set((small ? 24 : 36) + ClassSymbol(c, m, small, level), "HQ\n" + std::to_string(level), -1);
         }
-    if (!small)
+    set((small ? 24 : 36) + 57, "RAIL\nMODE", -1);
+    if (!small) {
+        set(96 + 41, "RAIL\nMODE", 1);
+        set(144 + 41, "RAIL\nMODE", 0);
         for (int c = 0; c < 24; ++c)
             for (int m = 0; m < 14; ++m)
-                for (int travel = 0; travel < 2; ++travel) {
-                    const int s = CounterSymbol(c, m, travel != 0, 5);
-                    set(96 + s, code(c, m), 1);
-                    set(144 + s, code(c, m), 0);
-                }
+                for (int travel = 0; travel < 2; ++travel)
+                    for (int level = 0; level < 12; ++level) {
+                        const int s = CounterSymbol(c, m, travel != 0, level);
+                        const std::string text = c == 0 ? "HQ\n" + std::to_string(level) : code(c, m);
+                        set(96 + s, text, 1);
+                        set(144 + s, text, 0);
+                    }
+    }
     return labels;
 }
 
@@ -677,6 +684,7 @@ void DrawSymbolSheetCells(Canvas& cv, int which)
         cv.Clip(col, row);
         const Rect r = cv.CellRect(col, row);
         Cell cell{cv.dc, Point(r.left + size / 2, r.top + size / 2), 1};
+        if (DrawMarkerGlyph(cv.dc, r, which, n)) continue;
         if (n == 12) {  // damaged hexside
             Line(cell, Point(r.left + 6, r.top + 6), Point(r.right - 6, r.bottom - 6), RGB(220, 30, 30), 3);
             Line(cell, Point(r.left + 6, r.bottom - 6), Point(r.right - 6, r.top + 6), RGB(220, 30, 30), 3);
@@ -695,6 +703,10 @@ void DrawSymbolSheetCells(Canvas& cv, int which)
         }
         const SymbolLabel& label = labels[static_cast<std::size_t>(n)];
         if (label.text.empty()) continue;
+        if (which == kSymbols2DSmall) {
+            DrawSmallUnitSymbol(cv.dc, r, label.text);
+            continue;
+        }
         const Colour fill = label.side == 0 ? RGB(214, 96, 80) : label.side == 1 ? RGB(150, 170, 196) : RGB(250, 250, 240);
         Box(cell, cell.anchor, size - 2, size * 3 / 4, fill, RGB(0, 0, 0));
         if (label.facing >= 0) {

@@ -1,0 +1,13 @@
+#pragma once
+// The program's bitmap resources: BMP files of the data folder (the current
+// directory) found by name, "name" or "name.bmp", read once and kept for the
+// process. Numbered resources are named "Bitmap<n>", cursor pictures "Cursor<n>".
+
+#include "model/String.h"
+
+class Surface;
+
+// Null when there is no such file or it cannot be read.
+const Surface* LoadBitmapResource(const char* name);
+String BitmapResourceName(int id);
+String CursorResourceName(int id);
