@@ -261,3 +261,19 @@ TEST_F(PbemEnvelopeTest, BuiltInKeyIsASettingWithItsDefault)
     Prompt answer{{{true, "pw"}}, {}};
     EXPECT_FALSE(receiver.ReadPbemFile(in, answer.Fn()).ok);
 }
+
+TEST_F(PbemEnvelopeTest, LinesOfAnyLengthCrossWhole)
+{
+    const std::string state = std::string(20000, 'u') + "\n" + std::string(1500, 'v') + "\n";
+    sender.Log().Stream() << "s0\n" << std::string(12000, 'w') << "|\n";
+    std::ostringstream file;
+    Prompt prompt{{{true, "pw"}}, {}};
+    ASSERT_TRUE(sender.WritePbemFile(file, {true, false, true, 0}, WriteText(state), prompt.Fn()));
+
+    std::istringstream in(file.str());
+    ASSERT_TRUE(receiver.ReadPbemFile(in, nullptr).ok);
+    std::string read;
+    ASSERT_TRUE(receiver.LoadStagedState(ReadInto(read)));
+    EXPECT_EQ(read, state);
+    EXPECT_EQ(LogText(), "s0\n" + std::string(12000, 'w') + "|\n");
+}
