@@ -202,6 +202,11 @@ void MapCounters::DrawCountersInRange(int firstColumn, int firstRow, int columns
             }
 }
 
+void MapCounters::DrawCentredCell(int cell, int column, int row)
+{
+    DrawCell(&SymbolSheet(), cell, MarkerRect(Point(HexCenterX(column, row), HexCenterY(column, row))));
+}
+
 Rect MapCounters::MarkerRect(Point c) const
 {
     const int s = SymbolCellWidth();
@@ -242,13 +247,13 @@ void MapCounters::DrawHexMarker3D(int column, int row, int cell)
         DrawPlainBase3D(column, row);
         return;
     }
-    DrawCell(&SymbolSheet(), cell, MarkerRect(Point(HexCenterX(column, row), HexCenterY(column, row))));
+    DrawCentredCell(cell, column, row);
 }
 
 void MapCounters::DrawPlainBase3D(int column, int row)
 {
     if (unitBasesShown)
-        DrawCell(&SymbolSheet(), kCell3DPlainBase, MarkerRect(Point(HexCenterX(column, row), HexCenterY(column, row))));
+        DrawCentredCell(kCell3DPlainBase, column, row);
 }
 
 void MapCounters::DrawPontoons3D(int column, int row)
@@ -425,8 +430,7 @@ void MapCounters::DrawCounterValues(const Unit& unit, const Rect& counter)
 void MapCounters::DrawMarkedThisTurn3D(int column, int row)
 {
     if (Game()->TestHexFlag(column, row, HexFireMarked) && Game()->IsHexRevealed(column, row))
-        DrawCell(&SymbolSheet(), kCell3DMarkedThisTurn,
-                 MarkerRect(Point(HexCenterX(column, row), HexCenterY(column, row))));
+        DrawCentredCell(kCell3DMarkedThisTurn, column, row);
 }
 
 void MapCounters::DrawObjectiveMarker3D(int column, int row)
@@ -446,14 +450,14 @@ void MapCounters::DrawSupplySourceMarker3D(int column, int row)
 {
     if (!SupplySourceShownAt(column, row)) return;
     const int side = Game()->supplySources.At(column, row).side;
-    DrawHexMarker3D(column, row, kCell3DSupplySource0 + (side == 1 ? 1 : 0));
+    DrawCentredCell(kCell3DSupplySource0 + (side == 1 ? 1 : 0), column, row);
 }
 
 void MapCounters::DrawSamSiteMarker3D(int column, int row)
 {
     if (!HasSamSite(column, row)) return;
     const int side = Game()->samSites.At(column, row).side;
-    DrawHexMarker3D(column, row, kCell3DSamSite0 + (side == 1 ? 1 : 0));
+    DrawCentredCell(kCell3DSamSite0 + (side == 1 ? 1 : 0), column, row);
 }
 
 void MapCounters::DrawDeceptionMarkers3D(int column, int row)
@@ -461,7 +465,7 @@ void MapCounters::DrawDeceptionMarkers3D(int column, int row)
     // A deception unit looks like an unidentified unit.
     for (int side = 0; side < 2; ++side)
         if (Game()->HasDeployedDeception(column, row, side) && !Game()->HasFogOfWar(side)) {
-            DrawHexMarker3D(column, row, kCell3DUnidentified0 + side);
+            DrawCentredCell(kCell3DUnidentified0 + side, column, row);
             return;
         }
 }

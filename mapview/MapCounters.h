@@ -103,6 +103,8 @@ public:
     bool HasHigherFrontNeighbour(int column, int row) const;
     // The marker cell rectangle centred on a point (map pixels).
     Rect MarkerRect(Point centre) const;
+    // A cell of the view's symbol sheet centred on the hex.
+    void DrawCentredCell(int cell, int column, int row);
     // A counter picture's part into a rectangle of work surface 2 (map pixels).
     virtual void DrawCounterPicture(const BitmapSurface* picture, Point source, const Rect& r);
 

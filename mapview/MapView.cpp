@@ -201,11 +201,6 @@ void MapView::BuildSamList()
 
 // --- markers -------------------------------------------------------------------------------------
 
-void MapView::DrawMarkerCell(int cell, int column, int row)
-{
-    DrawCell(&SymbolSheet(), cell, MarkerRect(Point(HexCenterX(column, row), HexCenterY(column, row))));
-}
-
 void MapView::DrawMarkers()
 {
     GameState& g = *Game();
@@ -222,17 +217,17 @@ void MapView::DrawMarkers()
 
 void MapView::DrawAssaultMarker(int column, int row)
 {
-    DrawMarkerCell(Is3DView() ? kCellAssault3D : kCellAssault2D, column, row);
+    DrawCentredCell(Is3DView() ? kCellAssault3D : kCellAssault2D, column, row);
 }
 
 void MapView::DrawLosBlockMarker(int column, int row)
 {
-    DrawMarkerCell(Is3DView() ? kCellLosBlock3D : kCellLosBlock2D, column, row);
+    DrawCentredCell(Is3DView() ? kCellLosBlock3D : kCellLosBlock2D, column, row);
 }
 
 void MapView::DrawFireTargetMarker(int column, int row)
 {
-    if (!Is3DView()) DrawMarkerCell(kCellFireTarget2D, column, row);
+    if (!Is3DView()) DrawCentredCell(kCellFireTarget2D, column, row);
 }
 
 void MapView::DrawFireLine(int column, int row, int tc, int tr)

@@ -71,8 +71,6 @@ public:
                           int toColumn, int toRow);
 
 private:
-    // The symbol cell centred on the hex, from the view's symbol sheet.
-    void DrawMarkerCell(int cell, int column, int row);
     void PaintAndPresent(Rect mapRect);
 
     int shadeMode = kShadeNone;
