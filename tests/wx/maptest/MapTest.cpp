@@ -2,7 +2,8 @@
 // information area over a scenario file. It reports on standard output what
 // the windows do (callbacks, selection, detail mode), writes the composed map
 // picture once it has settled, and tells where a known stack lies. Keys 0-3
-// switch the view (the picture is written again), S plays a shot from the
+// switch the view (the picture is written again), C switches 3D counters and
+// figures, V the Visible Hexes shading, S plays a shot from the
 // known stack two columns to the right and its impact. --six makes the largest
 // stack of the map six units high and the hot spot.
 //   maptest SCENARIO OUTFOLDER [--no-blink] [--view N] [--six]
@@ -91,6 +92,13 @@ public:
             map->RedrawAll();
             SaveSurface2(*map, out + "/surface2_view" + std::to_string(view) + ".bmp");
             ReportStack("view " + std::to_string(view));
+            return;
+        }
+        if (key == 'C' || key == 'V') {
+            if (key == 'C') map->SetCounters3D(!map->Counters3D());
+            if (key == 'V') map->SetShadeMode(MapView::kShadeVisibleHexes);
+            SaveSurface2(*map, out + "/surface2_key.bmp");
+            Say(key == 'C' ? "counters toggled" : "shade toggled");
             return;
         }
         if (key == 'S') {
