@@ -1,0 +1,82 @@
+#pragma once
+// The editor's command ids, grouped by its menus: File 1xx, Scenario 2xx,
+// Command 3xx, Engineer 4xx, Hexes 5xx, Units 6xx, A/I 7xx, Info 8xx, View
+// 9xx, View/Shade 10xx, View/Highlight 11xx, Settings 12xx-14xx, Help 15xx;
+// zoom buttons 16xx, keys without a menu item 17xx and 18xx.
+
+enum : unsigned {
+    ID_EDITOR_FILE_NEW = 101,
+    ID_EDITOR_FILE_OPEN = 102,
+    ID_EDITOR_FILE_SAVE = 103,
+    ID_EDITOR_FILE_SAVE_AS = 104,
+    ID_EDITOR_MISSING_PICTURES = 105,
+    ID_EDITOR_FILE_NAMES = 106,
+    ID_EDITOR_FILE_EXIT = 107,
+    ID_SCENARIO_HEADER = 201,
+    ID_SCENARIO_DESCRIPTION = 202,
+    ID_SCENARIO_AIR_SUPPORT = 203,
+
+    ID_EDIT_TOP_OF_STACK = 301,
+    ID_EDIT_BOTTOM_OF_STACK = 302,
+    ID_EDIT_TURN_CLOCKWISE = 303,
+    ID_EDIT_TURN_COUNTERCLOCKWISE = 304,
+    ID_EDIT_TRAVEL_MODE = 305,
+    ID_EDIT_RAIL_MODE = 306,
+    ID_EDIT_STRENGTH_UP = 307,
+    ID_EDIT_STRENGTH_DOWN = 308,
+    ID_EDIT_FATIGUE_UP = 309,
+    ID_EDIT_FATIGUE_DOWN = 310,
+    ID_EDIT_DISRUPTED = 311,
+    ID_EDIT_LOW_AMMO = 312,
+    ID_EDIT_LOW_FUEL = 313,
+    ID_EDIT_STOCKPILED = 314,
+    ID_EDIT_FIXED = 315,
+    ID_EDIT_FACING = 316,
+    ID_EDIT_ON_FOOT = 317,
+    ID_EDIT_COMBINE = 318,
+    ID_EDIT_DECEPTION = 319,
+    ID_EDIT_REMOVE = 320,
+    ID_EDIT_SHOW_PALETTE = 321,
+    ID_ENGINEER_BRIDGE = 401,
+    ID_ENGINEER_BOATS = 402,
+
+    ID_HEXES_OBJECTIVE = 501,
+    ID_HEXES_SUPPLY_SOURCE = 502,
+    ID_HEXES_SAM_SITES = 503,
+    ID_HEXES_IMPROVED = 504,
+    ID_HEXES_TRENCHES = 505,
+    ID_HEXES_MINES = 506,
+    ID_HEXES_CHEMICALS = 507,
+    ID_HEXES_BUNKERS = 508,
+    ID_HEXES_PILLBOXES = 509,
+    ID_HEXES_IMPASSABLE = 510,
+    ID_HEXES_RUBBLE = 511,
+    ID_HEXES_VACATED = 512,
+    ID_HEXES_PENETRATED = 513,
+    ID_HEXES_RAIL_DAMAGE = 514,
+    ID_HEXES_BRIDGE_DAMAGE = 515,
+    ID_HEXES_FULL_BRIDGE_DAMAGE = 516,
+    ID_HEXES_WIRED_BRIDGE = 517,
+    ID_HEXES_TANK_DITCHES = 518,
+    ID_HEXES_SHIFT = 519,
+
+    ID_UNITS_CORPS_SIDE0 = 607,
+    ID_UNITS_CORPS_SIDE1 = 608,
+
+    ID_EDITOR_HELP_GENERAL = 1501,
+    ID_EDITOR_HELP_PARAMETERS = 1502,
+    ID_EDITOR_HELP_ABOUT = 1503,
+
+    ID_EDIT_MOVE_FIRST = 1701,  // 1701-1706: keypad 1, 2, 3, 7, 8, 9
+    ID_EDIT_MOVE_LAST = 1706,
+    ID_EDIT_FORWARD = 1707,
+    ID_EDIT_BACKWARD = 1708,
+    ID_EDITOR_PLACE_MODE = 1801,
+    ID_EDIT_SELECTION_DIALOG = 1802,
+};
+
+// The status bar's coordinate pane.
+inline constexpr unsigned kStatusCoordinatePane = 0xE7F0;
+// The map's cursor resources.
+inline constexpr int kPlaceCursor = 7001;
+inline constexpr int kMoveCursor = 7002;
