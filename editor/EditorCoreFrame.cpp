@@ -418,6 +418,11 @@ std::vector<int> EditorCoreFrame::SelectedPositions() const
 
 void EditorCoreFrame::RefreshFromData()
 {
+    // The order of battle was replaced: nothing may point into the old one.
+    map->EndOrderOfBattleHighlights();
+    map->SetOrganizationHighlight(nullptr);
+    hexInfo->SetHighlightedOrganization(nullptr);
+    palette->Tree().DeleteAllItems();
     RefreshStatus();
     map->SetGroundCondition(game->conditions, false);
     map->ResetView();

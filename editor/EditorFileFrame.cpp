@@ -39,6 +39,11 @@ void EditorFileFrame::GetSaveSpec(FileSpec& spec)
 void EditorFileFrame::ResetToEmptyScenario()
 {
     game->ResetScenario();
+    game->map.ResetHexMap();
+    game->oob.ClearOrderOfBattle();
+    game->mapFileName.AssignText("");
+    game->oobFileName.AssignText("");
+    game->parameterFileName.AssignText("");
     game->ResizeGrids();
     AuthorLine.AssignText("");
     DescriptionLines.clear();
