@@ -10,6 +10,7 @@
 #include "model/String.h"
 #include "platform/core/Frame.h"
 #include "platform/core/Menu.h"
+#include "editor/EditorToolBarIds.h"
 #include "shell/BaseFrame.h"
 
 class GameState;
@@ -25,10 +26,6 @@ public:
     void SetHexCoordinatePane(int column, int row);
 };
 
-// The tool bar's command lists (0 a separator) by screen width and setting.
-const std::vector<unsigned>& EditorToolBarIds(int screenWidth, bool complete);
-// The picture of that list: "Editor/Toolbar1" .. "Editor/Toolbar3".
-const char* EditorToolBarBitmap(int screenWidth, bool complete);
 
 struct EditorLayout {
     Rect map;

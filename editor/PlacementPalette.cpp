@@ -16,7 +16,7 @@ const DialogTemplate kUnitDialog{
     0,
     160,
     200,
-    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
     {
         {ControlKind::TreeView, PlacementPalette::kTreeId, "", 4, 4, 152, 174,
          WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
@@ -150,10 +150,12 @@ void PlacementPalette::RebuildPalette(const Strategy* a, const Operation* b)
     for (const UnitNode* u = game->airUnits.Head(); u; u = u->next) {
         RemoveUnitFromPalette(u->value.type, nullptr, true);
     }
-    if (remembered != nullptr) {
-        if (TreeItem item = tree.FindOrgTreeItem(remembered)) {
-            tree.SelectItem(item);
-            tree.EnsureVisible(item);
-        }
+    TreeItem item = remembered != nullptr ? tree.FindOrgTreeItem(remembered) : nullptr;
+    if (item != nullptr) {
+        tree.SelectItem(item);
+        tree.EnsureVisible(item);
+    } else if (SelectedUnit() == nullptr) {
+        // A fresh palette offers its first unit, ready for a right click.
+        SelectDeepestFirstChild(tree, tree.GetRootItem());
     }
 }
