@@ -251,6 +251,8 @@ void EditorCoreFrame::OnEditorFramePaint()
     Default();
     if (firstPaint) {
         firstPaint = false;
+        // The palette was made before the main window showed over it.
+        if (palette->IsWindowVisible()) palette->BringWindowToTop();
         StartupOpen();
     }
 }
