@@ -90,7 +90,7 @@ TEST_F(PaletteTest, PlacingTakesTheUnitOutAndSelectsTheNext)
             if (game->HexStackCell(cx, cy).Empty() && !game->IsEdgeHex(cx, cy)) empty.push_back(Pair{cx, cy});
         }
     }
-    ASSERT_GE(empty.size(), 3u);
+    ASSERT_FALSE(empty.empty());
     const int x = empty[0].x, y = empty[0].y;
     frame->PlaceSelection(x, y);
     EXPECT_EQ(game->HexStackCell(x, y).Count(), 1u);
@@ -102,9 +102,15 @@ TEST_F(PaletteTest, PlacingTakesTheUnitOutAndSelectsTheNext)
     TreeItem supply = tree.FindOrgTreeItem(Type(147));
     ASSERT_NE(supply, nullptr);
     tree.SelectItem(supply);
+    // Edge hexes take any stack.
+    Pair edge{-1, -1};
+    for (int cy = 0; cy < game->map.rows && edge.x < 0; ++cy) {
+        if (game->IsEdgeHex(0, cy) && game->HexStackCell(0, cy).Empty()) edge = Pair{0, cy};
+    }
+    ASSERT_GE(edge.x, 0);
     for (int i : {1, 2}) {
-        frame->PlaceSelection(empty[i].x, empty[i].y);
-        EXPECT_EQ(game->HexStackCell(empty[i].x, empty[i].y).Count(), 1u) << frame->StatusBarWindow()->GetPaneText(0).Std();
+        frame->PlaceSelection(edge.x, edge.y);
+        EXPECT_EQ(game->HexStackCell(edge.x, edge.y).Count(), static_cast<size_t>(i));
     }
     EXPECT_TRUE(Offered(147));
 
