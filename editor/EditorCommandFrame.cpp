@@ -3,6 +3,7 @@
 #include "ai/GameState.h"
 #include "editor/EditorIds.h"
 #include "editor/PlacementPalette.h"
+#include "editor/SelectionDialog.h"
 #include "editor/UnitEdits.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
@@ -24,6 +25,8 @@ BEGIN_MESSAGE_MAP(EditorCommandFrame, HexesFrame)
     ON_COMMAND_RANGE(ID_EDIT_MOVE_FIRST, ID_EDIT_MOVE_LAST, MoveUnitsToNeighbour)
     ON_COMMAND(ID_EDIT_FORWARD, MoveForward)
     ON_COMMAND(ID_EDIT_BACKWARD, MoveBackward)
+    ON_COMMAND(ID_ENGINEER_BRIDGE, ToggleEngineerBridge)
+    ON_COMMAND(ID_EDIT_SELECTION_DIALOG, ShowSelectionDialog)
 END_MESSAGE_MAP()
 
 namespace {
@@ -241,4 +244,60 @@ void EditorCommandFrame::MoveBackward()
     game->MoveUnitsBackward(HotSpotX(), HotSpotY(), p.data(), static_cast<int>(p.size()));
     map->RedrawHex(HotSpotX(), HotSpotY());
     ModifiedFlag = true;
+}
+
+void EditorCommandFrame::ToggleEngineerBridge()
+{
+    RefreshStatus();
+    const int x = HotSpotX();
+    const int y = HotSpotY();
+    const std::vector<int> p = SelectedPositions();
+    for (int position : p) {
+        const UnitNode* node = game->UnitAtStackPosition(x, y, position);
+        if (node == nullptr || node->value.type == nullptr || !node->value.type->HasFlag(0x10)) {
+            ShowStatusError("Can only toggle bridges for Bridge Engineer units");
+            return;
+        }
+    }
+    for (int position : p) {
+        UnitNode* node = game->UnitAtStackPosition(x, y, position);
+        if (node == nullptr) continue;
+        if (node->value.HasStatus(StatusHasBridge)) {
+            node->value.status &= ~StatusHasBridge;
+            map->RedrawAroundHex(x, y);
+            continue;
+        }
+        const DirectionSet directions = game->FindBridgeDirections(x, y, &position, 1);
+        if (directions.DirectionSetEmpty()) {
+            ShowStatusError("Unit cannot build bridge in current state or location");
+            continue;
+        }
+        // The choice among several hexsides comes with the shell's bridge
+        // dialog; until then the first one clockwise from Up is taken.
+        for (std::uint32_t bit = Direction::Up; bit <= Direction::UpLeft; bit <<= 1) {
+            if (!directions.HasDirection(bit)) continue;
+            node->value.status |= StatusHasBridge;
+            node->value.facing = Direction(static_cast<std::int32_t>(bit));
+            map->RedrawAroundHex(x, y);
+            break;
+        }
+    }
+    ShowSelection(x, y, p);
+    ModifiedFlag = true;
+}
+
+void EditorCommandFrame::ShowSelectionDialog()
+{
+    RefreshStatus();
+    const int x = HotSpotX();
+    const int y = HotSpotY();
+    if (!game->map.IsOnMap(x, y) || !game->AreHexUnitsVisibleToOtherSide(x, y)) {
+        ShowStatusError("Hex is empty or contains unknown units");
+        return;
+    }
+    std::vector<int> lines = SelectedPositions();
+    for (int& line : lines) --line;
+    SelectionDialog dialog(this, game.get(), x, y, lines, map->GraphicalUnitIcons());
+    if (dialog.DoModal() != IDOK) return;
+    ShowHexWithSelection(x, y, dialog.Lines().data(), static_cast<int>(dialog.Lines().size()));
 }

@@ -24,6 +24,8 @@ public:
     void MoveUnitsToNeighbour(unsigned id);
     void MoveForward();
     void MoveBackward();
+    void ToggleEngineerBridge();
+    void ShowSelectionDialog();
 
     Direction PlacementFacing = Direction::Up;
 

@@ -8,6 +8,7 @@
 BEGIN_MESSAGE_MAP(HexesFrame, EditorBlankFrame)
     ON_COMMAND(ID_HEXES_OBJECTIVE, EditObjective)
     ON_COMMAND(ID_HEXES_SUPPLY_SOURCE, EditSupplySource)
+    ON_COMMAND(ID_HEXES_SAM_SITES, EditSamSite)
     ON_COMMAND_RANGE(ID_HEXES_IMPROVED, ID_HEXES_IMPASSABLE, ToggleFeatureMode)
     ON_UPDATE_COMMAND_UI_RANGE(ID_HEXES_IMPROVED, ID_HEXES_IMPASSABLE, UpdateFeatureModeUI)
     ON_COMMAND(ID_HEXES_RUBBLE, ToggleRubble)
@@ -202,6 +203,18 @@ void HexesFrame::EditSupplySource()
     SetSourceDialog dialog(this, game->supplySources.At(x, y));
     if (dialog.DoModal() != IDOK) return;
     game->SetSupplySource(x, y, dialog.Record().side, dialog.Record().value);
+    RedrawHexAndInfo(x, y);
+    ModifiedFlag = true;
+}
+
+void HexesFrame::EditSamSite()
+{
+    const int x = HotSpotX();
+    const int y = HotSpotY();
+    if (!game->map.IsOnMap(x, y)) return;
+    SetSourceDialog dialog(this, game->samSites.At(x, y), "SetSiteDialog");
+    if (dialog.DoModal() != IDOK) return;
+    game->SetSamSite(x, y, dialog.Record().side, dialog.Record().value);
     RedrawHexAndInfo(x, y);
     ModifiedFlag = true;
 }

@@ -21,6 +21,7 @@ public:
     void ToggleWiredBridge();
     void EditObjective();
     void EditSupplySource();
+    void EditSamSite();
     void EditBridgeDamage();
     void EditAntiTankDitches();
     void ShiftUnitsOnMap();
