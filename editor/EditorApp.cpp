@@ -11,6 +11,7 @@
 #include "model/GameBase.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "platform/core/BitmapResources.h"
 #include "platform/core/Files.h"
 #include "platform/core/Window.h"
 
@@ -71,6 +72,8 @@ bool EditorApp::InitInstance()
     ParseEditorCommandLine(CommandLine().Text());
 
     RegisterEditorResources();
+    // The editor's pictures beside the game's ones of the same names.
+    SetProgramPictureFolder("Editor");
     frame = new EditorMainFrame(ScenarioFileName.Text());
     frame->SetHexInfoTitleByte(kTitleTable[row].hexInfoByte);
     if (!frame->Create("Varnhold Battles Scenario Editor", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {

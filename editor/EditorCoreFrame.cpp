@@ -239,8 +239,8 @@ LRESULT EditorCoreFrame::EditorCoreFrameOnCreate()
     if (!mainMenu.LoadMenu("MainMenu")) return -1;
     SetMenu(&mainMenu);
     AdjustEditorMenu();
-    map->SetCursorEntry(0, Cursor::LoadResource(kPlaceCursor));
-    map->SetCursorEntry(1, Cursor::LoadResource(kMoveCursor));
+    map->SetCursorEntry(0, Cursor::LoadResource(kEditorPlaceCursor));
+    map->SetCursorEntry(1, Cursor::LoadResource(kEditorMoveCursor));
     map->SetCursorIndex(0);
     CreateModelessDialogs();
     return 0;

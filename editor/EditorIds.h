@@ -77,6 +77,3 @@ enum : unsigned {
 
 // The status bar's coordinate pane.
 inline constexpr unsigned kStatusCoordinatePane = 0xE7F0;
-// The map's cursor resources.
-inline constexpr int kPlaceCursor = 7001;
-inline constexpr int kMoveCursor = 7002;

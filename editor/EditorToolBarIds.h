@@ -8,3 +8,8 @@
 const std::vector<unsigned>& EditorToolBarIds(int screenWidth, bool complete);
 // "Editor/Toolbar1" (26 cells), "Editor/Toolbar2" (32) or "Editor/Toolbar3" (47).
 const char* EditorToolBarBitmap(int screenWidth, bool complete);
+
+// The map's place and move cursors: pictures "Cursor7001" and "Cursor7002" of
+// the editor's own picture folder "Editor".
+inline constexpr int kEditorPlaceCursor = 7001;
+inline constexpr int kEditorMoveCursor = 7002;

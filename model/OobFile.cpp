@@ -75,7 +75,6 @@ bool WriteNationPrefix(std::ostream& stream, const OobNode& node)
 
 int UnitClassIndex(const char* code) { return IndexIn(classCodes, UnitClassCount, code); }
 int MobilityIndex(const char* code) { return IndexIn(mobilityCodes, MobilityCount, code); }
-int OrganizationLevelIndex(const char* keyword) { return IndexIn(levelCodes, OobLevelCount, keyword); }
 
 const char* UnitClassCode(int index)
 {

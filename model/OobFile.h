@@ -34,8 +34,6 @@ const char* MobilityCode(int index);
 const char* OrganizationLevelCode(int level);
 // The unit keyword "AG." .. "TF."; "X." otherwise.
 const char* UnitLevelCode(int level);
-// -1 for a word that is no organisation keyword.
-int OrganizationLevelIndex(const char* keyword);
 const char* MobilityName(int index);
 const char* StrengthNoun(int category, int count, bool plural);
 const char* StrengthNounLower(int category, int count);

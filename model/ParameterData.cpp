@@ -1,5 +1,6 @@
 #include "model/ParameterData.h"
 
+#include <cstdint>
 #include <istream>
 
 namespace {
@@ -35,7 +36,7 @@ private:
 // A loss value of an old file is counted per 100 combat value, not per 1000.
 std::int32_t TimesTen(std::int32_t v) { return static_cast<std::int32_t>(std::int64_t(v) * 10); }
 
-// Puts a divisor back to its default when the file's value is out of range.
+// Puts a field back to its default when the file's value is out of range.
 bool KeepInRange(std::int32_t& field, std::int32_t low, std::int32_t high, std::int32_t fallback)
 {
     if (field >= low && field <= high) return true;
@@ -135,11 +136,18 @@ bool ParameterData::ReadParameterData(std::istream& stream)
     if (version >= 9) in.Fields(electronicWarfare, 2);
     if (version >= 10) in.Fields(landingLoss, 2);
 
-    // Later rules divide by these; refuse them here rather than mid-battle.
+    // Later rules divide by these or count hours with them; refuse them here
+    // rather than mid-battle.
     const ParameterData defaults;
     bool inRange = KeepInRange(roadStacking, MinRoadStacking, MaxStackingLimit, defaults.roadStacking);
     inRange = KeepInRange(maxStacking, MinMaxStacking, MaxStackingLimit, defaults.maxStacking) && inRange;
     inRange = KeepInRange(rangeEffect, MinRangeEffect, MaxRangeEffect, defaults.rangeEffect) && inRange;
+    // The clock: a turn of no hours stops it, and an hour off the clock face
+    // would make every turn night.
+    inRange = KeepInRange(dayTurnHours, 1, INT32_MAX, defaults.dayTurnHours) && inRange;
+    inRange = KeepInRange(nightTurnHours, 1, INT32_MAX, defaults.nightTurnHours) && inRange;
+    inRange = KeepInRange(dawnHour, 0, 23, defaults.dawnHour) && inRange;
+    inRange = KeepInRange(duskHour, 0, 23, defaults.duskHour) && inRange;
 
     return in.Good() && inRange;
 }

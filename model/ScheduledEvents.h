@@ -35,7 +35,6 @@ struct UnitGroup {
 
     bool ReadUnitGroup(std::istream& stream, const OrderOfBattle& oob);
     bool WriteUnitGroup(std::ostream& stream) const;
-    bool HasFixedLocation() const { return column >= 0 && row >= 0; }
 };
 // Side of the first unit's nation; -1 for a group without units.
 std::int32_t UnitGroupSide(const UnitGroup& group);

@@ -99,7 +99,11 @@ void GameBase::PickConditions(const std::int32_t percentages[5])
     for (int i = 0; i < 5; ++i) {
         sum += percentages[i];
         if (sum > k) {
-            conditions = i;
+            // The table speaks for the season; the scenario bounds the ground.
+            std::int32_t c = i;
+            if (c < bestConditions) c = bestConditions;
+            if (c > worstConditions) c = worstConditions;
+            conditions = c;
             return;
         }
     }

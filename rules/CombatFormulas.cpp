@@ -33,7 +33,7 @@ std::int32_t ShiftedLoss(std::int32_t lo, std::int32_t hi, std::int32_t F, std::
 
 std::int32_t CombatLoss(std::int32_t F, std::int32_t m, std::int32_t lo, std::int32_t hi)
 {
-    const double k = (std::max(m, -100) + 100) * 0.01;
+    const double k = static_cast<double>(std::int64_t{std::max(m, -100)} + 100) * 0.01;
     const double a = lo * 0.001 * F * k;
     const double b = hi * 0.001 * F * k;
     const double x = a + NextRandom() * (b - a);
@@ -77,7 +77,7 @@ std::int32_t DefenderLossPoints(const ParameterData& p, std::int32_t F, std::int
 
 bool RubbleTest(const ParameterData& p, std::int32_t F, std::int32_t m)
 {
-    const double v = (std::max(m, -100) + 100) * static_cast<double>(F) * 0.01;
+    const double v = static_cast<double>(std::int64_t{std::max(m, -100)} + 100) * static_cast<double>(F) * 0.01;
     const double r = NextRandom();
     const double total = p.rubbleFireValue + v;
     if (!(total > 0.0)) return false;

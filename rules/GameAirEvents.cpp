@@ -35,7 +35,7 @@ bool GameAirSupport::RollInterdiction(int x, int y)
     if (i == 0 || PickInterdictionAirUnit(e) == 0) return false;
     const std::int32_t T = TravellingStackingValue(x, y);
     double p = i * static_cast<double>(T) / (parameters.maxStacking * 100.0);
-    p = p * (TerrainCombatAt(x, y) + 100) * 0.01;
+    p = p * static_cast<double>(std::int64_t{TerrainCombatAt(x, y)} + 100) * 0.01;
     if (IsDawnTurn() || IsDuskTurn()) p *= 0.5;
     if (RuleIsOn(RuleLowVisibilityAirEffects)) p = p * parameters.AirLimitByVisibility(visibility) * 0.01;
     InterdictionPending = NextRandom() < p;

@@ -198,7 +198,7 @@ int GameAirSupport::ReconSpotResult(const Unit& air, int x0, int y0, int x, int 
     double p = air.strength / (air.strength + 3.0);
     if (air.HasStatus(StatusDisrupted)) p *= 0.5;
     if (air.HasStatus(StatusBroken)) p = 0.0;
-    p = (TerrainCombatAt(x, y) + 100) * (p / (0.5 * d + 1.0)) * 0.01;
+    p = static_cast<double>(std::int64_t{TerrainCombatAt(x, y)} + 100) * (p / (0.5 * d + 1.0)) * 0.01;
     switch (TypeOf(air).morale) {
     case 1: p *= 0.4; break;
     case 2: p *= 0.6; break;

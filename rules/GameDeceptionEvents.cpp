@@ -101,6 +101,8 @@ String GameTurnEvents::DeceptionEvents(PairList& hexes)
     std::string text;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) {
+            // Both events are about the hex's deception units.
+            if (DeceptionUnitCell(x, y).Empty()) continue;
             if (DeceptionDetected(x, y)) {
                 text += "Deception Unit detected" + Location(x, y) + "\n";
                 hexes.AppendPairOnce(x, y);
@@ -117,11 +119,13 @@ bool GameTurnEvents::DeceptionDetected(int x, int y)
 {
     const int side = turnState.sideToMove;
     const int enemy = OtherSide(side);
+    UnitList& list = DeceptionUnitCell(x, y);
+    // Most hexes hold no deception unit: that is asked before the scan around.
+    if (list.Empty()) return false;
     if (!IsRealSide(enemy) || HexHolder(x, y) == enemy ||
         !SideHexWithin(x, y, parameters.deceptionRange[enemy], side))
         return false;
     const double p = parameters.deceptionDetect[enemy] * 0.01;
-    UnitList& list = DeceptionUnitCell(x, y);
     for (UnitNode* node = list.Head(); node; node = node->next)
         if (node->value.UnitSide() == enemy && NextRandom() < p) {
             list.Remove(node);

@@ -15,12 +15,9 @@ bool GameFireCommand::SelectReactionFire(int tx, int ty, bool adjacentOnlyIndire
     ReactingHex = Pair{-1, -1};
     ReactionTargetHex = Pair{tx, ty};
     if (!HexOnMap(tx, ty)) return false;
-    // A reaction may have eliminated the last unit: nothing is left to fire at.
-    if (HexStackCell(tx, ty).Empty()) {
-        ReactionCount = 1;
-        return false;
-    }
-    if (!IsHexSpottedBy(tx, ty, -1)) return false;
+    // An empty hex (a reaction may have eliminated its last unit) is not
+    // spotted: like any unspotted hex it leaves the count as it was.
+    if (HexStackCell(tx, ty).Empty() || !IsHexSpottedBy(tx, ty, -1)) return false;
     RandomPicker picker;
     bool taken = false;
     int x0, x1, y0, y1;

@@ -23,6 +23,16 @@ std::int32_t PerSide(const ParameterData::Side2& values, int side)
     return side == 0 || side == 1 ? values[side] : 100;
 }
 
+// v x num / den, saturating at the ends of 64 bits: attack values and the
+// per-cent fields come from files.
+std::int64_t Scaled(std::int64_t v, std::int64_t num, std::int64_t den = 1)
+{
+    const __int128 r = static_cast<__int128>(v) * num / den;
+    constexpr std::int64_t hi = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t lo = std::numeric_limits<std::int64_t>::min();
+    return r > hi ? hi : r < lo ? lo : static_cast<std::int64_t>(r);
+}
+
 }  // namespace
 
 std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& target, int tx, int ty, int d,
@@ -51,9 +61,9 @@ std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& 
     // 3.
     if (aircraft || naval || (firer.usedMovement == 0 && RuleIsOn(RuleManualDefensiveFire)) ||
         (artillery && RuleIsOn(RuleAlternativeIndirectFire)))
-        F *= 2;
+        F = Scaled(F, 2);
     // 4. The firer's state, in this order.
-    if (firer.HasStatus(StatusStockpiled)) F = F * PerSide(parameters.stockpileFire, side) / 100;
+    if (firer.HasStatus(StatusStockpiled)) F = Scaled(F, PerSide(parameters.stockpileFire, side), 100);
     if (firer.HasStatus(StatusDisrupted)) F /= 2;
     if (firer.HasStatus(StatusBroken)) F = 0;
     if (firer.HasStatus(StatusDiggingIn)) F /= 2;
@@ -73,7 +83,7 @@ std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& 
         const bool own = type.HasFlag(OobFlagThermalSight);
         const bool theirs = targetType.HasFlag(OobFlagThermalSight);
         if (own && !theirs)
-            F *= 2;
+            F = Scaled(F, 2);
         else if (theirs && !own)
             F /= 2;
     }
@@ -85,7 +95,7 @@ std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& 
     // 8. Guided missiles against armour, once the side has learnt nothing yet.
     if (type.unitClass == ClassGM && targetType.IsHardMobility() && (targetSide == 0 || targetSide == 1) &&
         guidedMissileExperience[targetSide] != 0)
-        F *= 3;
+        F = Scaled(F, 3);
     // 9. Indirect fire without a spotter.
     if (indirect && !CanCommandSeeHex(firer, tx, ty)) F /= 4;
     // 10.
@@ -94,7 +104,7 @@ std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& 
     const std::int64_t maxStacking = std::max<std::int32_t>(parameters.maxStacking, 1);
     // 11. The alternative resolutions scale by the target's size in the hex.
     if ((artillery && RuleIsOn(RuleAlternativeIndirectFire)) || (aircraft && RuleIsOn(RuleAlternativeAirStrike)))
-        F = 3 * F * StackingValue(target) / halfStacking;
+        F = Scaled(Scaled(F, 3), StackingValue(target), halfStacking);
     // 12.
     if (RuleIsOn(RuleAlternativeDirectFire) && !artillery && !aircraft && !naval) {
         if (hard) {
@@ -108,7 +118,7 @@ std::int32_t GameFire::FireValue(const Unit& firer, int fx, int fy, const Unit& 
     }
     // 13. Defensive or reaction indirect fire.
     if (indirect && (turnState.phase == DefensiveFirePhase || side != turnState.sideToMove))
-        F = F * PerSide(parameters.indirectMod, side) / 100;
+        F = Scaled(F, PerSide(parameters.indirectMod, side), 100);
     // 14.
     F /= TargetDefenceDivisor(target, tx, ty);
     // 15. Armour against armour.

@@ -1,8 +1,9 @@
 #include "rules/GameLocalSupply.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
-#include <queue>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,29 @@ std::int32_t ClampedInt(std::int64_t v)
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+
+// The six neighbours of a hex as cells of a grid stored column by column, in
+// direction order, -1 off the map. Inside the border they lie at fixed offsets.
+void NeighbourCells(const HexMap& map, int x, int y, std::int32_t (&out)[6])
+{
+    const std::int32_t R = map.rows;
+    const std::int32_t cell = x * R + y;
+    if (x > 0 && y > 0 && x < map.columns - 1 && y < R - 1) {
+        static constexpr int kUp = 0, kUpRight = 1, kDownRight = 2, kDown = 3, kDownLeft = 4, kUpLeft = 5;
+        const bool odd = (x & 1) != 0;
+        out[kUp] = cell - 1;
+        out[kDown] = cell + 1;
+        out[kUpRight] = cell + R - (odd ? 1 : 0);
+        out[kDownRight] = cell + R + (odd ? 0 : 1);
+        out[kDownLeft] = cell - R + (odd ? 0 : 1);
+        out[kUpLeft] = cell - R - (odd ? 1 : 0);
+        return;
+    }
+    Pair n;
+    int d = 0;
+    for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d)
+        out[d] = map.NeighborHex(dir, x, y, n) ? n.x * R + n.y : -1;
 }
 
 }  // namespace
@@ -115,6 +139,53 @@ std::int32_t GameLocalSupply::OwnSupplyValue(int x, int y, int side, bool trucks
     return 0;
 }
 
+void GameLocalSupply::ReadGround()
+{
+    const int columns = map.columns;
+    const int rows = map.rows;
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    ground.assign(cells, 0);
+    edge.assign(cells, 0);
+    edgeCells.clear();
+    constexpr std::uint8_t sides = 0x3F;
+    std::size_t cell = 0;
+    bool anyImpassable = false;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y, ++cell) {
+            // Water and impassable terrain are the same in every season.
+            const HexRecord& r = map.RecordOf(x, y);
+            const bool impassable = r.terrain == TerrainImpassible || TestHexFlag(x, y, HexImpassable);
+            const std::uint32_t rivers = r.hexsides[HexsideRiver].Mask() | r.hexsides[HexsideCanal].Mask();
+            std::uint8_t g = static_cast<std::uint8_t>(rivers & sides);
+            if (impassable) {
+                g |= GroundImpassable;
+                anyImpassable = true;
+            } else if (r.terrain != TerrainWater) {
+                g |= GroundOpen;
+            }
+            ground[cell] = g;
+        }
+    // Every hex of the border has a side off the map; an inner hex is an
+    // edge only beside impassable ground, which the full test decides.
+    cell = 0;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y, ++cell) {
+            bool isEdge = x == 0 || y == 0 || x == columns - 1 || y == rows - 1;
+            if (!isEdge && anyImpassable) {
+                Pair n;
+                for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
+                    if (map.NeighborHex(d, x, y, n) && (ground[n.x * rows + n.y] & GroundImpassable)) {
+                        isEdge = IsEdgeHex(x, y);
+                        break;
+                    }
+            }
+            if (isEdge) {
+                edge[cell] = 1;
+                edgeCells.push_back(static_cast<std::int32_t>(cell));
+            }
+        }
+}
+
 std::int32_t GameLocalSupply::StepValue(std::int32_t w, int x, int y, int nx, int ny, bool trucks)
 {
     if (!trucks) return w;
@@ -126,20 +197,24 @@ std::int32_t GameLocalSupply::StepValue(std::int32_t w, int x, int y, int nx, in
 // the largest, all at once, and gives them that value; a candidate depends
 // only on the hex's own source or edge value and on its neighbours' values,
 // which never change once set. So the candidates are kept up to date as
-// neighbours are set and a heap finds the largest, which gives the values of
-// re-evaluating the whole frontier every round.
+// neighbours are set and the frontier is kept by value, which gives the
+// values of re-evaluating the whole frontier every round.
 void GameLocalSupply::PropagateSupply(int side)
 {
     FillGrid(SupplyValues, 0);
     if (side != 0 && side != 1) return;
     const int columns = map.columns;
     const int rows = map.rows;
+    ReadGround();
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     enum : std::uint8_t { Outside = 0, InFrontier = 1, Done = 2 };
-    std::vector<std::uint8_t> state(cells, Outside);
-    std::vector<std::int32_t> candidate(cells, 0);
-    using Entry = std::pair<std::int32_t, std::int32_t>;  // value, cell
-    std::priority_queue<Entry> heap;
+    std::vector<std::uint8_t>& state = work.state;
+    std::vector<std::int32_t>& candidate = work.candidate;
+    state.assign(cells, Outside);
+    candidate.assign(cells, 0);
+    // The frontier's cells by candidate value, best first; a round takes the
+    // best level whole, as a heap popped while its top stays the same would.
+    std::map<std::int32_t, std::vector<std::int32_t>, std::greater<>> levels;
 
     bool anySource = false;
     for (const SideValueCell& c : supplySources.cells)
@@ -150,98 +225,112 @@ void GameLocalSupply::PropagateSupply(int side)
     const bool trucks = anySource && RuleIsOn(RuleVirtualSupplyTrucks);
 
     auto cellOf = [rows](int x, int y) { return static_cast<std::int32_t>(x * rows + y); };
+    const std::uint8_t* traceable = TraceableMask.cells.data();
+    std::int32_t* values = SupplyValues.cells.data();
     // The trace test of each hex toward each neighbour, asked once: bit d of
     // traceKnown says it was asked, bit d of traceYes the answer.
-    std::vector<std::uint8_t> traceKnown(cells, 0), traceYes(cells, 0);
-    auto traces = [&](int x, int y, int nx, int ny, int d) {
-        const std::int32_t cell = cellOf(x, y);
+    std::vector<std::uint8_t>& traceKnown = work.traceKnown;
+    std::vector<std::uint8_t>& traceYes = work.traceYes;
+    traceKnown.assign(cells, 0);
+    traceYes.assign(cells, 0);
+    auto traces = [&](std::int32_t cell, std::int32_t ncell, int d) {
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
         if (!(traceKnown[cell] & bit)) {
             traceKnown[cell] |= bit;
-            if (CanTraceSupply(x, y, nx, ny)) traceYes[cell] |= bit;
+            // Between two hexes of open land with no river or canal on the
+            // side, supply always passes.
+            const std::uint8_t from = ground[cell];
+            const bool open = (from & ground[ncell] & GroundOpen) && !(from & bit);
+            if (open || CanTraceSupply(cell / rows, cell % rows, ncell / rows, ncell % rows)) traceYes[cell] |= bit;
         }
         return (traceYes[cell] & bit) != 0;
     };
     // A step costs at least 2 (one movement point, doubled), so a neighbour
     // whose value less 2 cannot beat the candidate is not priced.
     auto improves = [&](std::int32_t w, std::int32_t c) { return trucks ? std::max(1, w - 2) > c : w > c; };
+    // OwnSupplyValue, with the edge test read from the ground pass.
+    auto ownValue = [&](std::int32_t cell) -> std::int32_t {
+        const SideValueCell& source = supplySources.cells[cell];
+        if (source.side == side) return ClampedInt(std::int64_t(source.value) * 100);
+        if (!trucks && traceable[cell] && edge[cell]) return ClampedInt(std::int64_t(supplyLevel[side]) * 100);
+        return 0;
+    };
     // The candidate from scratch: own value, then every neighbour already set,
     // the highest values first so that the rest are seldom priced.
-    auto evaluate = [&](int x, int y) {
-        std::int32_t c = OwnSupplyValue(x, y, side, trucks);
+    auto evaluate = [&](int x, int y, std::int32_t cell) {
+        std::int32_t c = ownValue(cell);
         struct Near {
             std::int32_t w;
-            Pair n;
+            std::int32_t n;
             int d;
         } near[6];
         int count = 0;
-        Pair n;
-        int d = 0;
-        for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
-            if (!map.NeighborHex(dir, x, y, n)) continue;
-            const std::int32_t w = SupplyValues.At(n.x, n.y);
-            if (w > 0) near[count++] = {w, n, d};
+        std::int32_t around[6];
+        NeighbourCells(map, x, y, around);
+        for (int d = 0; d < 6; ++d) {
+            if (around[d] < 0) continue;
+            const std::int32_t w = values[around[d]];
+            if (w > 0) near[count++] = {w, around[d], d};
         }
         // At most six entries: an insertion sort, highest value first.
         for (int i = 1; i < count; ++i)
             for (int j = i; j > 0 && near[j - 1].w < near[j].w; --j) std::swap(near[j - 1], near[j]);
         for (int i = 0; i < count && improves(near[i].w, c); ++i) {
             const Near& e = near[i];
-            if (!IsTraceable(e.n.x, e.n.y) || !traces(x, y, e.n.x, e.n.y, e.d)) continue;
-            const std::int32_t v = StepValue(e.w, x, y, e.n.x, e.n.y, trucks);
+            if (!traceable[e.n] || !traces(cell, e.n, e.d)) continue;
+            const std::int32_t v = StepValue(e.w, x, y, e.n / rows, e.n % rows, trucks);
             if (v > c) c = v;
         }
         return c;
     };
-    auto join = [&](int x, int y) {
-        const std::int32_t cell = cellOf(x, y);
+    auto join = [&](int x, int y, std::int32_t cell) {
         state[cell] = InFrontier;
-        candidate[cell] = evaluate(x, y);
-        if (candidate[cell] > 0) heap.push({candidate[cell], cell});
+        candidate[cell] = evaluate(x, y, cell);
+        if (candidate[cell] > 0) levels[candidate[cell]].push_back(cell);
     };
 
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y) {
-            const bool seed = anySource ? supplySources.At(x, y).side == side : IsEdgeHex(x, y) && IsTraceable(x, y);
-            if (seed) join(x, y);
-        }
+    if (anySource) {
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y)
+                if (supplySources.At(x, y).side == side) join(x, y, cellOf(x, y));
+    } else {
+        for (const std::int32_t cell : edgeCells)
+            if (traceable[cell]) join(cell / rows, cell % rows, cell);
+    }
 
     std::vector<std::int32_t> chosen;
-    while (!heap.empty()) {
-        const Entry top = heap.top();
-        if (state[top.second] != InFrontier || candidate[top.second] != top.first) {
-            heap.pop();
-            continue;
+    while (!levels.empty()) {
+        const std::int32_t best = levels.begin()->first;
+        chosen.swap(levels.begin()->second);
+        levels.erase(levels.begin());
+        // A cell listed again at a better value, or already set, was left behind.
+        std::size_t kept = 0;
+        for (const std::int32_t cell : chosen) {
+            if (state[cell] != InFrontier || candidate[cell] != best) continue;
+            state[cell] = Done;
+            values[cell] = best;
+            chosen[kept++] = cell;
         }
-        const std::int32_t best = top.first;
-        chosen.clear();
-        while (!heap.empty() && heap.top().first == best) {
-            const Entry e = heap.top();
-            heap.pop();
-            if (state[e.second] != InFrontier || candidate[e.second] != e.first) continue;
-            state[e.second] = Done;
-            SupplyValues.cells[e.second] = best;
-            chosen.push_back(e.second);
-        }
+        chosen.resize(kept);
         for (const std::int32_t cell : chosen) {
             const int x = cell / rows;
             const int y = cell % rows;
-            Pair n;
-            int d = 0;
-            for (Direction dir = Direction::Up; dir.IsValidDirection(); dir.NextDirection(), ++d) {
-                if (!map.NeighborHex(dir, x, y, n)) continue;
-                const std::int32_t ncell = cellOf(n.x, n.y);
+            std::int32_t around[6];
+            NeighbourCells(map, x, y, around);
+            for (int d = 0; d < 6; ++d) {
+                const std::int32_t ncell = around[d];
+                if (ncell < 0) continue;
                 if (state[ncell] == Outside) {
-                    if (IsTraceable(n.x, n.y) && traces(x, y, n.x, n.y, d)) join(n.x, n.y);
+                    if (traceable[ncell] && traces(cell, ncell, d)) join(ncell / rows, ncell % rows, ncell);
                 } else if (state[ncell] == InFrontier) {
-                    // The neighbour may now draw on this hex.
-                    if (!improves(best, candidate[ncell]) || !IsTraceable(x, y) ||
-                        !traces(n.x, n.y, x, y, DirectionIndex(dir.OppositeDirection())))
+                    // The neighbour may now draw on this hex; seen from it,
+                    // this hex lies the opposite way.
+                    if (!improves(best, candidate[ncell]) || !traceable[cell] || !traces(ncell, cell, (d + 3) % 6))
                         continue;
-                    const std::int32_t v = StepValue(best, n.x, n.y, x, y, trucks);
+                    const std::int32_t v = StepValue(best, ncell / rows, ncell % rows, x, y, trucks);
                     if (v > candidate[ncell]) {
                         candidate[ncell] = v;
-                        heap.push({v, ncell});
+                        levels[v].push_back(ncell);
                     }
                 }
             }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/HexMap.h"
 #include "model/Lists.h"
@@ -49,6 +50,23 @@ public:
 private:
     void AllocLocalSupplyGrids();
     std::int32_t StepValue(std::int32_t w, int x, int y, int nx, int ny, bool trucks);
+    // What the propagation needs of the ground, in one pass over the map:
+    // per hex its river and canal sides, whether it is open land, and the
+    // edge hexes in map order. Hex flags and terrain are written in many
+    // places (files, the network, the editor), so this is read afresh.
+    void ReadGround();
+
+    enum : std::uint8_t { GroundOpen = 0x40, GroundImpassable = 0x80 };
+    std::vector<std::uint8_t> ground;
+    std::vector<std::uint8_t> edge;
+    std::vector<std::int32_t> edgeCells;
+    // The propagation's work grids, kept between passes to spare allocations.
+    struct {
+        std::vector<std::uint8_t> state;
+        std::vector<std::int32_t> candidate;
+        std::vector<std::uint8_t> traceKnown;
+        std::vector<std::uint8_t> traceYes;
+    } work;
 
     std::unique_ptr<OobUnit> probeType;
 };

@@ -255,6 +255,8 @@ public:
     void ClearLandingZone(int x, int y, int radius, PairList& hexes);
     void PlaceGroupUnits(UnitGroup& group, std::vector<int>& positions, int& count, Pair& hex);
     int ScatterLanding(Pair& hex, int steps);
+    // Whether a unit that does not land from the air may be put on the hex.
+    bool CanComeAshore(const Unit& unit, int x, int y) const;
     bool LandUnit(Unit& unit, Pair& hex, int drift, bool glider, bool heli);
     bool IsRoughLandingTerrain(int x, int y, bool glider) const;
     bool DivertFromEnemyHex(Unit& unit, Pair& hex, bool heli);

@@ -105,9 +105,7 @@ void GameMovement::ClearLandingZone(int x, int y, int radius, PairList& hexes)
 void GameMovement::PlaceGroupUnits(UnitGroup& group, std::vector<int>& positions, int& count, Pair& hex)
 {
     const bool airborne = IsAirborne(group);
-    // Only airborne groups scatter: the others pass no landing checks, so a
-    // drift could put them on enemy, water or impassable hexes.
-    const int scatter = airborne ? group.scatter : 0;
+    const int scatter = group.scatter;
     hex = Pair{group.column, group.row};
     const int drift = scatter != 0 ? ScatterLanding(hex, scatter) : 0;
     count = 0;
@@ -116,6 +114,10 @@ void GameMovement::PlaceGroupUnits(UnitGroup& group, std::vector<int>& positions
     const bool heli = (group.flags & CarrierHelicopter) != 0;
     while (UnitNode* node = group.units.Head()) {
         Unit unit = node->value;
+        // Units that do not land from the air pass no landing checks: one that
+        // drifted onto a hex it could not hold or enter comes ashore at the
+        // group's own hex.
+        if (!airborne && !CanComeAshore(unit, hex.x, hex.y)) hex = Pair{group.column, group.row};
         const bool arrives = !airborne || LandUnit(unit, hex, drift, glider, heli);
         if (arrives) {
             PlaceUnitInHex(unit, hex.x, hex.y);
@@ -127,6 +129,14 @@ void GameMovement::PlaceGroupUnits(UnitGroup& group, std::vector<int>& positions
         if (scatter != 0) break;
     }
     UpdateObjectiveHolder(hex.x, hex.y);
+}
+
+bool GameMovement::CanComeAshore(const Unit& unit, int x, int y) const
+{
+    const int enemy = OtherSide(unit.UnitSide());
+    if (enemy >= 0 && HexHolder(x, y) == enemy) return false;
+    if (HexTerrain(x, y) == TerrainImpassible || TestHexFlag(x, y, HexImpassable)) return false;
+    return TerrainCost(unit, x, y) != 0;
 }
 
 int GameMovement::ScatterLanding(Pair& hex, int steps)

@@ -189,14 +189,14 @@ void GameMovement::ReconSpotFromUnit(Unit& unit, int x, int y, PairList& hexes)
 int GameMovement::ReconSpotChance(const Unit& unit, int fromX, int fromY, int x, int y)
 {
     if (!HasLos(fromX, fromY, x, y)) return 0;
-    const std::int64_t v = std::int64_t{StackingValue(unit)} * (100 + CombatModifier(unit)) / 100;
+    const std::int64_t v = std::int64_t{StackingValue(unit)} * (100 + std::int64_t{CombatModifier(unit)}) / 100;
     double p = v > 0 ? static_cast<double>(v) / static_cast<double>(v + 100) : 0.0;
     if (unit.HasStatus(StatusDisrupted)) p *= 0.5;
     if (unit.HasStatus(StatusBroken)) p = 0.0;
     const int terrain = HexTerrain(x, y);
     const std::int32_t modifier = terrain >= 0 && terrain < kTerrainTypes ? parameters.terrainCombat[terrain] : 0;
     const int d = HexDistance(fromX, fromY, x, y);
-    double q = (modifier + 100) * p / ((d - 1) * 0.25 + 1.0) * 0.01;
+    double q = static_cast<double>(std::int64_t{modifier} + 100) * p / ((d - 1) * 0.25 + 1.0) * 0.01;
     switch (TypeOf(unit).morale) {
     case 1: q *= 0.4; break;
     case 2: q *= 0.6; break;

@@ -124,9 +124,9 @@ bool GameTurnEvents::LossRecovery(Unit& unit, int& count)
 bool GameTurnEvents::IsFatigueNight() const
 {
     const ParameterData& p = parameters;
-    const std::int32_t hour = turnState.date.hour;
-    return hour >= p.duskHour + p.nightTurnHours + (p.hasDawnDusk ? p.dayTurnHours : 0) ||
-           hour < p.dawnHour + p.dayTurnHours;
+    const std::int64_t hour = turnState.date.hour;
+    return hour >= std::int64_t{p.duskHour} + p.nightTurnHours + (p.hasDawnDusk ? p.dayTurnHours : 0) ||
+           hour < std::int64_t{p.dawnHour} + p.dayTurnHours;
 }
 
 void GameTurnEvents::AirUnitRecovery()

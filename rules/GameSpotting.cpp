@@ -1,6 +1,7 @@
 #include "rules/GameSpotting.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/Random.h"
 #include "model/Sides.h"
@@ -60,13 +61,22 @@ void GameSpotting::RecomputeSpotting(PairList& changed)
 {
     CopySpotGrids();
     ComputeSpotting();
+    // Each hex is met once below, so only the hexes listed before need
+    // looking up: a mark per hex spares a search of the list per change.
+    std::vector<std::uint8_t> listed;
+    if (!changed.Empty()) {
+        listed.assign(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows), 0);
+        for (const Pair& p : changed)
+            if (map.IsOnMap(p.x, p.y)) listed[static_cast<std::size_t>(p.x) * map.rows + p.y] = 1;
+    }
+    std::size_t cell = 0;
     for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
+        for (int y = 0; y < map.rows; ++y, ++cell) {
             std::uint8_t& flag = spotChanged.At(x, y);
             const bool same = spotState[0].At(x, y) == previousSpot[0].At(x, y) &&
                               spotState[1].At(x, y) == previousSpot[1].At(x, y) && flag == 0 &&
                               !TestHexFlag(x, y, HexReconSpotted);
-            if (!same) changed.AppendPairOnce(x, y);
+            if (!same && (listed.empty() || !listed[cell])) changed.AppendPair(x, y);
             flag = 0;
         }
 }

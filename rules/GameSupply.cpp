@@ -194,7 +194,7 @@ bool GameSupply::ExplicitResupply(const Unit& unit, int x, int y)
     Pair at;
     for (int sx = 0; sx < map.columns; ++sx)
         for (int sy = 0; sy < map.rows; ++sy) {
-            if (HexHolder(sx, sy) != side) continue;
+            if (PassHolder(sx, sy) != side) continue;
             UnitNode* supplier = FindSupplyUnit(sx, sy, x, y, &unit);
             if (!supplier) continue;
             if (picker.Take()) {
@@ -245,12 +245,12 @@ bool GameSupply::SupplyPathWithin(int range, int sx, int sy, int x, int y)
     }
     PathSteps.At(sx, sy) = 0;
     auto blocked = [&](int hx, int hy) {
-        const int holder = HexHolder(hx, hy);
+        const int holder = PassHolder(hx, hy);
         if (holder == enemy && enemy >= 0) return true;
         if (holder != -1) return false;
         Pair n;
         for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
-            if (map.NeighborHex(d, hx, hy, n) && enemy >= 0 && HexHolder(n.x, n.y) == enemy) return true;
+            if (map.NeighborHex(d, hx, hy, n) && enemy >= 0 && PassHolder(n.x, n.y) == enemy) return true;
         return false;
     };
     pathLayer.clear();
@@ -289,6 +289,15 @@ void GameSupply::ConsumeSupply(const Unit& unit, UnitNode* supplier, int sx, int
     if (p.strength <= 0 && !IsEmptiedSupplyUnit(&p)) emptiedSupplyUnits.push_back({&p, sx, sy});
     SupplyDrawHexes.AppendPair(sx, sy);
     if (walkDepth == 0) RemoveEmptiedSupplyUnits();
+}
+
+int GameSupply::PassHolder(int x, int y) const
+{
+    const int holder = HexHolder(x, y);
+    if (holder == -1 || emptiedSupplyUnits.empty()) return holder;
+    for (const Unit& unit : HexStackCell(x, y))
+        if (!IsEmptiedSupplyUnit(&unit)) return holder;
+    return -1;
 }
 
 bool GameSupply::IsEmptiedSupplyUnit(const Unit* unit) const

@@ -83,6 +83,9 @@ private:
     // Emptied supply units wait here while the report walks the stacks.
     void RemoveEmptiedSupplyUnits();
     bool IsEmptiedSupplyUnit(const Unit* unit) const;
+    // The holder as the explicit-supply pass sees it: a hex left with only
+    // emptied supply units is empty.
+    int PassHolder(int x, int y) const;
 
     struct EmptiedUnit {
         const Unit* unit;

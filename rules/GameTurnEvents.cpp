@@ -8,8 +8,6 @@
 #include "rules/AirAssaultTexts.h"
 #include "rules/RuleTexts.h"
 
-String DeceptionErrorText;
-
 GameTurnEvents::GameTurnEvents() = default;
 
 GameTurnEvents::~GameTurnEvents()

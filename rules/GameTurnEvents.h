@@ -24,9 +24,7 @@
 #include "model/String.h"
 #include "model/Unit.h"
 #include "rules/GameSupply.h"
-
-// The reason of the last refused deception deployment.
-extern String DeceptionErrorText;
+#include "rules/RuleTexts.h"
 
 class GameTurnEvents : public GameSupply {
 public:

@@ -28,6 +28,8 @@ inline std::int32_t LosBlockingX = -1;
 inline std::int32_t LosBlockingY = -1;
 // Why the last line of sight tested with the report flag failed.
 inline String LosErrorText;
+// The reason of the last refused deception deployment.
+inline String DeceptionErrorText;
 
 // The start-up values, for tests that must not depend on one another.
 inline void ResetRuleTexts()
@@ -38,4 +40,5 @@ inline void ResetRuleTexts()
     LosBlockingX = -1;
     LosBlockingY = -1;
     LosErrorText.AssignText("");
+    DeceptionErrorText.AssignText("");
 }

@@ -1,9 +1,11 @@
 #include "shell/GameApp.h"
 
+#include "ai/GameState.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenuData.h"
 
@@ -23,6 +25,8 @@ bool GameApp::InitInstance()
 
     RegisterGameMenuResources();
     frame = new MainFrame(StartFileName.Text(), StartPlayMode, StartWithBattleFile);
+    frame->HexInfo->SetEmblemSideFlag(true);
+    frame->Game->ReactionWeight = 1.0;
     SetNightAirRule(false);
     if (!frame->Create(kTarvelAppTitle, WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {
         return false;

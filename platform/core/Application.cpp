@@ -110,8 +110,12 @@ bool Application::TakeTimer(Message& out)
     return true;
 }
 
+// With afterWait, a wait that ended returns Idle, so that a nested loop sees
+// what the window system's input did while it waited (a dialog's button ended
+// it synchronously, queueing nothing).
 static Pump PumpOne(Application& app, bool wait, bool (Application::*take)(Message&),
-                    bool (Application::*paint)(Message&), bool (Application::*timer)(Message&))
+                    bool (Application::*paint)(Message&), bool (Application::*timer)(Message&),
+                    bool afterWait = false)
 {
     for (;;) {
         Message m;
@@ -141,6 +145,8 @@ static Pump PumpOne(Application& app, bool wait, bool (Application::*take)(Messa
             continue;
         if (!PlatformBackend().WaitForEvents(app.MsUntilNextTimer()))
             return Pump::Abandoned;
+        if (afterWait)
+            return Pump::Idle;
     }
 }
 
@@ -205,7 +211,8 @@ int Application::Run()
 bool Application::RunModalLoop(const std::function<bool()>& done)
 {
     while (!done()) {
-        Pump r = PumpOne(*this, true, &Application::TakeMessage, &Application::TakePaint, &Application::TakeTimer);
+        Pump r = PumpOne(*this, true, &Application::TakeMessage, &Application::TakePaint, &Application::TakeTimer,
+                         true);
         if (r == Pump::Quit || r == Pump::Abandoned)
             return done();
     }

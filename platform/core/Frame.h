@@ -64,6 +64,9 @@ public:
     // WM_PAINT: the default painting.
     void OnPaint();
     virtual void DrawBar(DC& dc) = 0;
+    // A bar class that paints more than the default shows only what it
+    // presents; a window system then draws no bar of its own for it.
+    virtual bool ShowsPresentedPicture() const { return false; }
 
     DECLARE_MESSAGE_MAP()
 

@@ -913,7 +913,12 @@ void WxBackend::SetCursorPos(Point p)
 
 void WxBackend::ShowCursor(Cursor* c)
 {
-    if (c == nullptr || !c->IsStandard() || c->Shape() == StandardCursor::Arrow) {
+    if (c != nullptr && !c->IsStandard()) {
+        const wxCursor* own = ResourceCursor(c->ResourceId());
+        wxSetCursor(own != nullptr ? *own : wxNullCursor);
+        return;
+    }
+    if (c == nullptr || c->Shape() == StandardCursor::Arrow) {
         wxSetCursor(wxNullCursor);
         return;
     }

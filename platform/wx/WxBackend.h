@@ -8,6 +8,7 @@
 #include <set>
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -66,6 +67,8 @@ void ForgetControl(WindowHandle h);
 // Tool and status bars; false for other windows.
 bool CreateBarMirror(Window& w, Mirror& m, wxWindow* parent);
 const Surface* NamedPictureOf(const String& name);
+// The program's cursor resource n; null when it has no picture.
+const wxCursor* ResourceCursor(int id);
 wxBitmap SurfaceBitmap(const Surface& s);
 
 class WxBackend final : public Backend {

@@ -2,8 +2,6 @@
 // data; these native windows draw them and turn clicks into the bar's User*
 // operations.
 
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include <wx/dcbuffer.h>
@@ -11,9 +9,8 @@
 #include <wx/settings.h>
 #include <wx/tooltip.h>
 
-#include "platform/core/Files.h"
+#include "platform/core/BitmapResources.h"
 #include "platform/core/Frame.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/gfx/Surface.h"
 #include "platform/wx/WxBackend.h"
 
@@ -41,24 +38,8 @@ wxBitmap CellBitmap(const Surface& s, const Rect& cell)
     return wxBitmap(image, 24);
 }
 
-// Tool-bar pictures named by the program are BMP files of the data folder.
-const Surface* NamedPicture(const String& name)
-{
-    static std::map<std::string, Surface> loaded;
-    if (name.Empty()) return nullptr;
-    std::error_code ignored;
-    auto it = loaded.find(name.Std());
-    if (it == loaded.end()) {
-        Surface s;
-        String path = ResolveFileName(name.Text());
-        if (!std::filesystem::is_regular_file(path.Std(), ignored) || !LoadBmpFile(path.Std(), s)) {
-            path = ResolveFileName(ConcatStringText(name, ".bmp").Text());
-            if (!std::filesystem::is_regular_file(path.Std(), ignored) || !LoadBmpFile(path.Std(), s)) s = Surface();
-        }
-        it = loaded.emplace(name.Std(), std::move(s)).first;
-    }
-    return it->second.IsValid() ? &it->second : nullptr;
-}
+// Tool-bar pictures named by the program are its bitmap resources.
+const Surface* NamedPicture(const String& name) { return LoadBitmapResource(name.Text()); }
 
 }  // namespace
 
@@ -183,10 +164,14 @@ public:
 private:
     void OnPaint(wxPaintEvent&)
     {
+        auto* bar = dynamic_cast<StatusBar*>(WindowOf(handle));
+        if (bar != nullptr && bar->ShowsPresentedPicture()) {
+            PaintPresented(*bar);
+            return;
+        }
         wxAutoBufferedPaintDC dc(this);
         dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
         dc.Clear();
-        auto* bar = dynamic_cast<StatusBar*>(WindowOf(handle));
         if (bar == nullptr) return;
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
@@ -210,6 +195,18 @@ private:
             dc.DrawLabel(ToWx(pane.text), text, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
             dc.DestroyClippingRegion();
         }
+    }
+
+    // The bar paints itself (its presents land in the mirror's backing); the
+    // native paint shows that picture.
+    void PaintPresented(StatusBar& bar)
+    {
+        Mirror* m = MirrorOf(bar);
+        if (m != nullptr && m->backing.IsOk() && m->backing.GetSize() != GetClientSize()) m->backing = wxBitmap();
+        bar.Invalidate(false);
+        bar.UpdateWindow();
+        wxPaintDC dc(this);
+        if (m != nullptr && m->backing.IsOk()) dc.DrawBitmap(m->backing, 0, 0);
     }
 
     WindowHandle handle;

@@ -258,7 +258,7 @@ TEST(ParameterData, DawnDuskFlagIsAnyNonZero)
     EXPECT_TRUE(p.hasDawnDusk);
 }
 
-TEST(ParameterData, DivisorsOutOfRangeAreRefused)
+TEST(ParameterData, DivisorsAndClockValuesOutOfRangeAreRefused)
 {
     struct Case {
         std::size_t position;
@@ -269,6 +269,10 @@ TEST(ParameterData, DivisorsOutOfRangeAreRefused)
         {27, "0", false},       {27, "1", false},    {27, "2", true},        // maxStacking
         {27, "1000001", false}, {663, "0", false},   {663, "-2", false},     // rangeEffect
         {663, "1", true},       {663, "1001", false},
+        {24, "0", false},       {24, "-2", false},   {24, "1", true},        // dayTurnHours
+        {24, "48", true},       {25, "0", false},    {25, "24", true},       // and nightTurnHours
+        {21, "-1", false},      {21, "24", false},   {21, "0", true},        // dawnHour
+        {22, "24", false},      {22, "23", true},    {22, "2147483647", false},  // duskHour
     };
     const std::vector<std::string> ordinal = Tokens(Fixture("ordinal-v10.pdt"));
     for (const Case& c : cases) {
@@ -280,6 +284,9 @@ TEST(ParameterData, DivisorsOutOfRangeAreRefused)
         EXPECT_GE(p.roadStacking, 1);
         EXPECT_GE(p.maxStacking, 2);
         EXPECT_GE(p.rangeEffect, 1);
+        EXPECT_GE(p.dayTurnHours, 1);
+        EXPECT_GE(p.nightTurnHours, 1);
+        EXPECT_TRUE(p.dawnHour >= 0 && p.dawnHour <= 23 && p.duskHour >= 0 && p.duskHour <= 23);
         EXPECT_EQ(p.landingLoss[1], 687);  // the rest of the file was read
     }
     // Before version 5 the file has no range effect: the default stands.

@@ -28,8 +28,7 @@ namespace {
 
 using mutations::Mutator;
 using mutations::Reading;
-// Cases the reader took; with TARVEL_MUTATION_STATS set, printed per reader
-// (a run that accepts nothing would prove little about the checks after a read).
+// Cases the reader took; with TARVEL_MUTATION_STATS set, printed per reader.
 long long gAccepted = 0;
 
 // Generous: a hang, not a slow run, is what these catch.
@@ -82,8 +81,11 @@ void ForEachDamaged(const char* reader, const std::vector<std::string>& seeds, i
         ++number;
     };
 
+    long long seedsAccepted = 0;
     for (const std::string& text : seeds) {
+        const long long before = gAccepted;
         run(text);
+        seedsAccepted += gAccepted - before;
         const auto starts = Mutator::LineStarts(text);
         for (std::size_t line = 0; line < starts.size(); ++line) {
             run(text.substr(0, starts[line]));
@@ -99,6 +101,9 @@ void ForEachDamaged(const char* reader, const std::vector<std::string>& seeds, i
         run(input);
     }
     if (std::getenv("TARVEL_MUTATION_STATS")) std::printf("%s: %lld cases, %lld accepted\n", reader, number, gAccepted);
+    // A reader that refused every damaged input would pass the checks above
+    // without running any of them on what it read.
+    EXPECT_GT(gAccepted - seedsAccepted, 0) << reader << ": no damaged input was accepted";
     gAccepted = 0;
 }
 

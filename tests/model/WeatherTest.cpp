@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "model/GameBase.h"
 #include "tests/model/ModelGlobalsFixture.h"
 #include "tests/model/SeededDraws.h"
@@ -20,9 +22,8 @@ protected:
     {
         ModelGlobalsTest::SetUp();
         old = fs::current_path();
-        folder = fs::temp_directory_path() /
-                 ("tarvel_weather_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() / ("tarvel_weather_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);
@@ -113,21 +114,31 @@ TEST_F(WeatherTest, VisibilityTrendStartsStopsAndHitsBounds)
     }
 }
 
-TEST_F(WeatherTest, PickConditionsFollowsTheRunningSum)
+TEST_F(WeatherTest, PickConditionsFollowsTheRunningSumWithinTheScenarioBounds)
 {
     const std::int32_t p[5] = {50, 20, 10, 10, 0};
     struct Case {
         DrawRange draw;
-        std::int32_t expected;
+        std::int32_t best, worst, expected;
     };
     const Case cases[] = {
-        {{0.0, 0.5}, 0}, {{0.5, 0.7}, 1}, {{0.7, 0.8}, 2}, {{0.8, 0.9}, 3}, {{0.9, 1.0}, 4 /* unchanged */},
+        {{0.0, 0.5}, 0, 4, 0},
+        {{0.5, 0.7}, 0, 4, 1},
+        {{0.7, 0.8}, 0, 4, 2},
+        {{0.8, 0.9}, 0, 4, 3},
+        {{0.9, 1.0}, 0, 4, 4 /* no row picked: unchanged */},
+        {{0.7, 0.8}, 0, 1, 1},  // Mud lowered to the worst
+        {{0.0, 0.5}, 1, 4, 1},  // Normal raised to the best
+        {{0.8, 0.9}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         b.conditions = 4;
-        Seed({c.draw});
+        b.bestConditions = c.best;
+        b.worstConditions = c.worst;
+        const std::uint32_t seed = Seed({c.draw});
         b.PickConditions(p);
-        EXPECT_EQ(b.conditions, c.expected);
+        EXPECT_EQ(b.conditions, c.expected) << c.best << ".." << c.worst;
+        EXPECT_EQ(DrawsSince(seed), 1);
     }
 }
 
@@ -185,7 +196,7 @@ TEST_F(WeatherTest, ProgrammedWeatherReadsTheTableInAnyLetterCase)
     WriteTable("WEATHER.dat", "1 7 1942 0 0 100 0 0 2 4\r\n");
     b.SetOptionalRules(RuleProgrammedWeather);
     b.conditions = 0;
-    b.worstConditions = 1;  // the table is not bound by the scenario's range
+    b.worstConditions = 4;
     SetRandomSeed(7);
     b.ChangeWeather();
     EXPECT_EQ(b.conditions, 2);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <string>
 
@@ -116,8 +118,15 @@ TEST_F(AirEventsTest, InterdictionChance)
     f->SetOptionalRules(RuleLowVisibilityAirEffects);
     f->turnState.date.hour = 12;
     const double limit = f->parameters.AirLimitByVisibility(2) * 0.01;
-    ScriptedRandom draws({0.003125 * limit * 1.01});
-    EXPECT_FALSE(f->RollInterdiction(2, 2));
+    {
+        ScriptedRandom draws({0.003125 * limit * 1.01});
+        EXPECT_FALSE(f->RollInterdiction(2, 2));
+    }
+    // A file's terrain modifier at the limit makes the attack sure.
+    f->SetOptionalRules(0);
+    f->parameters.terrainCombat[f->HexTerrain(2, 2)] = INT32_MAX;
+    ScriptedRandom draws({0.99});
+    EXPECT_TRUE(f->RollInterdiction(2, 2));
 }
 
 TEST_F(AirEventsTest, InterdictionReportWithoutAnAirUnitIsEmpty)

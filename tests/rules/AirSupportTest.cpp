@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <string>
 
@@ -363,6 +365,13 @@ TEST_F(AirSupportTest, ReconSpotChanceFallsWithDistanceAndMorale)
     {
         ScriptedRandom draws({0.0});
         EXPECT_EQ(f->ReconSpotResult(air, 1, 3, 3, 3), 0);
+    }
+    // A file's terrain modifier at the limit: the hex is surely spotted.
+    air.ClearStatus(StatusBroken);
+    f->parameters.terrainCombat[f->HexTerrain(3, 3)] = INT32_MAX;
+    {
+        ScriptedRandom draws({0.99});
+        EXPECT_EQ(f->ReconSpotResult(air, 1, 3, 3, 3), 1);
     }
 }
 

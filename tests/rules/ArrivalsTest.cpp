@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <vector>
 
 #include "tests/rules/MovementCommandFixture.h"
+#include "tests/rules/ScriptedRandom.h"
 
 namespace {
 
@@ -33,8 +35,8 @@ public:
         return f->PlaceReinforcementsCommand(r, group, positions, count, hex, hexes);
     }
 
-    // The landing of one unit of full strength 10 on open ground, replayed on a
-    // copy of the global generator: losses, then the fatigue draw.
+    // The landing of one unit (of full strength 10 unless said) on open ground,
+    // replayed on a copy of the global generator: losses, then the fatigue draw.
     struct Landing {
         int losses;
         int fatigue;
@@ -80,6 +82,48 @@ TEST_F(ArrivalsTest, ParatroopsWithoutScatterLandTogether)
     EXPECT_EQ(a.usedMovement, 2 * f->ActionCost(a));
     // The emptied group has left its list.
     EXPECT_TRUE(f->arrivedGroups[0].Empty());
+}
+
+TEST_F(ArrivalsTest, RoughGroundAndMinesRaiseTheLandingRisk)
+{
+    struct Case {
+        std::uint32_t carriers;
+        int terrain;
+        std::uint32_t mines;
+        double risk;
+        bool disrupted;
+        int costs;  // action costs paid
+    };
+    const Case cases[] = {
+        {CarrierParatroop, TerrainMarsh, 0, 0.6, true, 2},   // rough for every landing
+        {CarrierGlider, TerrainForest, 0, 0.6, true, 1},     // rough for gliders only
+        {CarrierParatroop, TerrainForest, 0, 0.2, true, 2},  // paratroops land disrupted anyway
+        {CarrierGlider, TerrainClear, 0, 0.2, false, 1},
+        {CarrierParatroop, TerrainClear, HexMines2, 0.24, true, 2},
+        {CarrierGlider, TerrainClear, HexMines1 | HexMines3, 0.22, false, 1},  // the first level found
+    };
+    // A thousand men, so that every step of the risk shows in the losses.
+    OobUnit* battalion = Type(ClassPAR, MobilityFT, 2, 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.carriers << " " << c.terrain << " " << c.mines);
+        f->HexStackCell(3, 3).Clear();
+        f->ClearHexFlags(3, 3, ~0u);
+        f.Terrain(3, 3, c.terrain);
+        f->SetHexFlags(3, 3, c.mines);
+        UnitGroup& group = Group(3, 3, c.carriers, {battalion});
+        SetRandomSeed(kSeed);
+        Random g = Random::RandomFromSeed(kSeed);
+        const Landing l = Replay(g, c.risk, 1000);
+        ASSERT_EQ(Text(Place(group)), "");
+        ASSERT_EQ(count, 1);
+        const Unit& u = At(3, 3, 1);
+        EXPECT_EQ(u.strength, 1000 - l.losses);
+        EXPECT_EQ(u.fatigue, std::min(l.fatigue, 300));
+        EXPECT_EQ(u.HasStatus(StatusDisrupted), c.disrupted);
+        EXPECT_EQ(u.usedMovement, c.costs * f->ActionCost(u));
+        EXPECT_EQ(f->TestHexFlag(3, 3, HexPenetrated), c.mines != 0);
+        EXPECT_EQ(GlobalRandom().State(), g.State());
+    }
 }
 
 TEST_F(ArrivalsTest, ScatteredUnitsLandOneByOneAtTheirOwnHexes)
@@ -233,7 +277,33 @@ TEST_F(ArrivalsTest, LandingZoneProtectionDeletesAndBreaksEnemies)
     EXPECT_EQ(f->spotState[0].At(3, 4), 1);
 }
 
-TEST_F(ArrivalsTest, GroundGroupsDoNotDriftAndPayByCarrier)
+TEST_F(ArrivalsTest, GroundGroupsDriftOneUnitPerCallButComeAshoreOnlyWhereTheyCan)
+{
+    Put(foe, 3, 2);                      // Up: enemy-held
+    f.Terrain(4, 2, TerrainWater);       // Up Right: water
+    UnitGroup* group = &Group(3, 3, CarrierAmphibious, {inf, inf, inf}, 1);
+    struct Call {
+        double draw;  // one scatter step, no landing draws
+        Pair hex;
+    };
+    const Call calls[] = {
+        {0.5 / 7, {3, 3}},  // drifts Up onto the enemy: lands at the group's hex
+        {3.5 / 7, {3, 4}},  // drifts Down onto open ground
+        {1.5 / 7, {3, 3}},  // drifts Up Right into the water: the group's hex
+    };
+    for (const Call& c : calls) {
+        ScriptedRandom draws({c.draw});
+        ASSERT_EQ(Text(Place(*group)), "") << c.draw;
+        EXPECT_EQ(count, 1) << c.draw;
+        EXPECT_EQ(hex, c.hex) << c.draw;
+        EXPECT_EQ(At(c.hex.x, c.hex.y, positions[0]).usedMovement, f->ActionCost(At(c.hex.x, c.hex.y, positions[0])));
+    }
+    EXPECT_EQ(f->HexStackCell(3, 3).Count(), 2u);
+    EXPECT_EQ(f->HexStackCell(3, 4).Count(), 1u);
+    EXPECT_TRUE(f->arrivedGroups[0].Empty());
+}
+
+TEST_F(ArrivalsTest, GroundGroupsWithoutScatterLandWholeAndPayByCarrier)
 {
     OobUnit* sapper = Type(ClassENG, MobilityFT, 2);
     sapper->flags = OobFlagMineClear;
@@ -244,13 +314,13 @@ TEST_F(ArrivalsTest, GroundGroupsDoNotDriftAndPayByCarrier)
     f->SetHexFlags(3, 3, HexMines1);
     Put(foe, 3, 2);
 
-    UnitGroup& group = Group(3, 3, CarrierAmphibious, {sapper, gun, inf}, 3);
+    UnitGroup& group = Group(3, 3, CarrierAmphibious, {sapper, gun, inf});
     AppendUnitCopy(group.units, Unit::UnitFromType(sapper))->value.status = StatusLayingMines;
     SetRandomSeed(kSeed);
     ASSERT_EQ(Text(Place(group)), "");
     EXPECT_EQ(hex, (Pair{3, 3}));
     EXPECT_EQ(count, 4);
-    EXPECT_EQ(GlobalRandom().State(), kSeed);  // no scatter, no landing draws
+    EXPECT_EQ(GlobalRandom().State(), kSeed);  // no landing draws
     const Unit& s = At(3, 3, 1);
     EXPECT_EQ(s.usedMovement, f->ActionCost(s));
     EXPECT_EQ(s.status, StatusActive | StatusClearing);

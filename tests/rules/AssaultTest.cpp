@@ -483,3 +483,149 @@ TEST_F(AssaultTest, SupplyUnitsAreTakenOver)
 }
 
 }  // namespace
+
+namespace {
+
+// Commits one rifle at (2, 3) against the hex (2, 2) and gives back the
+// assault's two values.
+void Commit(AssaultTest& t, std::int64_t& A, std::int64_t& D)
+{
+    int one[] = {1};
+    ASSERT_TRUE(t.f->CheckAssaultHex(2, 2));
+    ASSERT_TRUE(t.f->AddAssaultUnits(2, 3, one, 1));
+    t.f->RecomputeAssault();
+    t.f->AssaultStrengths(A, D);
+}
+
+// The per-mille loss ranges of attacker and defender.
+void LossRanges(AssaultTest& t, std::int32_t attackerLow, std::int32_t attackerHigh, std::int32_t defenderLow,
+                std::int32_t defenderHigh)
+{
+    t.f->parameters.attackerLossLow = attackerLow;
+    t.f->parameters.attackerLossHigh = attackerHigh;
+    t.f->parameters.defenderLossLow = defenderLow;
+    t.f->parameters.defenderLossHigh = defenderHigh;
+}
+
+}  // namespace
+
+TEST_F(AssaultTest, ADefenderWipedOutByItsLossesLeavesTheHexToTheAttacker)
+{
+    f.Place(enemyRifle, 2, 2);
+    f.Place(rifle, 2, 3);
+    std::int64_t A, D;
+    Commit(*this, A, D);
+    if (HasFatalFailure()) return;
+    ASSERT_GE(A, 10);  // enough to take all ten men
+    LossRanges(*this, 0, 0, 1000, 1000);
+    String report;
+    {
+        ScriptedRandom draws({
+            0.5, 0.0, 0.5, 0.0,       // loss points: 0 and A
+            0.5, 0.0, 0.999999, 0.0,  // defender: all of A, fatigue, no effect, loses its ten men
+            0.5, 0.0, 0.999999, 0.0,  // attacker: share 0, fatigue, no effect, keeps its men
+        });
+        f->ResolveAssault(report);
+    }
+    EXPECT_EQ(report.Std(), "Loss of 10 men to defender\n    and 0 to attacker\nDefender defeated\n");
+    EXPECT_EQ(f->eliminatedUnits.Count(), 1u);
+    EXPECT_EQ(f->pointsLost[TargetMen][1], 10);
+    ASSERT_EQ(f->HexStackCell(2, 2).Count(), 1u);  // the attacker moved in
+    EXPECT_EQ(f->HexStackCell(2, 2).Head()->value.type, rifle);
+    EXPECT_TRUE(f->HexStackCell(2, 3).Empty());
+}
+
+TEST_F(AssaultTest, AnAttackerThatFailsItsMoraleIsDisruptedNeverBroken)
+{
+    OobUnit* company = Type(131, ru, ClassINF, MobilityFT, 100);
+    f.Place(enemyRifle, 2, 2);
+    Unit& attacker = f.Place(company, 2, 3);
+    std::int64_t A, D;
+    Commit(*this, A, D);
+    if (HasFatalFailure()) return;
+    // Disrupted at full fatigue once committed: a defender would break.
+    attacker.SetStatus(StatusDisrupted);
+    attacker.fatigue = 300;
+    f->RecomputeAssault();
+    f->AssaultStrengths(A, D);
+    // Ten per mille of D, a whole number of men that leaves some standing.
+    const std::int64_t L = D / 100;
+    ASSERT_TRUE(D % 100 == 0 && L >= 1 && L <= 90) << D;
+    LossRanges(*this, 10, 10, 0, 0);
+    String report;
+    {
+        ScriptedRandom draws({
+            0.5, 0.0, 0.5, 0.0,       // loss points: L and 0
+            0.5, 0.0, 0.999999, 0.0,  // defender: share 0, fatigue, no effect, keeps its men
+            // attacker: all of L, fatigue, the effect test passes, morale 0 fails, keeps the rest
+            0.5, 0.0, 0.0, ScriptedRandom::Die(1), 0.999,
+        });
+        f->ResolveAssault(report);
+    }
+    EXPECT_EQ(report.Std(),
+              "Loss of 0 to defender\n    and " + std::to_string(L) + " men to attacker\nAttacker fails to take hex\n");
+    EXPECT_EQ(attacker.strength, 100 - L);
+    EXPECT_TRUE(attacker.HasStatus(StatusDisrupted));
+    EXPECT_FALSE(attacker.HasStatus(StatusBroken));
+}
+
+TEST_F(AssaultTest, OptionalAssaultResultsTakeTheMeanOfTwoDraws)
+{
+    f.Place(enemyRifle, 2, 2);
+    f.Place(rifle, 2, 3);
+    std::int64_t A, D;
+    Commit(*this, A, D);
+    if (HasFatalFailure()) return;
+    ASSERT_GE(A, 6);
+    ASSERT_GE(D, 5);
+    LossRanges(*this, 0, 1000, 0, 1000);
+    f->SetOptionalRules(RuleOptionalAssaultResults);
+    std::int32_t attackerLoss = -1, defenderLoss = -1;
+    {
+        // Attacker 1, defender 2, then attacker 4, defender 5: means 2 and 3.
+        ScriptedRandom draws({1.5 / D, 0.999, 2.5 / A, 0.999, 4.5 / D, 0.999, 5.5 / A, 0.999});
+        f->AssaultLossPoints(attackerLoss, defenderLoss);
+    }
+    EXPECT_EQ(attackerLoss, 2);
+    EXPECT_EQ(defenderLoss, 3);
+    // Without the rule one draw each.
+    f->SetOptionalRules(0);
+    {
+        ScriptedRandom draws({1.5 / D, 0.999, 2.5 / A, 0.999});
+        f->AssaultLossPoints(attackerLoss, defenderLoss);
+    }
+    EXPECT_EQ(attackerLoss, 1);
+    EXPECT_EQ(defenderLoss, 2);
+}
+
+namespace {
+
+// A battle in which the Axis plays under fog of war.
+class FoggedBattle : public GameFireCommand {
+public:
+    bool HasFogOfWar(int side) const override { return side == 1; }
+};
+
+}  // namespace
+
+using AssaultFogTest = ModelGlobalsTest;
+
+TEST_F(AssaultFogTest, OddsAgainstAFoggedDefenderAreHidden)
+{
+    BattleFixture<FoggedBattle> f(6, 6);
+    for (int m = 0; m < ParameterData::Mobilities; ++m) f->parameters.moveCost[TerrainClear][m] = 2;
+    OobOrganization* ru = f.Organization(100, FixtureRussian, LevelD);
+    OobOrganization* de = f.Organization(200, FixtureGerman, LevelD);
+    OobUnit* rifle = f.UnitType(101, ru, ClassINF, MobilityFT, 10, LevelB);
+    OobUnit* enemy = f.UnitType(201, de, ClassINF, MobilityFT, 10, LevelB);
+    rifle->assault = enemy->assault = 6;
+    rifle->speed = 10;
+    f->turnState.sideToMove = 0;
+    f.Place(enemy, 2, 2);
+    f.Place(rifle, 2, 3);
+    int one[] = {1};
+    ASSERT_TRUE(f->CheckAssaultHex(2, 2));
+    ASSERT_TRUE(f->AddAssaultUnits(2, 3, one, 1));
+    String text;
+    EXPECT_EQ(f->AssaultOddsText(text).Std(), "Unknown assault odds (Fog Of War)");
+}

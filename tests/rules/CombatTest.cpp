@@ -1,6 +1,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/Oob.h"
 #include "model/ParameterData.h"
 #include "model/Unit.h"
@@ -45,6 +47,7 @@ TEST_F(CombatTest, CombatLossDrawsThePointThenRoundsItsFraction)
         {100, 100, 10, 50, 0.5, 0.99, 6},   // doubled: 2..10, x = 6
         {100, 0, 50, 10, 0.9, 0.0, 2},      // an upside-down range still gives a loss in it
         {100, 0, -90, -10, 0.5, 0.0, 0},    // a negative range never gives strength back
+        {1, INT32_MAX, 10, 50, 0.0, 0.99, 214748},  // a file's modifier at the limit: k = 21474837.47
     };
     for (const LossCase& c : cases) {
         ScriptedRandom draws({c.r1, c.r2});
@@ -114,6 +117,10 @@ TEST_F(CombatTest, RubbleTestWeighsTheFireAgainstTheRubbleValue)
     {
         ScriptedRandom draws({0.0});
         EXPECT_FALSE(RubbleTest(p, 1000, -100));  // still one draw
+    }
+    {
+        ScriptedRandom draws({0.99});
+        EXPECT_TRUE(RubbleTest(p, 1, INT32_MAX));  // 21474837 against 1000
     }
 }
 

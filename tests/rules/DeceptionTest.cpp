@@ -57,6 +57,10 @@ TEST_F(DeceptionTest, RefusalsInTheirOrder)
     moved.status = StatusFixed;
     EXPECT_EQ(Deploy(f->HexStackCell(2, 2).Head(), 2, 2, 2, 3, false), "Fixed Deception Units cannot deploy");
     EXPECT_EQ(f->HexStackCell(2, 2).Count(), 1u);
+    // The reason is program-wide and goes back to its start-up value with the others.
+    EXPECT_EQ(DeceptionErrorText.Std(), "Fixed Deception Units cannot deploy");
+    ResetModelGlobals();
+    EXPECT_EQ(DeceptionErrorText.Std(), "");
 }
 
 // Hexes come from the dialog, the computer opponent and network records: a

@@ -1,7 +1,9 @@
+#include <climits>
 #include <functional>
 #include <vector>
 
 #include "tests/rules/MovementCommandFixture.h"
+#include "tests/rules/ScriptedRandom.h"
 
 namespace {
 
@@ -212,6 +214,12 @@ TEST_F(DigInTest, ReconSpotChanceFollowsMoraleAndDistance)
     // A broken scout never spots, but still draws.
     scout.status = StatusBroken;
     for (int i = 0; i < 20; ++i) EXPECT_EQ(f->ReconSpotChance(scout, 2, 2, 2, 3), 0);
+
+    // A file's terrain modifier at the limit: the hex is surely spotted.
+    scout.status = 0;
+    f->parameters.terrainCombat[f->HexTerrain(2, 3)] = INT32_MAX;
+    ScriptedRandom draws({0.99});
+    EXPECT_EQ(f->ReconSpotChance(scout, 2, 2, 2, 3), 1);
 }
 
 TEST_F(DigInTest, ReconSpottingRaisesStatesAndPays)

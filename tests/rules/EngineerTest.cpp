@@ -113,6 +113,19 @@ TEST_F(EngineerTest, BridgeDirectionsFromCallersAreChecked)
     // Stopping needs no direction.
     EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), "");
     EXPECT_FALSE(At(2, 2, 1).HasStatus(StatusBridgeOps));
+    // Nor does taking up a finished bridge (the computer opponent asks so), or
+    // starting without a choice: the facing stays.
+    At(2, 2, 1).facing = Direction::DownLeft;
+    At(2, 2, 1).usedMovement = 0;
+    EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), "");
+    EXPECT_TRUE(At(2, 2, 1).HasStatus(StatusBridgeOps));
+    EXPECT_EQ(At(2, 2, 1).facing, Direction::DownLeft);
+    f->HexStackCell(2, 2).Clear();
+    Unit& carrier = Put(engineer, 2, 2, StatusHasBridge);
+    carrier.facing = Direction::Up;
+    EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), "");
+    EXPECT_TRUE(carrier.HasStatus(StatusBridgeOps));
+    EXPECT_EQ(carrier.facing, Direction::Up);
 }
 
 TEST_F(EngineerTest, StartingBridgeWorkPaysAndFaces)
@@ -157,7 +170,9 @@ TEST_F(EngineerTest, PontoonCountdownStartsFromThePontoonValue)
         const char* text;
         int countdown;
     };
-    for (const Row row : {Row{1, "", 0}, Row{3, "", 2}, Row{0, "Side cannot build pontoon bridges", 0}}) {
+    // A value below 1 from a file would give a countdown that ends at once.
+    for (const Row row : {Row{1, "", 0}, Row{3, "", 2}, Row{0, "Side cannot build pontoon bridges", 0},
+                          Row{-1, "Side cannot build pontoon bridges", 0}}) {
         f.Resize(8, 8);
         WaterGap();
         f->parameters.pontoonValue[0] = row.pontoons;
@@ -168,7 +183,7 @@ TEST_F(EngineerTest, PontoonCountdownStartsFromThePontoonValue)
         // The unit faces the water already, so no direction is needed.
         EXPECT_EQ(Text(f->BridgeOperationsCommand(r, 2, 2, top, 1, Direction::None)), row.text) << row.pontoons;
         EXPECT_EQ(f->BridgeCountdown(2, 1, 0), row.countdown) << row.pontoons;
-        EXPECT_EQ(At(2, 2, 1).HasStatus(StatusBridgeOps), row.pontoons != 0) << row.pontoons;
+        EXPECT_EQ(At(2, 2, 1).HasStatus(StatusBridgeOps), row.pontoons > 0) << row.pontoons;
     }
 }
 

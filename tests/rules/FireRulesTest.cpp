@@ -153,6 +153,30 @@ TEST_F(FireRulesTest, DirectFireTargetChecks)
     EXPECT_EQ(fireAt(1, 3), "Unit must be facing target to fire");
     firer.facing = Direction::Down;
     EXPECT_EQ(fireAt(1, 3), "");
+    firer.ClearStatus(StatusHasFacing);
+
+    // A flying helicopter two hexes away meets only the AA value and ranges.
+    OobUnit* heli = Shooter(axis, ClassINF, MobilityHEL);
+    f->HexStackCell(1, 3).Clear();
+    f.Place(heli, 1, 3).SetStatus(StatusTravelMode);
+    struct Case {
+        int attack, range, minimum;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 3, 0, "Firing unit has no AA value"},
+        {2, 1, 0, "Maximum range exceed by 1 hex"},
+        {2, 3, 3, "Range exceeds minimum range by 1 hex"},
+        {2, 2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        rifles->aaAttack = c.attack;
+        rifles->aaRange = c.range;
+        rifles->aaMinRange = c.minimum;
+        EXPECT_EQ(fireAt(1, 3), c.text) << c.attack << " " << c.range << " " << c.minimum;
+    }
+    f->HexStackCell(1, 3).Clear();
+    f.Place(enemy, 1, 3);
 
     // At night two hexes is beyond sight; the reason is the line of sight's.
     f->turnState.date.hour = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <memory>
 
@@ -151,6 +153,23 @@ TEST_F(FireValueTest, OneRowPerStepOfTheFireValue)
          12},
         {"17 beyond the range", 4, [](Scene&) {}, 0},
         {"17 below the minimum range", 1, [](Scene& s) { s.gunType->softMinRange = 2; }, 0},
+        // Files at the limits: the products saturate instead of overflowing.
+        {"4 stockpiled, attack and per cent at the limit", 1,
+         [](Scene& s) {
+             s.gunType->softAttack = INT32_MAX;
+             s.f->parameters.stockpileFire[0] = INT32_MAX;
+             s.firer->SetStatus(StatusStockpiled);
+         },
+         INT32_MAX},
+        {"13 defensive indirect fire at the limit", 1,
+         [](Scene& s) {
+             s.gunType->softAttack = INT32_MAX;
+             s.gunType->flags = OobFlagIndirectFire;
+             s.f->parameters.indirectMod[0] = INT32_MAX;
+             s.f->turnState.phase = DefensiveFirePhase;
+             s.f->SetHexFlags(2, 2, HexReconSpotted);
+         },
+         INT32_MAX},
     };
     for (const ValueCase& c : cases) {
         Scene s;
@@ -236,6 +255,27 @@ TEST_F(FireValueTest, GroundModifiers)
     EXPECT_EQ(s.f->HexCombatModifier(2, 2, *s.target), -65);
     s.f->SetHexFlags(2, 2, HexVacated);
     EXPECT_EQ(s.f->HexCombatModifier(2, 2, *s.target), -25 - 5 - 15);
+
+    // Trench and bunker (defaults -20 each) where no improved position or
+    // pillbox stands; a tank has no use of the bunker.
+    struct Case {
+        std::uint32_t flags;
+        int unitClass, mobility, expected;
+    };
+    const Case cases[] = {
+        {HexTrench, ClassINF, MobilityFT, -25 - 20},
+        {HexBunker, ClassINF, MobilityFT, -25 - 20},
+        {HexTrench | HexBunker, ClassINF, MobilityFT, -25 - 20 - 20},
+        {HexTrench | HexBunker, ClassARM, MobilityTRK, -25 - 20},
+        {HexTrench | HexBunker | HexVacated, ClassINF, MobilityFT, -25 - 10 - 10},
+    };
+    for (const Case& c : cases) {
+        s.f->ClearHexFlags(2, 2, ~0u);
+        s.f->SetHexFlags(2, 2, c.flags);
+        s.targetType->unitClass = c.unitClass;
+        s.targetType->mobility = c.mobility;
+        EXPECT_EQ(s.f->HexCombatModifier(2, 2, *s.target), c.expected) << c.flags << " " << c.unitClass;
+    }
 }
 
 TEST_F(FireValueTest, DefenceDivisorAndSizeFactor)

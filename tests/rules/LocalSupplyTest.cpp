@@ -117,6 +117,16 @@ TEST_F(LocalSupplyTest, PropagationMatchesTheBruteForceOracle)
         for (int side = 0; side < 2; ++side) {
             f->turnState.sideToMove = side;
             f->ComputeTraceableMask(side);
+            // The mask as plainly as it can be said.
+            for (int x = 0; x < columns; ++x)
+                for (int y = 0; y < rows; ++y) {
+                    const int holder = f->HexHolder(x, y);
+                    const bool mined = f->TestHexFlag(x, y, HexAnyMines) && !f->HexHasMineEngineer(x, y) &&
+                                       !f->TestHexFlag(x, y, HexPenetrated);
+                    const bool traceable =
+                        !mined && (holder == side || (!f->InEnemyZoc(x, y, side) && holder != 1 - side));
+                    ASSERT_EQ(f->IsTraceable(x, y), traceable) << "round " << round << " (" << x << ", " << y << ")";
+                }
             f->PropagateSupply(side);
             const std::vector<std::int32_t> expected = OracleValues(f.B(), side);
             ASSERT_EQ(LayerValues(f.B()), expected) << "round " << round << " side " << side;

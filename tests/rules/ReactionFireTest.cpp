@@ -62,13 +62,17 @@ TEST_F(ReactionFireTest, NoReactionAgainstAnUnseenOrEmptyHex)
     f.Place(rifle, 2, 2);
     f.Place(enemyRifle, 2, 6);
     ScriptedRandom draws({});
+    f->ReactionCount = 2;
     EXPECT_FALSE(f->SelectReactionFire(2, 2, false));  // not spotted by the Axis
     EXPECT_FALSE(f->HasFiringHex());
+    EXPECT_EQ(f->ReactionCount, 2);
+    // The last unit is gone: an empty hex is not spotted either, so the count
+    // of reactions against it stays.
     f->HexStackCell(2, 2).Clear();
     f->spotState[1].At(2, 2) = 1;
     f->ReactionCount = 3;
-    EXPECT_FALSE(f->SelectReactionFire(2, 2, false));  // the last unit is gone
-    EXPECT_EQ(f->ReactionCount, 1);
+    EXPECT_FALSE(f->SelectReactionFire(2, 2, false));
+    EXPECT_EQ(f->ReactionCount, 3);
     EXPECT_FALSE(f->SelectReactionFire(8, 2, false));
 }
 

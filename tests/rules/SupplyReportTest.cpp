@@ -6,6 +6,7 @@
 #include "rules/CombatFormulas.h"
 #include "rules/GameSupply.h"
 #include "tests/model/SeededDraws.h"
+#include "tests/rules/ScriptedRandom.h"
 #include "tests/rules/SupplyFixture.h"
 
 namespace {
@@ -230,6 +231,39 @@ TEST_F(SupplyReportTest, EmptiedSupplyUnitsLeaveAfterTheWalk)
     EXPECT_FALSE(f->HexStackCell(3, 3).Head()->value.HasStatus(StatusOutOfSupply));
     EXPECT_TRUE(f->HexStackCell(4, 3).Head()->value.HasStatus(StatusOutOfSupply));
     EXPECT_EQ(Hexes(), (std::vector<Pair>{{4, 3}, {3, 3}}));
+}
+
+TEST_F(SupplyReportTest, AnEmptiedSupplyUnitsHexCountsAsEmptyForTheRestOfThePass)
+{
+    f->SetOptionalRules(RuleExplicitSupply);
+    // Water everywhere but a corridor: S2 (3,4) - (3,3) - S1 (3,2), beside
+    // which stand U1 (2,1), U2 (4,1) and an enemy unit (3,1).
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 8; ++y) f.Terrain(x, y, TerrainWater);
+    for (Pair h : {Pair{3, 4}, Pair{3, 3}, Pair{3, 2}, Pair{3, 1}, Pair{2, 1}, Pair{4, 1}})
+        f.Terrain(h.x, h.y, TerrainClear);
+    Put(trucks, 3, 2);  // S1, one point
+    Unit& s2 = Put(trucks, 3, 4);
+    s2.strength = 5;
+    Put(rifles, 2, 1, StatusAmmoSpent);
+    Put(rifles, 4, 1, StatusAmmoSpent);
+    Put(Type(1, ClassINF, MobilityFT), 3, 1);
+    // Both supply units reach U1; of the two hexes the picker keeps the first
+    // (its second draw is not below one half).
+    Random picker = Random::RandomFromSeed(ClockSeed(RandomClockSeconds()));
+    picker.RandomNext();
+    ASSERT_GE(picker.RandomNext(), 0.5);
+    // U1: its chance of 80 fails, S1 gives its last point by the remainder's
+    // chance. U2: its chance fails, and S1's hex, now empty beside the
+    // enemy, cuts S2 off: no supply and no draw for a remainder.
+    {
+        ScriptedRandom draws({0.9, 0.05, 0.9});
+        EXPECT_EQ(Report(), "1 unit low on ammo\n");
+    }
+    EXPECT_TRUE(f->HexStackCell(3, 2).Empty());
+    EXPECT_EQ(f->HexStackCell(3, 4).Head()->value.strength, 5);
+    EXPECT_FALSE(f->HexStackCell(2, 1).Head()->value.HasStatus(StatusOutOfSupply));
+    EXPECT_TRUE(f->HexStackCell(4, 1).Head()->value.HasStatus(StatusOutOfSupply));
 }
 
 TEST_F(SupplyReportTest, FuelDrawnFromSupplyUnitsIsRedrawn)

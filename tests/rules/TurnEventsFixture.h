@@ -28,12 +28,6 @@ protected:
         ger = f.Organization(200, FixtureGerman, LevelD, nullptr, "7th Division");
         f->turnState.date.hour = 12;
     }
-    void SetUp() override
-    {
-        ModelGlobalsTest::SetUp();
-        DeceptionErrorText.AssignText("");
-    }
-
     // A type of the side (0 Russian, 1 German), named "<name>".
     OobUnit* Type(int side, int unitClass, int mobility = MobilityFT, const char* name = "Coy", int strength = 10,
                   OobOrganization* parent = nullptr)

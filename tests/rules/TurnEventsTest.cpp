@@ -40,6 +40,27 @@ TEST_F(CursorTest, OffersTheUnitsOfAHexOneByOneThenMovesOn)
     EXPECT_EQ(found, 0);
 }
 
+// In the two fire phases a unit is offered when it can fire at a hex of the
+// other side within its range; one that cannot is passed over.
+TEST_F(CursorTest, FirePhasesOfferUnitsThatCanFire)
+{
+    OobUnit* rifles = Type(0, ClassINF);
+    rifles->softAttack = 5;
+    rifles->softRange = 1;
+    OobUnit* unarmed = Type(0, ClassINF);
+    Put(rifles, 0, 0);   // nothing in range
+    Put(unarmed, 2, 1);  // in range, but nothing to fire with
+    Put(rifles, 2, 2);   // in range
+    Put(Type(1, ClassINF), 3, 2);
+    f->SetOptionalRules(RuleManualDefensiveFire);
+    for (int phase : {DefensiveFirePhase, OffensiveFirePhase}) {
+        f->turnState.phase = phase;
+        f->ClearUnitCursor();
+        EXPECT_EQ(f->NextUnitToAct(false), (Pair{2, 2})) << phase;
+        EXPECT_EQ(f->NextUnitToAct(false), (Pair{-1, -1})) << phase;
+    }
+}
+
 // A held hex whose units can no longer act is passed over (it used to hold
 // the cursor for ever), and the cursor never leaves the map: the last hex of
 // the map is offered, then the end.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mapview/MapView.h"
+#include "ai/GameState.h"
 #include "model/HexMap.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -37,7 +38,9 @@ protected:
         std::filesystem::current_path(TARVEL_BUILD_DATA);
         hb().SetScreenSize(Size(1280, 1024));
         ASSERT_TRUE(frame.Create("Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(100, 100, 900, 700), nullptr));
-        view = std::make_unique<MapView>(&map);
+        battle.map = HexMap(40, 30);
+        battle.ResizeGrids();
+        view = std::make_unique<MapView>(&battle);
         ASSERT_TRUE(view->Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     }
     void TearDown() override
@@ -51,7 +54,7 @@ protected:
 
     std::filesystem::path saved;
     Window frame;
-    HexMap map{40, 30};
+    GameState battle;
     std::unique_ptr<MapView> view;
 };
 
@@ -81,7 +84,10 @@ TEST_F(JumpDialogTest, OpensSizedAndCentredRedrawsEverySecondAndAClickPicksThePo
 
 TEST_F(JumpDialogTest, WithoutAMapItEndsAtOnce)
 {
-    MapView empty(nullptr);
+    GameState none;
+    none.map.DestroyHexMap();  // a battle with no map
+    none.map.columns = none.map.rows = 0;
+    MapView empty(&none);
     JumpDialog dialog("JumpDialog", &frame, &empty);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }

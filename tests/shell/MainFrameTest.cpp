@@ -6,9 +6,10 @@
 #include "model/Sides.h"
 #include "platform/core/Resources.h"
 #include "shell/GameApp.h"
+#include "mapview/HexInfoWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/MainMenuData.h"
-#include "ShellFixture.h"
+#include "FrameFixture.h"
 
 namespace {
 
@@ -21,12 +22,13 @@ std::vector<unsigned> Range(unsigned first, unsigned last, std::set<unsigned> sk
     return ids;
 }
 
-// Every command id of the game's menus.
+// Every command id of the game's menus once the frame has made them (without
+// Use Alternate Fire and SAM Coverage).
 std::set<unsigned> MenuIds()
 {
     std::set<unsigned> ids;
-    for (auto r : {Range(101, 108), Range(202, 202), Range(301, 317), Range(401, 404), Range(501, 505), Range(601, 608),
-                   Range(701, 707), Range(801, 820), Range(901, 908), Range(1001, 1017, {1013}), Range(1100, 1110),
+    for (auto r : {Range(101, 108), Range(202, 202), Range(301, 317, {316}), Range(401, 404), Range(501, 505),
+                   Range(601, 608), Range(701, 707), Range(801, 820), Range(901, 908, {906}), Range(1001, 1017, {1013}), Range(1100, 1110),
                    Range(1201, 1212), Range(1301, 1322, {1310}), Range(1401, 1405), Range(1501, 1504),
                    Range(1601, 1604)}) {
         ids.insert(r.begin(), r.end());
@@ -34,7 +36,7 @@ std::set<unsigned> MenuIds()
     return ids;
 }
 
-using GameAppTest = ShellTest;
+using GameAppTest = FrameTest;
 
 TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
 {
@@ -57,6 +59,7 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
     EXPECT_STREQ(game.GetHelpFilePath().Text(), "vbt.hlp");
     EXPECT_EQ(frame->GetMenu(), &frame->MainMenu());
     EXPECT_FALSE(frame->Accelerators().Empty());
+    EXPECT_TRUE(frame->HexInfo->EmblemSideFlag());
 
     frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(frame->IsCreated());
@@ -66,8 +69,7 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
 
 TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
 {
-    MainFrame frame("", 0, false);
-    ASSERT_TRUE(frame.Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
+    MainFrame& frame = MakeFrame();
     Menu& menu = frame.MainMenu();
     std::vector<std::string> titles;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) titles.push_back(menu.GetMenuString(i).Std());
@@ -87,11 +89,13 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1017)->text.Text(), "Indirect Fire Spotters");
     EXPECT_STREQ(menu.FindItem(202)->text.Text(), "Next");
 
-    const std::set<unsigned> live = {108, 1601, 1602, 1604};
+    EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
+    EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
+    frame.UpdateMenu();
+    const std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }
-    frame.DestroyWindow();
 }
 
 TEST_F(GameAppTest, AcceleratorsAreCompleteAndReachTheHelpMenu)
@@ -122,9 +126,7 @@ TEST_F(GameAppTest, AcceleratorsAreCompleteAndReachTheHelpMenu)
     EXPECT_TRUE(has(FVIRTKEY, VK_F8, 1809));
     EXPECT_TRUE(has(FVIRTKEY, VK_NUMPAD7, 1804));
 
-    MainFrame frame("", 0, false);
-    ASSERT_TRUE(frame.Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
-    app->SetMainWindow(&frame);
+    MakeFrame();
     app->SetHelpFilePath("vbt.hlp");
     hb().PressKey(VK_F1);
     hb().PressKey(VK_F3);
@@ -134,8 +136,6 @@ TEST_F(GameAppTest, AcceleratorsAreCompleteAndReachTheHelpMenu)
     EXPECT_EQ(hb().helpCalls[0].command, unsigned(HELP_FINDER));
     EXPECT_EQ(hb().helpCalls[1].book, "notes.hlp");
     EXPECT_EQ(hb().helpCalls[1].command, unsigned(HELP_CONTENTS));
-    app->SetMainWindow(nullptr);
-    frame.DestroyWindow();
 }
 
 }  // namespace

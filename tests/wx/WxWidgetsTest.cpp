@@ -13,6 +13,7 @@
 
 #include <wx/textctrl.h>
 
+#include "ai/GameState.h"
 #include "mapview/DrawingHelpers.h"
 #include "mapview/MapTerrain.h"
 #include "mapview/MapView.h"
@@ -165,7 +166,8 @@ public:
 
 TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 {
-    MapView view(nullptr);  // loads the symbol sheet the lists draw from
+    GameState viewed;
+    MapView view(&viewed);  // loads the symbol sheet the lists draw from
     ASSERT_NE(MapSymbolPicture, nullptr);
     GameBase battle;
     battle.map.ResizeMap(3, 3);
@@ -193,10 +195,13 @@ TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
 
 TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
 {
-    HexMap map(40, 30);
+    GameState battle;
+    HexMap& map = battle.map;
+    map = HexMap(40, 30);
+    battle.ResizeGrids();
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) map.RecordOf(x, y).terrain = (x + y) % 7 == 0 ? TerrainForest : TerrainClear;
-    MapView view(&map);
+    MapView view(&battle);
     ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame, 10));
     JumpDialog dialog("JumpDialog", &frame, &view);
     ASSERT_TRUE(dialog.Create(&frame));

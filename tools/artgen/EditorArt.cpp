@@ -64,14 +64,12 @@ bool DrawPlaceCursor(Surface& out)
     out.Fill(kMask);
     DC dc(&out);
     dc.SelectObject(Pen(PS_SOLID, 1, RGB(0, 0, 0)));
-    dc.MoveTo(0, 0);
-    dc.LineTo(10, 10);
     dc.SelectObject(Brush(RGB(200, 170, 90)));
-    dc.Rectangle(12, 12, 28, 26);
-    dc.MoveTo(14, 19);
-    dc.LineTo(26, 19);
-    dc.MoveTo(20, 14);
-    dc.LineTo(20, 25);
+    dc.Rectangle(8, 9, 25, 24);
+    dc.MoveTo(2, 16);
+    dc.LineTo(31, 16);
+    dc.MoveTo(16, 2);
+    dc.LineTo(16, 31);
     return true;
 }
 
@@ -139,8 +137,8 @@ bool WriteEditorArt(const std::string& dataFolder)
         const std::string name = "Toolbar" + std::to_string(i + 1) + ".bmp";
         if (!DrawEditorToolBar(s, widths[i], false) || !Write((dir / name).string(), s)) return false;
     }
-    if (!DrawPlaceCursor(s) || !Write((dir / "PlaceCursor.bmp").string(), s)) return false;
-    if (!DrawMoveCursor(s) || !Write((dir / "MoveCursor.bmp").string(), s)) return false;
+    if (!DrawPlaceCursor(s) || !Write((dir / ("Cursor" + std::to_string(kEditorPlaceCursor) + ".bmp")).string(), s)) return false;
+    if (!DrawMoveCursor(s) || !Write((dir / ("Cursor" + std::to_string(kEditorMoveCursor) + ".bmp")).string(), s)) return false;
     if (!DrawIcon(s, 32) || !Write((dir / "ProgramIcon_lg.bmp").string(), s)) return false;
     if (!DrawIcon(s, 16) || !Write((dir / "ProgramIcon_sm.bmp").string(), s)) return false;
     return true;

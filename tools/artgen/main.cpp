@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tools/artgen/EditorArt.h"
+#include "tools/artgen/FrameArt.h"
 #include "tools/artgen/MapArt.h"
 #include "tools/artgen/PresentationArt.h"
 #include "tools/artgen/ShellArt.h"
@@ -38,6 +39,10 @@ int main(int argc, char** argv)
     }
     if (!WriteEditorArt(data.string())) {
         std::fprintf(stderr, "artgen: cannot write the editor's pictures into %s\n", data.string().c_str());
+        return 1;
+    }
+    if (!WriteFrameArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the main window's pictures into %s\n", data.string().c_str());
         return 1;
     }
     return 0;

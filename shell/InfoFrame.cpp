@@ -1,0 +1,4 @@
+#include "shell/InfoFrame.h"
+
+BEGIN_MESSAGE_MAP(InfoFrame, UnitsFrame)
+END_MESSAGE_MAP()

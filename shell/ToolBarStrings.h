@@ -1,0 +1,4 @@
+#pragma once
+// The tool-bar commands' string resources: "Prompt\nTip" for each.
+
+void RegisterToolBarStrings();

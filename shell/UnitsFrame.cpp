@@ -1,0 +1,4 @@
+#include "shell/UnitsFrame.h"
+
+BEGIN_MESSAGE_MAP(UnitsFrame, AiFrame)
+END_MESSAGE_MAP()

@@ -1,0 +1,98 @@
+// What the headless backend composes, for the main window's screenshot test
+// to compare with the screen. Runs with the data folder as the current
+// directory:
+//   frame_expect phase P SIDE TURN LAST OUT.bmp   the phase box picture
+//   frame_expect hex C R                          a hex centre in 2D Normal map pixels
+//   frame_expect pane2 WIDTH C R OUT.bmp          status-bar pane 2 of a bar WIDTH wide
+//   frame_expect map W H HPOS VPOS C R OUT.bmp    the map's client area at that scroll
+//                                                 position with the hot spot on hex (C, R)
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "ai/GameState.h"
+#include "mapview/DrawingHelpers.h"
+#include "mapview/MapView.h"
+#include "model/HexMap.h"
+#include "model/Sides.h"
+#include "platform/core/Application.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/headless/Headless.h"
+#include "shell/GameStatusBar.h"
+#include "shell/PhaseDialog.h"
+
+namespace {
+
+int Number(const char* text) { return std::atoi(text); }
+
+bool Phase(char** a)
+{
+    BitmapImage strip("phasebox.bmp");
+    Surface out;
+    return strip.IsLoaded() && ComposePhasePicture(strip.Bitmap(), Number(a[0]), Number(a[1]), Number(a[2]),
+                                                   Number(a[3]), out) &&
+           SaveBmpFile(a[4], out);
+}
+
+bool HexCentre(char** a)
+{
+    HexLayout layout(nullptr, kView2DNormal);
+    std::printf("%d %d\n", layout.HexCenterX(Number(a[0]), Number(a[1])), layout.HexCenterY(Number(a[0]), Number(a[1])));
+    return true;
+}
+
+bool Pane2(char** a)
+{
+    FrameWindow frame;
+    if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, Number(a[0]), 200), nullptr)) return false;
+    GameStatusBar bar;
+    if (!bar.CreateGameStatusBar(&frame)) return false;
+    bar.SetHexCoordinates(Number(a[1]), Number(a[2]));
+    Application::Get()->PumpUntilIdle();
+    const Surface* screen = Headless().Screen(bar);
+    if (screen == nullptr) return false;
+    const Rect pane = bar.GetItemRect(2);
+    Surface out(pane.Width(), pane.Height());
+    out.Blit(out.Bounds(), *screen, pane.TopLeft());
+    return SaveBmpFile(a[3], out);
+}
+
+bool MapArea(char** a)
+{
+    AppTitleText.AssignText("Tarvel '51");
+    SetSideNames("Russian", "Axis");
+    GameState game;
+    std::ifstream scenario("demo.scn");
+    String report;
+    if (!game.StartNewBattleWithMaps(scenario, report, DefaultOptionalRules)) return false;
+    FrameWindow frame;
+    if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr)) return false;
+    MapView map(&game);
+    // The game's settings: no blinking (as the test's profile says), the defaults otherwise.
+    map.SetBlinkHotSpot(false);
+    map.SetGraphicalUnitIcons(false);
+    if (!map.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, Number(a[0]), Number(a[1])), &frame, 0)) return false;
+    map.SetHotSpot(Number(a[4]), Number(a[5]));
+    map.ScrollTo(Number(a[2]), Number(a[3]));
+    map.RedrawAll();
+    Application::Get()->PumpUntilIdle();
+    const Surface* screen = Headless().Screen(map);
+    return screen != nullptr && SaveBmpFile(a[6], *screen);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Headless();
+    Application app("Tarvel51");
+    const std::string what = argc > 1 ? argv[1] : "";
+    bool done = false;
+    if (what == "phase" && argc == 7) done = Phase(argv + 2);
+    else if (what == "hex" && argc == 4) done = HexCentre(argv + 2);
+    else if (what == "pane2" && argc == 6) done = Pane2(argv + 2);
+    else if (what == "map" && argc == 9) done = MapArea(argv + 2);
+    if (!done) std::fprintf(stderr, "frame_expect: cannot make %s\n", what.c_str());
+    return done ? 0 : 1;
+}

@@ -1,0 +1,228 @@
+#!/bin/sh
+# The game's main window on a virtual X display: the demo battle with its
+# phase box, scrolling, resizing, File/Exit and a second start with the hex
+# information area along the top. What the screen shows is compared with what
+# the headless backend composes (frame_expect). Screenshots stay in the output folder.
+# Usage: gui_frame.sh <Tarvel51> <frame_expect> <data folder> <output folder>
+# Run it through xvfb-run; every wait has a limit.
+set -u
+program=$1
+expect=$2
+data=$3
+out=$4
+mkdir -p "$out"
+rm -f "$out"/frame_*.png "$out"/frame_*.bmp "$out"/frame_*.log
+
+# The sanitizers' leak report at exit is about the toolkit, not this test.
+export ASAN_OPTIONS="detect_leaks=0"
+export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$out/frame_config"
+rm -rf "$XDG_CONFIG_HOME"
+profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
+mkdir -p "$(dirname "$profile")"
+# A hot spot that does not blink keeps the screenshots still.
+printf '[Options]\nblink=0\n' > "$profile"
+
+cd "$data" || exit 1
+title=$(sed -n 2p demo.scn | tr -d '\r')
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  sleep 1
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$out"/frame_run*.log 2>/dev/null | tail -20; exit 1; }
+
+wait_window() { # name -> window id
+  i=0
+  while [ $i -lt 60 ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
+    w=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.5
+    i=$((i + 1))
+  done
+  return 1
+}
+gone() { # window id: waits until it is no longer shown
+  i=0
+  while [ $i -lt 20 ]; do
+    timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+    sleep 0.3
+    i=$((i + 1))
+  done
+  return 1
+}
+geometry() { # window id -> "x y w h"
+  timeout 5 xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+shot() { timeout 20 import -window root "$out/$1" || fail "screenshot $1"; }
+differ() { # a b -> number of differing pixels
+  timeout 30 compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+crop() { # file x y w h out
+  timeout 20 convert "$1" -crop "${4}x${5}+$2+$3" +repage "$6"
+}
+start() { # log name
+  "$program" demo.scn > "$out/$1" 2>&1 &
+  pid=$!
+}
+# The phase box's OK button: 244, 110, 50 x 14 dialog units.
+press_ok() { # box window id
+  set -- $(geometry "$1")
+  timeout 5 xdotool mousemove $(($1 + 403)) $(($2 + 190))
+  sleep 0.5
+  timeout 5 xdotool click 1
+}
+# Where the map window's client area starts: the headless map's top-left
+# corner, searched in a part of the screenshot.
+map_origin() { # screenshot region-x region-y region-w region-h -> "x y"
+  crop "$1" "$2" "$3" "$4" "$5" "$out/frame_region.png"
+  r=$(timeout 120 compare -metric AE -subimage-search "$out/frame_region.png" "$out/frame_corner_patch.png" null: 2>&1 |
+      head -n 1)
+  case "$r" in
+    "0 @ "*) echo "$r" | sed 's/.*@ //; s/,/ /' | awk -v a="$2" -v b="$3" '{print $1 + a, $2 + b}';;
+    *) return 1;;
+  esac
+}
+to_corner() { # scrolls the map to its top-left corner
+  timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
+  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
+  sleep 1
+}
+
+# 1. The battle shows, with the Axis command report in the phase box.
+start frame_run1.log
+box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
+frame=$(wait_window "$title") || fail "no main window \"$title\""
+sleep 2
+shot frame_start.png
+
+# 2. The phase box's picture is the strip's cell with the turn numbers 1 and 12.
+set -- $(geometry "$box")
+echo "phase box at $1,$2 size $3x$4"
+"$expect" phase 0 1 1 12 "$out/frame_phase_expected.bmp" || fail "frame_expect phase"
+crop "$out/frame_start.png" "$1" "$2" "$3" "$4" "$out/frame_phase_box.png"
+found=$(timeout 120 compare -metric AE -subimage-search "$out/frame_phase_box.png" "$out/frame_phase_expected.bmp" \
+        null: 2>&1 | head -n 1)
+echo "best match of the composed picture in the phase box: $found"
+case "$found" in
+  "0 @ "*) ;;
+  *) fail "the phase box does not show the composed picture";;
+esac
+echo "phase box picture as composed"
+
+press_ok "$box"
+gone "$box" || fail "the phase box stays after OK"
+
+# 3. The map starts right of the hex information area, below the bars. The
+# headless map's top-left corner (its margin and first hexes) marks it.
+to_corner
+shot frame_corner_start.png
+"$expect" map 800 600 0 0 16 13 "$out/frame_map_start.bmp" || fail "frame_expect map"
+crop "$out/frame_map_start.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
+set -- $(map_origin "$out/frame_corner_start.png" 120 20 200 200) || fail "no map beside the hex information area"
+map_left=$1
+map_top=$2
+start_top=$map_top
+echo "map window at $map_left,$map_top"
+[ "$map_left" -eq 188 ] || fail "the map starts at x $map_left, not right of a 188 wide hex information area"
+
+# 4. A click on hex (3, 3) puts its coordinates in status-bar pane 2.
+set -- $("$expect" hex 3 3)
+timeout 5 xdotool mousemove $((map_left + $1)) $((map_top + $2))
+sleep 0.5
+timeout 5 xdotool click 1
+sleep 1
+shot frame_click.png
+set -- $(geometry "$frame")
+fw=$3
+fh=$4
+"$expect" pane2 "$fw" 3 3 "$out/frame_pane2_expected.bmp" || fail "frame_expect pane2"
+crop "$out/frame_click.png" $(($1 + fw - 50)) $(($2 + fh - 20)) 50 20 "$out/frame_pane2_shown.png"
+d=$(differ "$out/frame_pane2_shown.png" "$out/frame_pane2_expected.bmp")
+[ "$d" = "0" ] || fail "pane 2 does not show (3, 3): $d pixels differ"
+echo "pane 2 shows the clicked hex"
+
+# 5. Resized to 900 x 700 (the map no longer fits): the hex information area
+# stays 188 wide on the left, the map fills the rest.
+timeout 5 xdotool windowsize --sync "$frame" 900 700 2>/dev/null || timeout 5 xdotool windowsize "$frame" 900 700
+sleep 2
+set -- $(geometry "$frame")
+[ "$3" -eq 900 ] && [ "$4" -eq 700 ] || fail "the window is $3x$4 after the resize"
+to_corner
+shot frame_900x700.png
+"$expect" map 800 600 0 0 3 3 "$out/frame_map_0.bmp" || fail "frame_expect map"
+crop "$out/frame_map_0.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
+# The tool bar may wrap to a second row at this width: the map starts lower.
+set -- $(map_origin "$out/frame_900x700.png" 120 20 200 200) || fail "no map after the resize"
+map_left=$1
+map_top=$2
+echo "resized: map window at $map_left,$map_top"
+[ "$map_left" -eq 188 ] || fail "after the resize the map starts at x $map_left"
+
+# 6. One Right arrow from the top-left corner scrolls one column; the map shows
+# what the headless map composes, pixel for pixel, before and after.
+timeout 5 xdotool key --window "$frame" Right
+sleep 1
+shot frame_scrolled.png
+"$expect" map 800 600 1 0 3 3 "$out/frame_map_1.bmp" || fail "frame_expect map"
+for step in "0 frame_900x700" "1 frame_scrolled"; do
+  set -- $step
+  crop "$out/$2.png" $map_left "$map_top" 600 400 "$out/frame_map_shown_$1.png"
+  crop "$out/frame_map_$1.bmp" 0 0 600 400 "$out/frame_map_expected_$1.png"
+  d=$(differ "$out/frame_map_shown_$1.png" "$out/frame_map_expected_$1.png")
+  [ "$d" = "0" ] || fail "the map at column $1 differs from work surface 2 in $d pixels"
+done
+echo "the map scrolls one column and shows its work surface"
+
+# 7. File/Exit (two clicks) leaves every "Options" key.
+set -- $(geometry "$frame")
+timeout 5 xdotool mousemove $(($1 + 18)) $(($2 + 10))
+sleep 0.5
+timeout 5 xdotool click 1
+sleep 1
+shot frame_file_menu.png
+# Exit, the File menu's last item, below seven items and two separators.
+timeout 5 xdotool mousemove $(($1 + 43)) $(($2 + 214))
+sleep 0.5
+timeout 5 xdotool click 1
+# The started battle is unsaved: the game asks, and No closes without saving.
+ask=$(wait_window "File Has Changed") || fail "no question \"File Has Changed\" after File/Exit"
+sleep 1
+shot frame_exit_question.png
+set -- $(geometry "$ask")
+echo "question at $1,$2 size $3x$4"
+# No is the first of the three buttons along the bottom.
+timeout 5 xdotool mousemove $(($1 + $3 / 6)) $(($2 + $4 - 20))
+sleep 0.5
+timeout 5 xdotool click 1
+i=0
+while kill -0 "$pid" 2>/dev/null && [ $i -lt 30 ]; do sleep 0.5; i=$((i + 1)); done
+kill -0 "$pid" 2>/dev/null && fail "the game did not close through File/Exit"
+pid=""
+for key in intro prompt beep blink smooth icons outlines sound background save last initial auto complete \
+           highlight encrypt nosave info ask continuous divisional altlabels counters; do
+  grep -q "^$key=" "$profile" || fail "the profile has no \"$key\" after File/Exit"
+done
+grep -q "^blink=0" "$profile" || fail "the stored blink setting changed"
+echo "File/Exit wrote every Options key"
+
+# 8. Started again with "info" = 2: the hex information area lies along the top, 125 high.
+sed -i 's/^info=.*/info=2/' "$profile"
+start frame_run2.log
+box=$(wait_window "Axis Command Report") || fail "no phase box at the second start"
+frame=$(wait_window "$title") || fail "no main window at the second start"
+press_ok "$box"
+gone "$box" || fail "the phase box stays after OK"
+to_corner
+shot frame_info_top.png
+"$expect" map 800 600 0 0 16 13 "$out/frame_map_top.bmp" || fail "frame_expect map"
+crop "$out/frame_map_top.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
+set -- $(map_origin "$out/frame_info_top.png" 0 120 120 160) || fail "no map below the hex information area"
+echo "with the area along the top the map is at $1,$2"
+[ "$1" -eq 0 ] && [ "$2" -eq $((start_top + 125)) ] || fail "the map is at $1,$2, not 125 below the tool bar ($start_top)"
+echo "PASS: the demo battle in its window; screenshots in $out"
