@@ -174,3 +174,20 @@ TEST(WrapDescriptionText, LinesBreakAtTheFirstBlankAfterSixty)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorFrameTest, FileOpenOfADamagedFileForgetsItsPath)
+{
+    Open();
+    hb().ExpectFileDialog(Path("bad_section.scn"));
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    frame->OpenDocument();
+    ASSERT_FALSE(hb().messageBoxes.empty());
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file");
+    EXPECT_TRUE(frame->GetDocumentPath().Empty());
+    EXPECT_FALSE(frame->ModifiedFlag);
+    EXPECT_TRUE(frame->Game()->oob.entries.Empty());
+}
+
+}  // namespace
