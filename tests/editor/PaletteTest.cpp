@@ -165,3 +165,41 @@ TEST_F(SettingsTest, LastViewWritesTheCurrentView)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, DeceptionDeploysSelectedAndRecallsWithoutRedeploying)
+{
+    Pair hex{-1, -1};
+    for (int cx = 1; cx < game->map.columns && hex.x < 0; ++cx) {
+        for (int cy = 1; cy < game->map.rows; ++cy) {
+            if (game->HexStackCell(cx, cy).Empty() && game->DeceptionUnitCell(cx, cy).Empty()) {
+                hex = Pair{cx, cy};
+                break;
+            }
+        }
+    }
+    ASSERT_GE(hex.x, 0);
+    Unit dummy, company;
+    dummy.type = Type(217);
+    company.type = Type(211);
+    ASSERT_NE(dummy.type, nullptr);
+    ASSERT_NE(company.type, nullptr);
+    game->PlaceUnitInHex(company, hex.x, hex.y);
+    game->PlaceUnitInHex(dummy, hex.x, hex.y);
+    const int both[2] = {0, 1};
+    frame->ShowHexWithSelection(hex.x, hex.y, both, 2);
+    frame->ToggleDeception();
+    ASSERT_EQ(game->HexStackCell(hex.x, hex.y).Count(), 1u);
+    EXPECT_EQ(game->HexStackCell(hex.x, hex.y).Head()->value.type, company.type);
+    ASSERT_EQ(game->DeceptionUnitCell(hex.x, hex.y).Count(), 1u);
+
+    // Recall with the whole stack selected: the dummy comes back and stays.
+    frame->ShowHexWithSelection(hex.x, hex.y, both, 1);
+    frame->ToggleDeception();
+    EXPECT_EQ(game->HexStackCell(hex.x, hex.y).Count(), 2u);
+    EXPECT_TRUE(game->DeceptionUnitCell(hex.x, hex.y).Empty());
+    EXPECT_EQ(game->HexStackCell(hex.x, hex.y).Tail()->value.type, dummy.type);
+}
+
+}  // namespace
