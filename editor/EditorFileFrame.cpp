@@ -60,6 +60,7 @@ bool EditorFileFrame::ChooseDataFile(String& name, const char* extension, const 
 
 void EditorFileFrame::NewScenario()
 {
+    game->ResetAiControl();
     const String oldNames[3] = {game->mapFileName, game->oobFileName, game->parameterFileName};
     String names[3] = {String("main.map"), String("main.oob"), String("main.pdt")};
     AuthorLine.AssignText("");
