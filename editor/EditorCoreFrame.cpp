@@ -11,6 +11,7 @@
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/core/Cursor.h"
+#include "shell/MapStandIn.h"
 
 bool EditorStatusBar::CreateEditorStatusBar(FrameWindow* frame)
 {
@@ -78,6 +79,7 @@ EditorCoreFrame::EditorCoreFrame() : game(std::make_unique<GameState>())
     // The editor's saves use its own strategy form.
     game->editorStrategyForm = true;
     map = std::make_unique<MapView>(game.get());
+    mapLayers = std::make_unique<MapStandIn>(*map);
     hexInfo = std::make_unique<HexInfoWnd>(game.get(), map.get());
     hexInfo->SetChangeCallback(NewCallback(this, &EditorCoreFrame::OnInfoSelectionChanged));
     palette = std::make_unique<PlacementPalette>(game.get(), this);
@@ -85,6 +87,7 @@ EditorCoreFrame::EditorCoreFrame() : game(std::make_unique<GameState>())
 
 EditorCoreFrame::~EditorCoreFrame()
 {
+    mapLayers.reset();
     map.reset();
     hexInfo.reset();
     toolBar.reset();
@@ -118,7 +121,7 @@ void EditorCoreFrame::LoadEditorSettings()
     hexInfo->SetHexInfoSide(AfxGetApp()->GetProfileInt("Options", "info", 0));
     map->SetDivisionalMarkings(Flag("divisional", 0));
     map->SetAltLabelStyle(Flag("altlabels", 0));
-    Counters3D = Flag("counters", 0);
+    mapLayers->SetCounters3D(Flag("counters", 0));
 }
 
 void EditorCoreFrame::SaveEditorSettings()
@@ -139,7 +142,7 @@ void EditorCoreFrame::SaveEditorSettings()
     app->WriteProfileInt("Options", "info", hexInfo->HexInfoSide());
     app->WriteProfileInt("Options", "divisional", map->DivisionalMarkings());
     app->WriteProfileInt("Options", "altlabels", map->AltLabelStyle());
-    app->WriteProfileInt("Options", "counters", Counters3D);
+    app->WriteProfileInt("Options", "counters", mapLayers->Counters3D());
 }
 
 bool EditorCoreFrame::CreateEditorToolBar()
@@ -366,7 +369,7 @@ void EditorCoreFrame::PlaceHotSpot(int x, int y)
 
 void EditorCoreFrame::ShowHexWithSelection(int x, int y, const int* positions, int count)
 {
-    map->SetHotSpot(x, y);
+    mapLayers->SetHotSpotWithSelection(x, y, positions, count);
     hexInfo->ShowHexInfoWithSelection(x, y, positions, count);
 }
 
@@ -450,9 +453,30 @@ void EditorCoreFrame::HighlightSelectedOrganization()
     }
 }
 
+void EditorCoreFrame::ShowRangeOfSelection(bool headquartersOnly)
+{
+    for (int position : SelectedPositions()) {
+        const UnitNode* node = game->UnitAtStackPosition(HotSpotX(), HotSpotY(), position);
+        if (node == nullptr || node->value.type == nullptr) continue;
+        if (headquartersOnly && !(node->value.type->IsHqClass() && !game->HasFogOfWar(node->value.UnitSide()))) {
+            mapLayers->SetSelectedUnitInfo(-1, -1);
+            continue;
+        }
+        mapLayers->SetSelectedUnitInfo(HotSpotX(), HotSpotY());
+        return;
+    }
+    mapLayers->SetShadeMode(0);
+}
+
 void EditorCoreFrame::OnInfoSelectionChanged()
 {
+    std::vector<int> lines = hexInfo->UnitList().GetSelItems();
+    if (lines.size() > 128) lines.resize(128);
+    mapLayers->SetStackSelection(lines.data(), static_cast<int>(lines.size()));
     const int mode = map->HighlightMode();
     if (mode == 8 || mode == 16) HighlightSelectedOrganization();
+    const int shade = mapLayers->ShadeMode();
+    if (shade == 2) ShowRangeOfSelection(true);
+    else if (shade == 3 || shade == 4) ShowRangeOfSelection(false);
     if (statusBar) statusBar->SetHexCoordinatePane(HotSpotX(), HotSpotY());
 }

@@ -15,6 +15,7 @@
 
 class GameState;
 class HexInfoWnd;
+class MapStandIn;
 class MapView;
 struct Operation;
 class PlacementPalette;
@@ -52,6 +53,8 @@ public:
     GameState* Game() const { return game.get(); }
     MapView* Map() const { return map.get(); }
     HexInfoWnd* HexInfo() const { return hexInfo.get(); }
+    // The map window's layers still to come: shading, stack selection, 3D counters.
+    MapStandIn& MapLayers() const { return *mapLayers; }
     PlacementPalette* Palette() const { return palette.get(); }
     EditorStatusBar* StatusBarWindow() const { return statusBar.get(); }
     ToolBar* ToolBarWindow() const { return toolBar.get(); }
@@ -93,6 +96,7 @@ public:
     void EditorMapClick();
     void OnInfoSelectionChanged();
     void HighlightSelectedOrganization();
+    void ShowRangeOfSelection(bool headquartersOnly);
 
     // Layers above supply these map actions.
     virtual void AddHexFeatureAtHotSpot() {}
@@ -118,8 +122,6 @@ public:
     unsigned char CompleteToolBar = 0;
     unsigned char ConfirmRemovals = 1;
     int InitialView = 3;
-    // Kept for the counter layer of the map window.
-    unsigned char Counters3D = 0;
     const Strategy* PaletteSelectionA = nullptr;
     const Operation* PaletteSelectionB = nullptr;
 
@@ -130,6 +132,7 @@ protected:
     std::unique_ptr<PlacementPalette> palette;
     std::unique_ptr<MapView> map;
     std::unique_ptr<HexInfoWnd> hexInfo;
+    std::unique_ptr<MapStandIn> mapLayers;
     bool firstPaint = true;
 
     DECLARE_MESSAGE_MAP()
