@@ -13,12 +13,10 @@
 
 namespace {
 
-class MapAnimationTest : public MapWindowFixture {
+class MapAnimationTest : public MapLayerFixture<MapAnimation> {
 protected:
     void SetUp() override
     {
-        OpenFrame(Size(1024, 768), Size(1024, 768));
-        ASSERT_FALSE(HasFatalFailure());
         div = f.Organization(100, FixtureRussian, LevelD, nullptr, "A");
         gun = f.UnitType(101, div, ClassART, MobilityMOT, 10, LevelC, "Guns");
         gun->flags |= OobFlagIndirectFire;
@@ -31,15 +29,7 @@ protected:
         shooter->facing = Direction::DownRight;
         f.Place(gun, 3, 5);
         f->SetFireDisplay(Direction::UpRight, 3, 4, Direction::UpLeft, 6, 4);
-        view = std::make_unique<MapAnimation>(f.battle.get());
-        ASSERT_TRUE(view->Create("", 0, Rect(0, 0, 640, 480), &frame, 10));
-        view->SetBlinkHotSpot(false);
-    }
-    void TearDown() override
-    {
-        view->DestroyWindow();
-        view.reset();
-        CloseFrame();
+        OpenView(f.battle.get());
     }
     Surface Picture() const { return ClientPicture(*view); }
         // The time an animation takes on the headless clock, its presents, and
@@ -68,7 +58,6 @@ protected:
     OobUnit* tankType = nullptr;
     OobUnit* target = nullptr;
     Unit* shooter = nullptr;
-    std::unique_ptr<MapAnimation> view;
 };
 
 TEST_F(MapAnimationTest, In2DAShotOnlyWaitsAndAnImpactDoesNothing)

@@ -47,25 +47,15 @@ public:
     std::vector<Drawn> drawn;
 };
 
-class MapCountersTest : public MapWindowFixture {
+class MapCountersTest : public MapLayerFixture<RecordingCounters> {
 protected:
     void SetUp() override
     {
-        OpenFrame(Size(1024, 768), Size(1024, 768));
-        ASSERT_FALSE(HasFatalFailure());
         div = f.Organization(100, FixtureRussian, LevelD, nullptr, "A");
         inf = f.UnitType(101, div, ClassINF, MobilityFT, 10, LevelC, "Rifles");
         ger = f.Organization(200, FixtureGerman, LevelD, nullptr, "Panzer");
         tank = f.UnitType(201, ger, ClassARM, MobilityPM, 8, LevelC, "Tanks");
-        view = std::make_unique<RecordingCounters>(f.battle.get());
-        ASSERT_TRUE(view->Create("", 0, Rect(0, 0, 640, 480), &frame, 10));
-        view->SetBlinkHotSpot(false);
-    }
-    void TearDown() override
-    {
-        view->DestroyWindow();
-        view.reset();
-        CloseFrame();
+        OpenView(f.battle.get());
     }
     void DrawHex(int column, int row)
     {
@@ -83,7 +73,6 @@ protected:
     OobOrganization* ger = nullptr;
     OobUnit* inf = nullptr;
     OobUnit* tank = nullptr;
-    std::unique_ptr<RecordingCounters> view;
 };
 
 TEST_F(MapCountersTest, SheetsLoadAndOutOfRangeNationsHaveNone)

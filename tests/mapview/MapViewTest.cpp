@@ -26,12 +26,10 @@ public:
     std::vector<int> cells;
 };
 
-class MapViewTest : public MapWindowFixture {
+class MapViewTest : public MapLayerFixture<RecordingView> {
 protected:
     void SetUp() override
     {
-        OpenFrame(Size(1024, 768), Size(1024, 768));
-        ASSERT_FALSE(HasFatalFailure());
         div = f.Organization(100, FixtureRussian, LevelD, nullptr, "A");
         hq = f.UnitType(100, div, ClassHQ, MobilityMOT, 2, LevelD, "HQ");
         hq->softRange = 3;  // the command radius, at middling morale
@@ -40,15 +38,7 @@ protected:
         gun->hardRange = gun->softRange = 4;
         gun->hardMinRange = gun->softMinRange = 2;
         f->ReloadUndoGrid();
-        view = std::make_unique<RecordingView>(f.battle.get());
-        ASSERT_TRUE(view->Create("", 0, Rect(0, 0, 640, 480), &frame, 10));
-        view->SetBlinkHotSpot(false);
-    }
-    void TearDown() override
-    {
-        view->DestroyWindow();
-        view.reset();
-        CloseFrame();
+        OpenView(f.battle.get());
     }
     // The lit hexes along row 5, from column 0.
     std::vector<bool> LitRow()
@@ -63,7 +53,6 @@ protected:
     OobOrganization* div = nullptr;
     OobUnit* hq = nullptr;
     OobUnit* gun = nullptr;
-    std::unique_ptr<RecordingView> view;
 };
 
 const std::vector<bool> kAllLit(12, true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "mapview/DirectDrawWnd.h"
 #include "platform/core/Application.h"
@@ -31,6 +32,30 @@ protected:
     std::filesystem::path saved;
     Application app{"Tarvel51"};
     Window frame;
+};
+
+// A map window layer of the given class over a battle, 640 x 480 on a
+// 1024 x 768 screen, blinking off; destroyed before the frame.
+template <class View>
+class MapLayerFixture : public MapWindowFixture {
+protected:
+    template <class Game>
+    void OpenView(Game* game)
+    {
+        OpenFrame(Size(1024, 768), Size(1024, 768));
+        ASSERT_FALSE(HasFatalFailure());
+        view = std::make_unique<View>(game);
+        ASSERT_TRUE(view->Create("", 0, Rect(0, 0, 640, 480), &frame, 10));
+        view->SetBlinkHotSpot(false);
+    }
+    void TearDown() override
+    {
+        if (view) view->DestroyWindow();
+        view.reset();
+        CloseFrame();
+    }
+
+    std::unique_ptr<View> view;
 };
 
 // The window's client area as work surface 2 holds it.
