@@ -19,14 +19,6 @@
 class GameState : public GameAiMove {
 public:
     GameState() = default;
-<<<<<<< HEAD
-
-    // Whether one selected unit may fire that type (1 chemical weapons, 2 artillery mines).
-    bool CanUseFireType(int x, int y, const int* positions, int count, int type) const
-    {
-        return HasSpecialAmmunition(x, y, positions, count, type);
-    }
-=======
     ~GameState() override;
 
     // The status line, with " A/I Control" while the side to move is the computer's.
@@ -55,8 +47,13 @@ public:
     void IssueScenarioAiOrders(int side);
     void IssuePresetAiOrder(OobNode* formation, int x, int y);
 
+    // Whether one selected unit may fire that type (1 chemical weapons, 2 artillery mines).
+    bool CanUseFireType(int x, int y, const int* positions, int count, int type) const
+    {
+        return HasSpecialAmmunition(x, y, positions, count, type);
+    }
+
 private:
     // Drops read records without a formation, of the other side, or repeated.
     void DropUnfitOrders(int side);
->>>>>>> main
 };
