@@ -291,7 +291,11 @@ void CommandFrame::OnUndoLastMovement()
     PlaceHotSpot(hot.column, hot.row);
 }
 
-void CommandFrame::MoveToAdjacentHex(int tx, int ty)
+void CommandFrame::MoveToAdjacentHex(int tx, int ty) { MoveOrAiOrder(tx, ty, false); }
+
+void CommandFrame::MoveToHex(int tx, int ty) { MoveOrAiOrder(tx, ty, true); }
+
+void CommandFrame::MoveOrAiOrder(int tx, int ty, bool route)
 {
     const bool alt = AltHeld();
     if (!HasControl()) {
@@ -300,21 +304,10 @@ void CommandFrame::MoveToAdjacentHex(int tx, int ty)
     }
     if (alt)
         IssueAiOrderToHex(tx, ty);
+    else if (route)
+        MoveAlongRoute(tx, ty);
     else
         MoveSelectedUnits(tx, ty);
-}
-
-void CommandFrame::MoveToHex(int tx, int ty)
-{
-    const bool alt = AltHeld();
-    if (!HasControl()) {
-        ShowStatusError("Cannot move units while under Remote Control");
-        return;
-    }
-    if (alt)
-        IssueAiOrderToHex(tx, ty);
-    else
-        MoveAlongRoute(tx, ty);
 }
 
 bool CommandFrame::MoveSelectedUnits(int tx, int ty)

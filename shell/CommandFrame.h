@@ -80,6 +80,8 @@ protected:
     // check. False (with the refusal shown) when the units are not the player's.
     bool TakeSelection(int& x, int& y, int* positions, int& n);
     static bool AltHeld();
+    // With Alt held an A/I order, else a step or a route move.
+    void MoveOrAiOrder(int tx, int ty, bool route);
     // Marks an air unit as flown (and used up when it flies once only).
     static void MarkFlown(Unit& airUnit);
 };

@@ -75,57 +75,58 @@ void MainFrame::OnMapSelectUnits()
     HexInfo->SelectAllHexInfoUnits(true);
 }
 
+// What both map orders look at first; false (with the refusal shown) without control.
+bool MainFrame::ReadMapOrder(MapOrder& order)
+{
+    const HexCoord hot = Map->HotSpot();
+    const HexCoord target = Map->LastClickedHex();
+    order.tx = target.column;
+    order.ty = target.row;
+    if (!Game->map.IsOnMap(order.tx, order.ty)) return false;
+    const int holder = Game->HexHolder(hot.column, hot.row);
+    order.enemy = Game->HexUnitsVisible(order.tx, order.ty) && Game->HexHolder(order.tx, order.ty) == OtherSide(holder);
+    order.adjacent = DirectionTo(hot.column, hot.row, order.tx, order.ty).IsValidDirection();
+    if (!HasControl()) {
+        ShowStatusError("Invalid command while under Remote Control");
+        return false;
+    }
+    return true;
+}
+
 void MainFrame::OnMapOrder()
 {
     RefreshStatus();
-    const HexCoord hot = Map->HotSpot();
-    const HexCoord target = Map->LastClickedHex();
-    if (!Game->map.IsOnMap(target.column, target.row)) return;
-    const int holder = Game->HexHolder(hot.column, hot.row);
-    const int targetHolder = Game->HexHolder(target.column, target.row);
-    const bool adjacent = DirectionTo(hot.column, hot.row, target.column, target.row).IsValidDirection();
     const ArtilleryRecord* artillery = ArtilleryDialog ? ArtilleryDialog->GetSelectedArtillery() : nullptr;
-    if (!HasControl()) {
-        ShowStatusError("Invalid command while under Remote Control");
-        return;
-    }
+    MapOrder order;
+    if (!ReadMapOrder(order)) return;
     if (artillery != nullptr) {
         const ArtilleryRecord record = *artillery;
-        FireFromArtilleryDialog(record.id, record.x, record.y, target.column, target.row);
+        FireFromArtilleryDialog(record.id, record.x, record.y, order.tx, order.ty);
     } else if (!IsMoveMode()) {
         FireFromHotSpot();
     } else if (Game->turnState.phase == AssaultPhase) {
-        BeginAssaultAt(target.column, target.row);
-    } else if (Game->HexUnitsVisible(target.column, target.row) && targetHolder == OtherSide(holder) && adjacent) {
+        BeginAssaultAt(order.tx, order.ty);
+    } else if (order.enemy && order.adjacent) {
         AssaultAdjacentHex();
     } else {
-        MoveToHex(target.column, target.row);
+        MoveToHex(order.tx, order.ty);
     }
 }
 
 void MainFrame::OnMapOrderSelected()
 {
-    const HexCoord hot = Map->HotSpot();
-    const HexCoord target = Map->LastClickedHex();
-    if (!Game->map.IsOnMap(target.column, target.row)) return;
-    const int holder = Game->HexHolder(hot.column, hot.row);
-    const int targetHolder = Game->HexHolder(target.column, target.row);
-    const bool adjacent = DirectionTo(hot.column, hot.row, target.column, target.row).IsValidDirection();
-    if (!HasControl()) {
-        ShowStatusError("Invalid command while under Remote Control");
-        return;
-    }
+    MapOrder order;
+    if (!ReadMapOrder(order)) return;
     if (HexInfo->UnitList().GetSelCount() <= 0) {
-        PlaceHotSpot(target.column, target.row);
+        PlaceHotSpot(order.tx, order.ty);
         return;
     }
     if (!IsMoveMode()) {
         FireFromHotSpot();
         return;
     }
-    const bool enemy = Game->HexUnitsVisible(target.column, target.row) && targetHolder == OtherSide(holder);
-    if ((enemy || Game->TestHexFlag(target.column, target.row, HexFireMarked)) && adjacent)
+    if ((order.enemy || Game->TestHexFlag(order.tx, order.ty, HexFireMarked)) && order.adjacent)
         AssaultAdjacentHex();
     else
-        MoveToHex(target.column, target.row);
+        MoveToHex(order.tx, order.ty);
 }

@@ -18,11 +18,19 @@ public:
     void ShowUsersManual();
     void ShowCampaignNotes();
 
-    // The map's hot-spot and select-units callbacks.
+    // The map's callbacks: hot spot, select units, and the two orders.
     void RefreshAfterHotSpotChange();
     void OnMapSelectUnits();
     void OnMapOrder();
     void OnMapOrderSelected();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    struct MapOrder {
+        int tx = -1, ty = -1;
+        bool enemy = false;     // units the hot spot's side sees, of the other side
+        bool adjacent = false;  // next to the hot spot
+    };
+    bool ReadMapOrder(MapOrder& order);
 };
