@@ -6,14 +6,17 @@
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/core/BitmapResources.h"
+#include "platform/core/Files.h"
 #include "platform/core/Frame.h"
 #include "shell/GameStatusBar.h"
 #include "mapview/HexInfoWnd.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/PhaseDialog.h"
+#include "shell/PresentationDialogs.h"
 #include "shell/SoundWnd.h"
 #include "shell/ToolBarStrings.h"
+#include "shell/VideoDialog.h"
 
 BEGIN_MESSAGE_MAP(CoreFrame, BaseFrame)
     ON_WM_CREATE(OnCoreFrameCreate)
@@ -149,6 +152,8 @@ CoreFrame::~CoreFrame()
     StatusBar.reset();
     MapOps.reset();
     PhaseBox.reset();
+    if (Backdrop && Backdrop->IsCreated()) Backdrop->DestroyWindow();
+    Backdrop.reset();
     Game.reset();
     Sounds.reset();
     SoundPlayer.reset();
@@ -392,14 +397,34 @@ void CoreFrame::SetTurnMenuLabels()
     DrawMenuBar();
 }
 
-// The presentation windows come with their own issue; until then the
-// introduction and the nuclear video show nothing.
-void CoreFrame::PlayIntroduction() {}
+void CoreFrame::PlayIntroduction()
+{
+    Backdrop = std::make_unique<BackdropDialog>();
+    Backdrop->Create(nullptr);
+    String path;
+    JoinFolderPath(path, VideosFolder.Text(), "intro.avi");
+    VideoDialog("VideoDialog", Backdrop.get(), path.Text()).DoModal();
+    PictureDialog("BlankDialog", Backdrop.get(), SoundEffects ? "Media/cover.wav" : nullptr, "cover.bmp", 2000).DoModal();
+    BringWindowToTop();
+    Backdrop->PostMessage(WM_CLOSE);
+}
 
 void CoreFrame::PlayNuclearVideo()
 {
     StopBackground();
     MessageBox("Nuclear Scenario Termination Option invoked", "Nuclear War", MB_OK);
+    if (Backdrop) {
+        Backdrop->DestroyWindow();
+        Backdrop.reset();
+    }
+    Backdrop = std::make_unique<BackdropDialog>();
+    Backdrop->Create(nullptr);
+    String path;
+    JoinFolderPath(path, "Media", "nuclear.avi");
+    if (!FileExists(path.Text())) JoinFolderPath(path, VideosFolder.Text(), "nuclear.avi");
+    VideoDialog("VideoDialog", Backdrop.get(), path.Text()).DoModal();
+    BringWindowToTop();
+    Backdrop->PostMessage(WM_CLOSE);
 }
 
 // ---- Frame operations ----

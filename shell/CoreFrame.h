@@ -17,6 +17,7 @@
 #include "shell/BaseFrame.h"
 #include "shell/SoundSet.h"
 
+class BackdropDialog;
 class GameState;
 class GameStatusBar;
 class HexInfoWnd;
@@ -170,7 +171,7 @@ public:
     void ShowRangeOfSelectedUnit(bool headquartersOnly);
 
     // ---- Members ----
-    Window* Backdrop = nullptr;
+    std::unique_ptr<BackdropDialog> Backdrop;
     std::unique_ptr<SoundSet> Sounds;
     int BackgroundSoundId = 0;
     std::unique_ptr<PhaseDialog> PhaseBox;

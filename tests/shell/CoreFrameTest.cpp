@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "mapview/HexInfoWnd.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
+#include "shell/PresentationDialogs.h"
 #include "shell/SoundWnd.h"
 #include "FrameFixture.h"
 
@@ -199,6 +201,22 @@ TEST_F(CoreFrameTest, FireWithSoundOffIn2DWaitsTheActionDelay)
     EXPECT_EQ(f.SoundPlayer->StreamCount(), 0);
 }
 
+TEST_F(CoreFrameTest, TheNuclearVideoPlaysAfterItsMessageOnAFreshBackdrop)
+{
+    MainFrame& f = MakeFrame();
+    f.PlayRandomBackground();
+    hb().ExpectMessageBox("Nuclear War", IDOK);
+    hb().ExpectDialog("VideoDialog", [](Dialog&) {});
+    f.PlayNuclearVideo();
+    EXPECT_EQ(f.BackgroundSoundId, 0);
+    ASSERT_EQ(hb().messageBoxes.size(), 1u);
+    EXPECT_EQ(hb().messageBoxes[0].text, "Nuclear Scenario Termination Option invoked");
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    ASSERT_NE(f.Backdrop, nullptr);
+    app->PumpUntilIdle();
+    EXPECT_FALSE(f.Backdrop->IsWindowVisible());
+}
+
 TEST_F(CoreFrameTest, AnInactiveApplicationPausesTheEdgeScrolling)
 {
     MainFrame& f = MakeFrame();
@@ -355,6 +373,42 @@ TEST_F(CoreFrameTest, TheStartedBattleShowsItsTitleStatusAndStartHex)
     EXPECT_EQ(f.HexInfo->ShownHex(), f.Map->HotSpot());
     EXPECT_FALSE(f.Game->HexHasUnits(start.x, start.y));
     EXPECT_TRUE(f.ModifiedFlag);
+}
+
+TEST_F(CoreFrameTest, AClickMovesTheHotSpotIntoTheAreaAndADoubleClickSelectsItsUnits)
+{
+    MainFrame& f = MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    f.Map->ScrollTo(0, 0);
+    // The first hex from the top-left corner with a stack of two or more.
+    HexCoord hex{-1, -1};
+    int units = 0;
+    for (int x = 0; x < f.Game->map.columns && hex.column < 0; ++x) {
+        for (int y = 0; y < f.Game->map.rows && hex.column < 0; ++y) {
+            int n = 0;
+            for (const UnitNode* u = f.Game->FirstUnitInHex(x, y); u != nullptr; u = u->next) ++n;
+            if (n >= 2 && f.Map->HexCenterX(x, y) < f.Map->GetClientSize().cx &&
+                f.Map->HexCenterY(x, y) < f.Map->GetClientSize().cy) {
+                hex = {x, y};
+                units = n;
+            }
+        }
+    }
+    ASSERT_GE(hex.column, 0);
+    const Point centre(f.Map->HexCenterX(hex.column, hex.row), f.Map->HexCenterY(hex.column, hex.row));
+    hb().Click(*f.Map, centre);
+    app->PumpUntilIdle();
+    EXPECT_EQ(f.Map->HotSpot(), hex);
+    EXPECT_EQ(f.HexInfo->ShownHex(), hex);
+    EXPECT_EQ(f.HexInfo->UnitList().GetCount(), units);
+    EXPECT_EQ(f.HexInfo->UnitList().GetSelCount(), 0);
+    char coordinates[32];
+    std::snprintf(coordinates, sizeof coordinates, "(%d, %d)", hex.column, hex.row);
+    EXPECT_EQ(f.StatusBar->GetPaneText(2), String(coordinates));
+
+    hb().DoubleClick(*f.Map, centre);
+    app->PumpUntilIdle();
+    EXPECT_EQ(f.HexInfo->UnitList().GetSelCount(), units);
 }
 
 TEST_F(CoreFrameTest, AMissingScenarioSaysSo)

@@ -69,6 +69,17 @@ TEST(DayBarTest, ANightTurnPastMidnightHasTwoFrames)
     EXPECT_EQ(Columns(s.bar, 1).substr(74, 4), "FFFF");
 }
 
+TEST(DayBarTest, ATurnAtMidnightStartsOnePixelIn)
+{
+    DayBarScene s;
+    s.Paint(0, 2, 6, 18, 0);
+    const std::string row = Columns(s.bar, 8);
+    // 0 h to 2 h is 0..6; the frame starts at x 1 so that its left edge shows.
+    EXPECT_EQ(row.find('F'), 0u) << row;
+    EXPECT_EQ(Columns(s.bar, 1).substr(0, 8).find('F'), 0u);
+    EXPECT_EQ(row.substr(9).find('F'), std::string::npos) << row;
+}
+
 using GameStatusBarTest = FrameTest;
 
 TEST_F(GameStatusBarTest, PanesAndTheControlIndicator)

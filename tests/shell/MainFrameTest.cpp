@@ -4,10 +4,12 @@
 
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Resources.h"
 #include "shell/GameApp.h"
 #include "mapview/HexInfoWnd.h"
 #include "shell/MainFrame.h"
+#include "shell/PresentationDialogs.h"
 #include "shell/MainMenuData.h"
 #include "FrameFixture.h"
 
@@ -42,7 +44,16 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
 {
     GameApp game;
     game.SetCommandLine("-eo my battle.bte");
+    // The introduction plays before the window shows: the clip, then the cover
+    // picture (silent, so it stays its display time).
+    Profile("Tessaly Softlab", "Tarvel51").WriteInt("Options", "sound", 0);
+    hb().ExpectDialog("VideoDialog", [](Dialog&) {});
+    hb().ExpectDialog("BlankDialog", [](Dialog&) {});
     ASSERT_TRUE(game.InitInstance());
+    EXPECT_EQ(hb().modalDialogs.size(), 2u);
+    ASSERT_NE(game.Frame()->Backdrop, nullptr);
+    game.PumpUntilIdle();
+    EXPECT_FALSE(game.Frame()->Backdrop->IsWindowVisible());
     MainFrame* frame = game.Frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(game.GetMainWindow(), frame);

@@ -154,6 +154,29 @@ TEST_F(ReportsTest, CommandReportLinesGoToTheirHex)
     EXPECT_EQ(f.HexInfo->ShownHex(), (HexCoord{12, 7}));
 }
 
+TEST_F(ReportsTest, ThePhaseBoxOpensWhereItWasLastClosed)
+{
+    MainFrame& f = MakeFrame();
+    f.MoveWindow(Rect(0, 0, 1000, 800));
+    ASSERT_TRUE(StartDemoBattle());
+    Rect first;
+    hb().ExpectDialog("PhaseDialog", [&](Dialog& d) {
+        first = d.GetWindowRect();
+        d.MoveWindow(Rect(Point(40, 30), first.GetSize()));
+        d.UserPress(IDOK);
+    });
+    f.ShowLastCommandReport();
+    // The first showing had its centre at three quarters of the frame.
+    EXPECT_EQ(Point((first.left + first.right) / 2, (first.top + first.bottom) / 2), Point(750, 600));
+    Rect second;
+    hb().ExpectDialog("PhaseDialog", [&](Dialog& d) {
+        second = d.GetWindowRect();
+        d.UserPress(IDOK);
+    });
+    f.ShowLastCommandReport();
+    EXPECT_EQ(second.TopLeft(), Point(40, 30));
+}
+
 TEST_F(ReportsTest, HiddenReportsAndANewReportOverAnOpenOne)
 {
     MainFrame& f = MakeFrame();

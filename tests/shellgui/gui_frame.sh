@@ -72,18 +72,22 @@ start() { # log name
 # The phase box's OK button: 244, 110, 50 x 14 dialog units.
 press_ok() { # box window id
   set -- $(geometry "$1")
-  timeout 5 xdotool mousemove $(($1 + 403)) $(($2 + 190))
+  # OK sits at the bottom right; its place scales with the dialog font's units.
+  timeout 5 xdotool mousemove $(($1 + $3 * 403 / 450)) $(($2 + $4 * 190 / 214))
   sleep 0.5
   timeout 5 xdotool click 1
 }
-# Where the map window's client area starts: the headless map's top-left
-# corner, searched in a part of the screenshot.
-map_origin() { # screenshot region-x region-y region-w region-h -> "x y"
-  crop "$1" "$2" "$3" "$4" "$5" "$out/frame_region.png"
+# Where the map window's client area starts: the top-left corner of the
+# headless map at scroll position (0, 0) with the hot spot on (c, r), searched
+# in a part of the screenshot.
+map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
+  "$expect" map 800 600 0 0 "$2" "$3" "$out/frame_map_corner.bmp" || return 1
+  crop "$out/frame_map_corner.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
+  crop "$1" "$4" "$5" "$6" "$7" "$out/frame_region.png"
   r=$(timeout 120 compare -metric AE -subimage-search "$out/frame_region.png" "$out/frame_corner_patch.png" null: 2>&1 |
       head -n 1)
   case "$r" in
-    "0 @ "*) echo "$r" | sed 's/.*@ //; s/,/ /' | awk -v a="$2" -v b="$3" '{print $1 + a, $2 + b}';;
+    "0 @ "*) echo "$r" | sed 's/.*@ //; s/,/ /' | awk -v a="$4" -v b="$5" '{print $1 + a, $2 + b}';;
     *) return 1;;
   esac
 }
@@ -94,8 +98,32 @@ to_corner() { # scrolls the map to its top-left corner
   sleep 1
 }
 
-# 1. The battle shows, with the Axis command report in the phase box.
+# 1. The introduction's clip and then the cover picture play on the black
+# backdrop; then the battle shows, with the Axis command report in the phase box.
+set -- $(timeout 10 identify -format "%w %h" cover.bmp)
+cover_x=$(((1280 - $1) / 2))
+cover_y=$(((1024 - $2) / 2))
 start frame_run1.log
+clip=""
+cover=""
+i=0
+while [ $i -lt 80 ] && [ -z "$cover" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended during the introduction"
+  timeout 20 import -window root "$out/frame_intro.png" 2>/dev/null || continue
+  crop "$out/frame_intro.png" $cover_x $cover_y "$1" "$2" "$out/frame_intro_centre.png"
+  if [ "$(differ "$out/frame_intro_centre.png" cover.bmp)" = "0" ]; then
+    cover=yes
+    mv "$out/frame_intro.png" "$out/frame_intro_cover.png"
+  elif [ -z "$clip" ] && timeout 10 convert "$out/frame_intro.png" -crop 8x8+0+0 +repage -format "%[fx:maxima.r+maxima.g+maxima.b]" info: | grep -q "^0" &&
+       ! timeout 10 convert "$out/frame_intro.png" -crop 64x64+608+480 +repage -format "%[fx:maxima.r+maxima.g+maxima.b]" info: | grep -q "^0$"; then
+    clip=yes
+    mv "$out/frame_intro.png" "$out/frame_intro_clip.png"
+  fi
+  i=$((i + 1))
+done
+[ -n "$clip" ] || fail "no introduction clip on a black backdrop"
+[ -n "$cover" ] || fail "no cover picture after the clip"
+echo "the introduction's clip and the cover picture played"
 box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 2
@@ -122,9 +150,7 @@ gone "$box" || fail "the phase box stays after OK"
 # headless map's top-left corner (its margin and first hexes) marks it.
 to_corner
 shot frame_corner_start.png
-"$expect" map 800 600 0 0 16 13 "$out/frame_map_start.bmp" || fail "frame_expect map"
-crop "$out/frame_map_start.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
-set -- $(map_origin "$out/frame_corner_start.png" 120 20 200 200) || fail "no map beside the hex information area"
+set -- $(map_origin "$out/frame_corner_start.png" 16 13 120 20 200 200) || fail "no map beside the hex information area"
 map_left=$1
 map_top=$2
 start_top=$map_top
@@ -155,10 +181,8 @@ set -- $(geometry "$frame")
 [ "$3" -eq 900 ] && [ "$4" -eq 700 ] || fail "the window is $3x$4 after the resize"
 to_corner
 shot frame_900x700.png
-"$expect" map 800 600 0 0 3 3 "$out/frame_map_0.bmp" || fail "frame_expect map"
-crop "$out/frame_map_0.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
 # The tool bar may wrap to a second row at this width: the map starts lower.
-set -- $(map_origin "$out/frame_900x700.png" 120 20 200 200) || fail "no map after the resize"
+set -- $(map_origin "$out/frame_900x700.png" 3 3 120 20 200 200) || fail "no map after the resize"
 map_left=$1
 map_top=$2
 echo "resized: map window at $map_left,$map_top"
@@ -169,7 +193,9 @@ echo "resized: map window at $map_left,$map_top"
 timeout 5 xdotool key --window "$frame" Right
 sleep 1
 shot frame_scrolled.png
-"$expect" map 800 600 1 0 3 3 "$out/frame_map_1.bmp" || fail "frame_expect map"
+for column in 0 1; do
+  "$expect" map 800 600 $column 0 3 3 "$out/frame_map_$column.bmp" || fail "frame_expect map"
+done
 for step in "0 frame_900x700" "1 frame_scrolled"; do
   set -- $step
   crop "$out/$2.png" $map_left "$map_top" 600 400 "$out/frame_map_shown_$1.png"
@@ -220,9 +246,7 @@ press_ok "$box"
 gone "$box" || fail "the phase box stays after OK"
 to_corner
 shot frame_info_top.png
-"$expect" map 800 600 0 0 16 13 "$out/frame_map_top.bmp" || fail "frame_expect map"
-crop "$out/frame_map_top.bmp" 0 0 48 36 "$out/frame_corner_patch.png"
-set -- $(map_origin "$out/frame_info_top.png" 0 120 120 160) || fail "no map below the hex information area"
+set -- $(map_origin "$out/frame_info_top.png" 16 13 0 120 120 160) || fail "no map below the hex information area"
 echo "with the area along the top the map is at $1,$2"
 [ "$1" -eq 0 ] && [ "$2" -eq $((start_top + 125)) ] || fail "the map is at $1,$2, not 125 below the tool bar ($start_top)"
 echo "PASS: the demo battle in its window; screenshots in $out"
