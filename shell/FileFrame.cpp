@@ -10,7 +10,6 @@
 #include "model/HexMap.h"
 #include "model/Sides.h"
 #include "platform/core/Application.h"
-#include "shell/BattleCalls.h"
 #include "shell/ChooseDialogs.h"
 #include "shell/FileDialogs.h"
 #include "shell/FileSelDialog.h"
@@ -198,7 +197,7 @@ bool FileFrame::StartScenario(const char* path)
     {
         WaitCursor wait;
         Game->scenarioFolder = FolderOfPath(String(path));
-        result = battle::StartNewGame(*Game, stream, control, fog, report, rules);
+        result = Game->StartAiForNewGame(stream, control, fog, report, rules);
     }
     if (!result) {
         MessageBox("Error reading scenario file", "File Read Error", MB_ICONEXCLAMATION);
@@ -214,8 +213,8 @@ bool FileFrame::StartScenario(const char* path)
         const std::string text = std::string("Ready for ") + SideName(toMove) + " player";
         MessageBox(text.c_str(), "Hot-Seat Play", MB_OK);
         SetLocalSide(toMove);
-        battle::SetFogOfWar(*Game, toMove, false);
-        battle::SetFogOfWar(*Game, 1 - toMove, true);
+        Game->SetFogOfWar(toMove, false);
+        Game->SetFogOfWar(1 - toMove, true);
     }
     stream.close();
     if (OwnsGameState()) {
@@ -233,7 +232,7 @@ bool FileFrame::StartScenario(const char* path)
 void FileFrame::DropBattle()
 {
     Game->ResetScenario();
-    for (int side = 0; side < 2; ++side) battle::ClearAiControl(*Game, side);
+    Game->ResetAiControl();
     Game->SetOptionalRules(LoadOptionalRulesSetting());
     SetDocumentPath("");
     ModifiedFlag = false;
@@ -281,12 +280,12 @@ bool FileFrame::ReadBattleByMode(std::istream& stream)
         } else if (IsNetworkMode(mode)) {
             result = ReadNetworkBattleFile(stream);
         } else {
-            result = battle::Read(*Game, stream);
+            result = Game->ReadGameState(stream, true);
         }
     }
     if (!result) return false;
     // The two sides are never both the computer's after a load.
-    if (!TestMode && battle::IsComputerSide(*Game, 0)) battle::ClearAiControl(*Game, 1);
+    if (!TestMode && Game->aiControl[0] != 0) Game->ClearAiControl(1);
     if (OwnsGameState() && !IsFileMode(mode)) StateSyncRecord();
     if (!IsFileMode(mode)) RefreshAfterTurnChange();
     return result;
@@ -298,7 +297,7 @@ bool FileFrame::WriteBattleByMode(std::ostream& stream)
     const int mode = GetPlayMode();
     if (IsFileMode(mode)) return WritePbemFile(stream);
     if (IsNetworkMode(mode)) return WriteNetworkBattleFile(stream);
-    return battle::Write(*Game, stream);
+    return Game->WriteGameState(stream);
 }
 
 // ---- Frame operations ----

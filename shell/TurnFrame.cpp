@@ -5,7 +5,6 @@
 #include "mapview/MapView.h"
 #include "model/DataFilePath.h"
 #include "model/Random.h"
-#include "shell/BattleCalls.h"
 #include "shell/MenuIds.h"
 #include "shell/PresentationDialogs.h"
 #include "shell/SoundSet.h"
@@ -43,7 +42,7 @@ void TurnFrame::OnTurnNext()
         return;
     }
     const int side = Game->turnState.sideToMove;
-    if (battle::IsComputerSide(*Game, side) || AutoDefensiveFireInPbem()) {
+    if (Game->aiControl[side] != 0 || AutoDefensiveFireInPbem()) {
         RunAiSteps();
         return;
     }
@@ -85,7 +84,7 @@ bool TurnFrame::AdvancePhase(bool local)
 void TurnFrame::BeforePhaseAdvance()
 {
     const int side = Game->turnState.sideToMove;
-    if (AutoSave && !battle::IsComputerSide(*Game, side) && GetPlayMode() != 2 && !IsReplaying() &&
+    if (AutoSave && Game->aiControl[side] == 0 && GetPlayMode() != 2 && !IsReplaying() &&
         !IsFileSaveDisabled()) {
         SaveDocument();
     }
@@ -108,7 +107,7 @@ bool TurnFrame::StartNewPhase()
     String report;
     {
         WaitCursor wait;
-        report = battle::StartPhase(*Game, hexes, reinforced, released, supplied, restored, airList, withdrawn);
+        report = Game->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, airList, withdrawn);
     }
     ClearMoveUndo();
     if (Map->GetGroundCondition() != Game->conditions) {
@@ -126,7 +125,7 @@ bool TurnFrame::StartNewPhase()
     NotifyIntListL(withdrawn);
     NotifyConditions();
     SendCommandReport(report.Text());
-    if (AutoDefensiveFireInPbem() && !battle::IsComputerSide(*Game, Game->turnState.sideToMove)) OnActivateAi();
+    if (AutoDefensiveFireInPbem() && Game->aiControl[Game->turnState.sideToMove] == 0) OnActivateAi();
     return AfterPhaseReports(report.Text());
 }
 
@@ -165,7 +164,7 @@ void TurnFrame::HandleStrategyDecisions()
         }
         return 0;
     };
-    if (battle::IsComputerSide(*Game, Game->turnState.sideToMove)) {
+    if (Game->aiControl[Game->turnState.sideToMove] != 0) {
         while (StrategyList::Node* strategy = Game->DueStrategyDecision()) {
             const int index = indexOf(strategy);
             const Operation* chosen = nullptr;
@@ -207,8 +206,8 @@ void TurnFrame::HandleStrategyDecisions()
 bool TurnFrame::EndScenario()
 {
     CompletedFlag = true;
-    battle::ClearAiControl(*Game, 0);
-    battle::ClearAiControl(*Game, 1);
+    Game->ClearAiControl(0);
+    Game->ClearAiControl(1);
     Map->RedrawAll();
     RedrawHotSpot();
     if (Game->NuclearTerminationCheck()) {
