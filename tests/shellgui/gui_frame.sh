@@ -77,6 +77,16 @@ press_ok() { # box window id
   sleep 0.5
   timeout 5 xdotool click 1
 }
+# The A/I Selection dialog of a new battle: both sides by hand. OK: 22, 128,
+# 50 x 14 of 250 x 150 dialog units.
+answer_sides() {
+  sides=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog"
+  set -- $(geometry "$sides")
+  timeout 5 xdotool mousemove $(($1 + $3 * 47 / 250)) $(($2 + $4 * 135 / 150))
+  sleep 0.5
+  timeout 5 xdotool click 1
+  gone "$sides" || fail "the A/I Selection dialog stays after OK"
+}
 # Where the map window's client area starts: the top-left corner of the
 # headless map at scroll position (0, 0) with the hot spot on (c, r), searched
 # in a part of the screenshot.
@@ -124,6 +134,7 @@ done
 [ -n "$clip" ] || fail "no introduction clip on a black backdrop"
 [ -n "$cover" ] || fail "no cover picture after the clip"
 echo "the introduction's clip and the cover picture played"
+answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 2
@@ -240,6 +251,7 @@ echo "File/Exit wrote every Options key"
 # 8. Started again with "info" = 2: the hex information area lies along the top, 125 high.
 sed -i 's/^info=.*/info=2/' "$profile"
 start frame_run2.log
+answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box at the second start"
 frame=$(wait_window "$title") || fail "no main window at the second start"
 press_ok "$box"
