@@ -353,26 +353,27 @@ void FileFrame::OnFileOpen()
     }
 }
 
-void FileFrame::OnFileSave()
+bool FileFrame::SaveRefused()
 {
     if (GetPlayMode() == 2) {
         ShowStatusError("Modem host is responsible for saving battle file");
-    } else if (IsFileSaveDisabled()) {
-        ShowStatusError("File Save has been disabled in this game");
-    } else {
-        SaveDocument();
+        return true;
     }
+    if (IsFileSaveDisabled()) {
+        ShowStatusError("File Save has been disabled in this game");
+        return true;
+    }
+    return false;
+}
+
+void FileFrame::OnFileSave()
+{
+    if (!SaveRefused()) SaveDocument();
 }
 
 void FileFrame::OnFileSaveAs()
 {
-    if (GetPlayMode() == 2) {
-        ShowStatusError("Modem host is responsible for saving battle file");
-    } else if (IsFileSaveDisabled()) {
-        ShowStatusError("File Save has been disabled in this game");
-    } else {
-        SaveDocumentAs();
-    }
+    if (!SaveRefused()) SaveDocumentAs();
 }
 
 void FileFrame::OnFileSelection()

@@ -61,5 +61,7 @@ private:
     void OpenStartFile(bool clearPathFirst);
     // The frame without a battle: as at a start with no file.
     void DropBattle();
+    // In the caller's mode, or with saving disabled: the status error, true.
+    bool SaveRefused();
     bool sessionKeySeen = false;
 };

@@ -49,6 +49,8 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
     Profile("Tessaly Softlab", "Tarvel51").WriteInt("Options", "sound", 0);
     hb().ExpectDialog("VideoDialog", [](Dialog&) {});
     hb().ExpectDialog("BlankDialog", [](Dialog&) {});
+    // The first paint opens the battle file named, which is not there.
+    hb().ExpectMessageBox("File Open Error", IDOK);
     ASSERT_TRUE(game.InitInstance());
     EXPECT_EQ(hb().modalDialogs.size(), 2u);
     ASSERT_NE(game.Frame()->Backdrop, nullptr);

@@ -34,35 +34,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; tail -20 "$out/files_run.log" 2>/dev/null; exit 1; }
 
+prefix=files
+. "$(dirname "$0")/gui_lib.sh"
 find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-wait_window() { # name -> window id
-  i=0
-  while [ $i -lt 60 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
-    w=$(find_window "$1")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.5
-    i=$((i + 1))
-  done
-  return 1
-}
-gone() { # window id: waits until it is no longer shown
-  i=0
-  while [ $i -lt 20 ]; do
-    timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-    sleep 0.3
-    i=$((i + 1))
-  done
-  return 1
-}
-geometry() { # window id -> "x y w h"
-  timeout 5 xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
-}
-shot() { timeout 20 import -window root "$out/$1" || fail "screenshot $1"; }
-crop() { # file x y w h out
-  timeout 20 convert "$1" -crop "${4}x${5}+$2+$3" +repage "$6"
-}
 click_at() { # x y
   timeout 5 xdotool mousemove "$1" "$2"
   sleep 0.3
@@ -80,18 +54,6 @@ key_to() { # window keys...
   sleep 0.3
   timeout 5 xdotool key "$@"
 }
-map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
-  "$expect" map 800 600 0 0 "$2" "$3" "$out/files_map_corner.bmp" || return 1
-  crop "$out/files_map_corner.bmp" 0 0 48 36 "$out/files_corner_patch.png"
-  crop "$1" "$4" "$5" "$6" "$7" "$out/files_region.png"
-  r=$(timeout 120 compare -metric AE -subimage-search "$out/files_region.png" "$out/files_corner_patch.png" null: 2>&1 |
-      head -n 1)
-  case "$r" in
-    "0 @ "*) echo "$r" | sed 's/.*@ //; s/,/ /' | awk -v a="$4" -v b="$5" '{print $1 + a, $2 + b}';;
-    *) return 1;;
-  esac
-}
-
 "$program" > "$out/files_run.log" 2>&1 &
 pid=$!
 
