@@ -113,26 +113,16 @@ bool FileFrame::ShowFileSelection()
 
 void FileFrame::OnSessionKeyReceived()
 {
-    if (WaitingForCaller || !sessionKeySeen) {
-        const bool first = !sessionKeySeen;
-        sessionKeySeen = true;
-        WaitingForCaller = false;
-        if (first) {
-            if (StartWithBattleFile) {
-                if (StartFileName.Empty()) {
-                    OnFileOpen();
-                } else {
-                    ReadBattleFile(StartFileName.Text());
-                }
-            } else if (StartFileName.Empty()) {
-                OnFileNew();
-            } else {
-                StartScenario(StartFileName.Text());
-            }
-            return;
-        }
+    if (!WaitingForCaller) {
+        if (StartPlayMode == 1) MessageBox("New encryption key has been received", "Modem Message", MB_OK);
+        return;
     }
-    if (StartPlayMode == 1) MessageBox("New encryption key has been received", "Modem Message", MB_OK);
+    WaitingForCaller = false;
+    if (!StartWithBattleFile && StartFileName.Empty()) {
+        OnFileNew();
+    } else {
+        OpenStartFile(false);
+    }
 }
 
 // ---- New battles ----
@@ -325,31 +315,34 @@ bool FileFrame::FileAfterTurnChange()
 
 // ---- The File menu ----
 
-void FileFrame::OnFileNew()
+bool FileFrame::MayOpenBattle(const char* callerText, const char* remoteText)
 {
     const int mode = GetPlayMode();
     if (WaitingForCaller) {
         ShowStatusError("Waiting for connection from Modem Caller");
     } else if (mode == 2) {
-        ShowStatusError("Modem host is responsible for starting scenario");
+        ShowStatusError(callerText);
     } else if (HasControl() || mode == 3 || mode == 1) {
-        NewDocumentCommand();
+        return true;
     } else {
-        ShowStatusError("Cannot start new scenario while under Remote Control");
+        ShowStatusError(remoteText);
+    }
+    return false;
+}
+
+void FileFrame::OnFileNew()
+{
+    if (MayOpenBattle("Modem host is responsible for starting scenario",
+                      "Cannot start new scenario while under Remote Control")) {
+        NewDocumentCommand();
     }
 }
 
 void FileFrame::OnFileOpen()
 {
-    const int mode = GetPlayMode();
-    if (WaitingForCaller) {
-        ShowStatusError("Waiting for connection from Modem Caller");
-    } else if (mode == 2) {
-        ShowStatusError("Modem host is responsible for reading battle file");
-    } else if (HasControl() || mode == 3 || mode == 1) {
+    if (MayOpenBattle("Modem host is responsible for reading battle file",
+                      "Cannot read battle file while under Remote Control")) {
         OpenDocument();
-    } else {
-        ShowStatusError("Cannot read battle file while under Remote Control");
     }
 }
 

@@ -61,7 +61,9 @@ private:
     void OpenStartFile(bool clearPathFirst);
     // The frame without a battle: as at a start with no file.
     void DropBattle();
+    // File/New and File/Open: false, with the status error, while waiting for
+    // the caller, as the caller, or under the other player's control.
+    bool MayOpenBattle(const char* callerText, const char* remoteText);
     // In the caller's mode, or with saving disabled: the status error, true.
     bool SaveRefused();
-    bool sessionKeySeen = false;
 };

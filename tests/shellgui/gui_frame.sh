@@ -52,6 +52,8 @@ press_ok() { # box window id
 # 50 x 14 of 250 x 150 dialog units.
 answer_sides() {
   sides=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog"
+  # Let it settle where it opens before reading its place.
+  sleep 1
   set -- $(geometry "$sides")
   timeout 5 xdotool mousemove $(($1 + $3 * 47 / 250)) $(($2 + $4 * 135 / 150))
   sleep 0.5
