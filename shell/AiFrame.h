@@ -13,6 +13,11 @@ public:
     AiFrame() = default;
     ~AiFrame() override = default;
 
+    // The computer opponent's entry points: a side set to Automatic waits.
+    void StartAiIfControlled() {}
+    void RunAiSteps() {}
+    void OnActivateAi() {}
+    void OnActivateAiMovement() {}
     // Each returns true when the event happened and was shown. Positions are 1-based.
     bool CheckReactionFire(int x, int y, bool flag);
     bool CheckAntiAircraftFire(Unit& airUnit, int x, int y);

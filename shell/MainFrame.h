@@ -17,6 +17,7 @@ public:
     void ShowGeneralHelp();
     void ShowUsersManual();
     void ShowCampaignNotes();
+    void ShowParameterData();
 
     // The map's callbacks: hot spot, select units, and the two orders.
     void RefreshAfterHotSpotChange();
