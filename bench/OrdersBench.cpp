@@ -62,7 +62,7 @@ struct Scene {
         const Direction down(Direction::Down);
         for (int x = 0; x < game.map.columns; ++x) {
             for (int y = 0; y < game.map.rows; ++y) {
-                if (!game.FirstUnitInHex(x, y) || !game.HeldBySideToMove(x, y) || !game.map.RoadThrough(x, y, down))
+                if (!game.FirstUnitInHex(x, y) || game.HexHolder(x, y) != game.turnState.sideToMove || !game.map.RoadThrough(x, y, down))
                     continue;
                 const int n = game.UnitCountInHex(x, y);
                 std::vector<int> positions(static_cast<std::size_t>(n));

@@ -41,6 +41,7 @@ protected:
         frame = std::move(made);
         EXPECT_TRUE(f.Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr));
         app->SetMainWindow(&f);
+        hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
         hb().ExpectDialog("PhaseDialog", [](Dialog& d) { d.UserPress(IDOK); });
         EXPECT_TRUE(f.StartScenario(TARVEL_TEST_DATA "/scn/orders.scn"));
         f.RecordNotifications(true);

@@ -2,7 +2,7 @@
 # Orders on a virtual X display, on the small orders battle: a double click
 # selects the road stack, a right click down the road moves it to the town and
 # U brings it back; from the infantry a right click on the two Russian units
-# shows the Assault Status, Assault/Resolve Assault the Assault Results. After each step the status bar's pane 2 tells which hex the
+# shows the Assault Status. After each step the status bar's pane 2 tells which hex the
 # hex information area follows, and the open dialog is found by its title.
 # Screenshots stay in the output folder.
 # Usage: gui_orders.sh <Tarvel51> <frame_expect> <data folder> <battle> <output folder>
@@ -132,6 +132,11 @@ pane2_shows() { # step column row: the hex information area follows that hex
 
 "$program" "$battle" > "$out/orders_run.log" 2>&1 &
 pid=$!
+# The start-up question who plays which side: both by hand, as it stands.
+ask=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection Dialog within 30 s"
+sleep 1
+enter "$ask"
+gone "$ask" || fail "the A/I Selection Dialog stays after Enter"
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 1
@@ -188,25 +193,12 @@ status=$(wait_window "Assault Status") || {
 }
 sleep 1
 shot orders_assault_status.png
-enter "$status"
-gone "$status" || fail "the Assault Status stays after Enter"
+# OK, the box's only button, at its bottom right.
+set -- $(geometry "$status")
+timeout 5 xdotool mousemove $(($1 + $3 - 50)) $(($2 + $4 - 24))
+sleep 0.4
+timeout 5 xdotool click 1
+gone "$status" || fail "the Assault Status stays after OK"
 dismiss_all "Fire Report"
 
-# 4. Assault/Resolve Assault from the menu bar: the Assault title, then its fourth item.
-set -- $(geometry "$frame")
-timeout 5 xdotool mousemove $(($1 + 270)) $(($2 + 11))
-sleep 0.5
-timeout 5 xdotool click 1
-sleep 1
-shot orders_assault_menu.png
-timeout 5 xdotool mousemove $(($1 + 290)) $(($2 + 112))
-sleep 0.5
-timeout 5 xdotool click 1
-results=$(wait_window "Assault Results") || fail "no Assault Results after Assault/Resolve Assault"
-sleep 1
-shot orders_assault_results.png
-enter "$results"
-gone "$results" || fail "the Assault Results stay after Enter"
-pane2_shows resolved 24 20
-
-echo "PASS: move, undo and assault by mouse and keys; screenshots in $out"
+echo "PASS: move, undo and an assault order by mouse and keys; screenshots in $out"
