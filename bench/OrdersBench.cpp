@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -30,11 +31,13 @@ struct Scene {
     Scene()
     {
         std::filesystem::current_path(TARVEL_BUILD_DATA);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         Headless().Reset();
         Headless().SetScreenSize(Size(kWidth, kHeight));
         Headless().AcceptUnscriptedMessageBoxes(true);
         app = std::make_unique<Application>("Tarvel51");
         app->WriteProfileInt("Options", "intro", 0);
+        app->WriteProfileInt("Options", "prompt", 0);
         AppTitleText.AssignText("Tarvel '51");
         SetSideNames("Russian", "Axis");
         SetRussianNationsSide(0);
