@@ -103,7 +103,8 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
     EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
     frame.UpdateMenu();
-    const std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    for (unsigned id = 1201; id <= 1212; ++id) live.insert(id);  // the Mode menu
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }
