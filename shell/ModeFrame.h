@@ -208,6 +208,7 @@ private:
     bool OnMap(Pair hex) const;
     bool IsHexShownToViewer(Pair hex) const;
     bool ShouldScrollToAction(Pair hex) const;
+    bool ReadStateKeepingBattle(const std::string& text, bool upgrade);
     bool ReadHexStateText(const HexStateFields& f, bool withSpotStates);
     void CloseLogFile();
     bool OpenPbemLog();

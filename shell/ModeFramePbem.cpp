@@ -1,5 +1,7 @@
 // The Mode layer's battle files of play by e-mail and hot-seat play.
 
+#include <iterator>
+
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
@@ -74,7 +76,10 @@ bool ModeFrame::ReadPbemFile(std::istream& in)
 
 bool ModeFrame::LoadPbemState(bool newTurn, bool refreshView)
 {
-    if (!envelope->LoadStagedState([this](std::istream& i) { return Game->ReadGameState(i, true); })) return false;
+    const auto read = [this](std::istream& i) {
+        return ReadStateKeepingBattle(std::string(std::istreambuf_iterator<char>(i), {}), true);
+    };
+    if (!envelope->LoadStagedState(read)) return false;
     if (!newTurn) {
         envelope->Log().OpenLog(true);
         return RefreshAfterTurnChange();

@@ -525,9 +525,7 @@ bool ModeFrame::ApplyState(const SideTextFields& f)
 {
     const int newSide = hostSide ? f.side : 1 - f.side;
     const bool replaying = IsReplaying();
-    std::istringstream in{std::string(f.text)};
-    // A state that does not read leaves the battle as it was.
-    if (!Game->ReadGameState(in, !replaying)) return false;
+    if (!ReadStateKeepingBattle(std::string(f.text), !replaying)) return false;
     localSide = newSide;
     if (replaying) {
         Game->ClearAiControl(0);
@@ -540,6 +538,18 @@ bool ModeFrame::ApplyState(const SideTextFields& f)
     }
     SetModified(true);
     return true;
+}
+
+bool ModeFrame::ReadStateKeepingBattle(const std::string& text, bool upgrade)
+{
+    // A state that does not read leaves the battle as it was.
+    std::ostringstream saved;
+    Game->WriteGameState(saved);
+    std::istringstream in(text);
+    if (Game->ReadGameState(in, upgrade)) return true;
+    std::istringstream back(saved.str());
+    Game->ReadGameState(back, false);
+    return false;
 }
 
 bool ModeFrame::RefreshAfterStateLoad() { return RefreshAfterTurnChange(); }
