@@ -10,6 +10,8 @@
 #include "platform/core/Messages.h"
 #include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
+#include "multiplayer/KeyDialog.h"
+#include "platform/core/Controls.h"
 
 namespace {
 
@@ -239,4 +241,91 @@ TEST_F(ModeFrameTest, DamagedReplaysEndWithAnErrorAndKeepTheBattle)
     RunReplay();
     EXPECT_EQ(game.conditions, 3);
     EXPECT_EQ(game.visibility, 4);
+}
+
+TEST_F(ModeFrameTest, HotSeatHandsOverWithTheReplayOfTheMoves)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    frame->SetModified(false);
+    Command(ID_MODE_HOT_SEAT);
+    ASSERT_EQ(frame->GetPlayMode(), 5);
+    frame->StateSyncRecord();
+    game.conditions = 3;
+    frame->NotifyConditions();
+    // Control passes to the other side: the file hands the battle over.
+    game.turnState.sideToMove = 1;
+    ASSERT_FALSE(frame->HasControl());
+    std::ostringstream file;
+    ASSERT_TRUE(frame->WritePbemFile(file));
+    const std::string written = file.str();
+    EXPECT_EQ(written.rfind("----- PEM Header -----\n1 1\n", 0), 0u);
+
+    game.conditions = 0;
+    hb().ExpectMessageBox("Hot-Seat Play", IDOK);
+    hb().ExpectMessageBox("Replay Message", IDYES);
+    std::istringstream in(written);
+    ASSERT_TRUE(frame->ReadPbemFile(in));
+    EXPECT_EQ(hb().messageBoxes[hb().messageBoxes.size() - 2].text, "Ready for Axis player");
+    EXPECT_EQ(LastBoxText(), "Do you want to see the Russian battle replay?");
+    ASSERT_TRUE(frame->IsReplaying());
+    RunReplay();
+    // The moves were shown, then the sent state became this side's turn.
+    EXPECT_EQ(game.conditions, 3);
+    EXPECT_EQ(frame->LocalSide(), 1);
+    EXPECT_TRUE(frame->HasControl());
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
+    // The new move log starts with the state record of this turn.
+    std::string log;
+    frame->Envelope().Log().Stream().flush();
+    ASSERT_TRUE(frame->Envelope().Log().ReadLogLines(log));
+    EXPECT_EQ(log.rfind("s1\n", 0), 0u);
+}
+
+TEST_F(ModeFrameTest, EmailTurnAsksThePasswordOfTheSideToPlay)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    frame->PbemEncryption = true;
+    ASSERT_TRUE(frame->StartPbemMode());
+    frame->Envelope().SetSideKey(1, "axis");
+    // The local side has no password yet: it is asked for once.
+    hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+        d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("russ");
+        d.UserPress(IDOK);
+    });
+    game.turnState.sideToMove = 1;
+    hb().ExpectMessageBox("PBEM Message", IDOK);
+    std::ostringstream file;
+    ASSERT_TRUE(frame->WritePbemFile(file));
+    EXPECT_EQ(LastBoxText(), "Battle file is ready to be E-Mailed to your opponent");
+    const std::string written = "From: someone\r\n\r\n" + file.str();
+    EXPECT_EQ(written.find("russ"), std::string::npos);
+
+    struct Case {
+        const char* typed;  // null: Cancel
+        bool ok;
+    };
+    for (const Case& c : {Case{"wrong", false}, Case{nullptr, false}, Case{"axis", true}}) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancel");
+        const std::string before = StateText(game);
+        hb().ExpectDialog("Key Dialog", [&](Dialog& d) {
+            if (!c.typed) return d.UserPress(IDCANCEL);
+            d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType(c.typed);
+            d.UserPress(IDOK);
+        });
+        if (c.ok) hb().ExpectMessageBox("Replay Message", IDNO);
+        std::istringstream in(written);
+        EXPECT_EQ(frame->ReadPbemFile(in), c.ok);
+        EXPECT_EQ(frame->LocalSide(), 1);
+        if (!c.ok) {
+            EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
+            EXPECT_FALSE(frame->HasControl());
+            EXPECT_EQ(StateText(game), before);
+        }
+    }
+    EXPECT_TRUE(frame->HasControl());
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
 }
