@@ -312,10 +312,7 @@ void ModeFrame::ModeFrameOnKeyDown(unsigned vk, unsigned repeat, unsigned flags)
 {
     OnFrameKeyDown(vk, repeat, flags);
     if (vk != VK_ESCAPE || (flags & 0x4000) || !IsReplaying()) return;
-    if (savedCursor) {
-        SetCursor(savedCursor);
-        savedCursor = nullptr;
-    }
+    RestoreSavedCursor();
     KillTimer(kReplayTimer);
     if (!pacedReplay) RestoreActionDelay();
     if (IsFilePlayMode()) {

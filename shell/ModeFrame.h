@@ -191,7 +191,8 @@ protected:
     int localSide = 0;
     std::ofstream recordStream;  // the replay file of mode 4
     std::ifstream replayStream;
-    Cursor* savedCursor = nullptr;
+    Cursor* savedCursor = nullptr;  // the cursor before the wait cursor (may be none)
+    bool waitCursorShown = false;
     bool pacedReplay = true;
     std::unique_ptr<PbemEnvelope> envelope;
     bool hostSide = false;
@@ -213,6 +214,7 @@ private:
     void CloseLogFile();
     bool OpenPbemLog();
     void EndReplayStream();
+    void RestoreSavedCursor();
 
     bool recordNotifications = false;
     std::vector<std::string> notifications;

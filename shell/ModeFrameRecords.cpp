@@ -595,9 +595,11 @@ void ModeFrame::ScheduleReplayStep(int delayMs)
     if (IsNetworkMode() || !IsReplaying()) return;
     if (delayMs != 0) {
         Cursor* previous = SetCursor(LoadStandardCursor(StandardCursor::Wait));
-        if (!savedCursor) savedCursor = previous;
+        if (!waitCursorShown) savedCursor = previous;
+        waitCursorShown = true;
     } else {
         savedCursor = nullptr;
+        waitCursorShown = false;
     }
     SetTimer(kReplayTimer, static_cast<unsigned>(delayMs));
 }
@@ -639,12 +641,17 @@ bool ModeFrame::ReadAndDispatchRecord()
     return true;
 }
 
+void ModeFrame::RestoreSavedCursor()
+{
+    if (!waitCursorShown) return;
+    SetCursor(savedCursor);
+    savedCursor = nullptr;
+    waitCursorShown = false;
+}
+
 void ModeFrame::ReplayStep()
 {
-    if (savedCursor) {
-        SetCursor(savedCursor);
-        savedCursor = nullptr;
-    }
+    RestoreSavedCursor();
     if (ReadAndDispatchRecord()) return;
     if (!Minimised) MessageBox("End of Battle Replay", "Replay Message");
     UpdateWindow();

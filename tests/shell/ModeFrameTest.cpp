@@ -12,6 +12,7 @@
 #include "shell/MenuIds.h"
 #include "multiplayer/KeyDialog.h"
 #include "platform/core/Controls.h"
+#include "platform/core/Cursor.h"
 
 namespace {
 
@@ -328,4 +329,31 @@ TEST_F(ModeFrameTest, EmailTurnAsksThePasswordOfTheSideToPlay)
     }
     EXPECT_TRUE(frame->HasControl());
     EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
+}
+
+TEST_F(ModeFrameTest, EscPausesAShownActionAndRestartResumes)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    const Pair hex = FirstHexOf(*frame->Game, 0);
+    {
+        std::ofstream out(Path("e.btr"), std::ios::binary);
+        out << "E" << hex.x << " " << hex.y << "|\nD2 1 0|\n";
+    }
+    SetCursor(LoadStandardCursor(StandardCursor::Cross));
+    ASSERT_TRUE(frame->OpenReplayFile(Path("e.btr").c_str()));
+    hb().RunFor(100);
+    // The interdiction waits 500 ms under the wait cursor.
+    ASSERT_NE(GetCursor(), nullptr);
+    EXPECT_EQ(GetCursor()->Shape(), StandardCursor::Wait);
+    frame->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_NE(GetCursor(), nullptr);
+    EXPECT_EQ(GetCursor()->Shape(), StandardCursor::Cross);
+    hb().RunFor(5000);
+    EXPECT_TRUE(frame->IsReplaying());
+    EXPECT_NE(frame->Game->conditions, 2);
+
+    Command(ID_MODE_RESTART_REPLAY);
+    RunReplay();
+    EXPECT_EQ(frame->Game->conditions, 2);
 }
