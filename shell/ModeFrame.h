@@ -215,6 +215,7 @@ private:
     bool OpenPbemLog();
     void EndReplayStream();
     void RestoreSavedCursor();
+    void StoreAirUnit(std::int32_t index, const Unit& unit);
 
     bool recordNotifications = false;
     std::vector<std::string> notifications;

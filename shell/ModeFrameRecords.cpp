@@ -18,14 +18,6 @@ namespace {
 
 constexpr const char* kReplayError = "Replay Error";
 
-template <typename T>
-std::int32_t ListLength(const NodeList<T>& list)
-{
-    std::int32_t n = 0;
-    for (auto* p = list.Head(); p; p = p->next) ++n;
-    return n;
-}
-
 }  // namespace
 
 // ---- Sending ----
@@ -295,20 +287,26 @@ bool ModeFrame::ReadHexStateText(const HexStateFields& f, bool withSpotStates)
 
 // ---- RecordApplier ----
 
+void ModeFrame::StoreAirUnit(std::int32_t index, const Unit& unit)
+{
+    // Air units are never combined: the unit's own fields are its state.
+    UnitNode* node = RecordListEntry(Game->airUnits, index);
+    if (!node) return;
+    Unit& u = node->value;
+    u.type = unit.type;
+    u.facing = unit.facing;
+    u.position = unit.position;
+    u.strength = unit.strength;
+    u.fatigue = unit.fatigue;
+    u.usedMovement = unit.usedMovement;
+    u.status = unit.status;
+}
+
 const GameBase& ModeFrame::RecordBattle() const { return *Game; }
 
 void ModeFrame::ApplyAirMission(const AirMissionFields& f)
 {
-    if (UnitNode* node = RecordListEntry(Game->airUnits, f.index)) {
-        Unit& u = node->value;
-        u.type = f.unit.type;
-        u.facing = f.unit.facing;
-        u.position = f.unit.position;
-        u.strength = f.unit.strength;
-        u.fatigue = f.unit.fatigue;
-        u.usedMovement = f.unit.usedMovement;
-        u.status = f.unit.status;
-    }
+    StoreAirUnit(f.index, f.unit);
     if (f.hex.x == -1 && f.hex.y == -1) {
         PlayInterceptionSound(true);
         return;
@@ -364,16 +362,7 @@ void ModeFrame::ApplyAiOrderDeleted(const AiOrderDeletedFields& f) { Game->Delet
 
 void ModeFrame::ApplyAirUnitState(const AirUnitFields& f)
 {
-    if (UnitNode* node = RecordListEntry(Game->airUnits, f.index)) {
-        Unit& u = node->value;
-        u.type = f.unit.type;
-        u.facing = f.unit.facing;
-        u.position = f.unit.position;
-        u.strength = f.unit.strength;
-        u.fatigue = f.unit.fatigue;
-        u.usedMovement = f.unit.usedMovement;
-        u.status = f.unit.status;
-    }
+    StoreAirUnit(f.index, f.unit);
     SetModified(true);
 }
 
