@@ -331,6 +331,24 @@ TEST_F(ModeFrameTest, EmailTurnAsksThePasswordOfTheSideToPlay)
     }
     EXPECT_TRUE(frame->HasControl());
     EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
+    const std::string declined = StateText(game);
+
+    // Watching the replay first ends in the same battle; Cancel plays none.
+    const auto readWith = [&](int answer) {
+        hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+            d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("axis");
+            d.UserPress(IDOK);
+        });
+        hb().ExpectMessageBox("Replay Message", answer);
+        std::istringstream in(written);
+        return frame->ReadPbemFile(in);
+    };
+    ASSERT_TRUE(readWith(IDYES));
+    RunReplay();
+    EXPECT_EQ(StateText(game), declined);
+    ASSERT_TRUE(readWith(IDCANCEL));
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
+    EXPECT_FALSE(frame->HasControl());
 }
 
 TEST_F(ModeFrameTest, EscPausesAShownActionAndRestartResumes)
