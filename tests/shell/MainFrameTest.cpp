@@ -109,6 +109,7 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     for (unsigned id = 1301; id <= 1322; ++id) live.insert(id);
     for (unsigned id = 1401; id <= 1405; ++id) live.insert(id);
     for (unsigned id = 1501; id <= 1504; ++id) live.insert(id);
+    for (unsigned id = 1201; id <= 1212; ++id) live.insert(id);  // the Mode menu
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }
