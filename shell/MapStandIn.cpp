@@ -2,10 +2,16 @@
 
 #include "mapview/MapView.h"
 
+void MapStandIn::SetUnitBasesShown(bool on)
+{
+    unitBasesShown = on;
+    map.RedrawView(false);
+}
+
+// The mode that is on turns shading off.
 void MapStandIn::SetShadeMode(int mode)
 {
-    if (mode == shadeMode) return;
-    shadeMode = mode;
+    shadeMode = mode == shadeMode ? 0 : mode;
     map.RedrawView(false);
 }
 

@@ -24,6 +24,10 @@ public:
         return true;
     }
     bool IsUnitUnderMyCommand(const void* unit) const { (void)unit; return true; }
+    bool IsHexUnderMyCommand(int x, int y) const { (void)x, (void)y; return true; }
+    // Without a session no player holds organisations: the commanded-units
+    // highlight turns on and marks no unit.
+    void RefreshMyUnits();
     bool IsReplaying() const { return false; }
     bool OwnsGameState() const { return false; }
     bool IsFileSaveDisabled() const { return false; }
