@@ -3,8 +3,6 @@
 #include "model/HexMap.h"
 #include "model/Sides.h"
 
-const UnitGroup* GameAiMove::LastPlacedGroup = nullptr;
-
 const char* AiPostureName(int posture)
 {
     switch (posture) {
@@ -137,7 +135,7 @@ void GameAiMove::ClearAiUnitMarks()
 {
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y)
-            for (Unit& unit : HexStackCell(x, y)) unit.phaseFlags &= ~(PhaseAiMark1 | PhaseAiMark2);
+            for (Unit& unit : HexStackCell(x, y)) unit.phaseFlags &= ~(PhaseAiMark1 | PhaseAiMark2 | PhaseAiMark3);
 }
 
 void GameAiMove::EmptyAiOrderList(int side)

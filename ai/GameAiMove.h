@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 #include "ai/GameAiFire.h"
 #include "model/HexGeometry.h"
@@ -23,6 +24,9 @@
 #include "model/Random.h"
 #include "model/ScheduledEvents.h"
 #include "model/String.h"
+
+// A helicopter landed or took off through the area actions this phase.
+constexpr std::uint32_t PhaseAiMark3 = 0x20;
 
 // What ChooseAiPosture took.
 enum AiPosture : int {
@@ -246,6 +250,71 @@ public:
     bool HasRiverFront(Pair h) const;
     bool HasHigherGroundFront(Pair h) const;
 
+    // ---- Scheduled engineer tasks (GameAiMoveEngineer.cpp) ----
+    bool AiEngineerTasks(PairList& path, int* positions, int& count);
+    bool AiRunBridgeOrder(const AiBridgeOrder& r, PairList& path, int* positions, int& count);
+    bool IsBridgeOrderSuperseded(const AiBridgeOrderList::Node* r) const;
+    static bool IsOppositeHexside(int x2, int y2, Direction d2, int x1, int y1, Direction d1);
+    bool HexHasBridgeWorkToward(int x, int y, Direction d);
+    bool AiBuildBridge(const AiBridgeOrder& r, PairList& path, int* positions, int& count);
+    bool AiUnbuildBridge(const AiBridgeOrder& r, PairList& path, int* positions, int& count);
+    bool AiDamageBridge(const AiBridgeOrder& r, PairList& path, int* positions, int& count);
+    // Engineers of the side to move only; the lowest fitting unit of the nearest hex.
+    bool FindNearestEngineer(const OobOrganization* org, int x, int y, int& position, Pair& hex,
+                             bool bridgeOnly) const;
+    bool IsAvailableEngineer(const OobOrganization* org, const Unit& unit, int x, int y, bool bridgeOnly) const;
+    // The nearest engineer for hex h, marked as taken, as the action's one unit.
+    Unit* TakeNearestEngineer(const OobOrganization* org, Pair h, bool bridgeOnly, Pair& hex, int* positions,
+                              int& count);
+
+    // ---- Actions over the order's area (GameAiMoveArea.cpp) ----
+    bool AiOrderAreaActions(PairList& path, int* positions, int& count);
+    bool AiAreaHexActions(PairList& path, int* positions, int& count);
+    bool AiCombineInHex(int x, int y, PairList& path, int* positions, int& count);
+    bool AiNavalApproach(int x, int y, PairList& path, int* positions, int& count);
+    bool AiLandFromWater(int x, int y, PairList& path, int* positions, int& count);
+    bool AiSupplyUnits(int x, int y, PairList& path, int* positions, int& count);
+    bool AiRailMove(int x, int y, PairList& path, int* positions, int& count);
+    bool AiHelicopterHop(int x, int y, PairList& path, int* positions, int& count);
+    bool AiOccupyNeighbour(int x, int y, Pair n, PairList& path, int* positions, int& count);
+    bool AiLeaveModesNearEnemy(int x, int y, PairList& path, int* positions, int& count);
+    bool AiHelicopterLand(int x, int y, PairList& path, int* positions, int& count);
+    bool AiHelicopterTakeOff(int x, int y, PairList& path, int* positions, int& count);
+    bool AiCallBridgeEngineer(PairList& path, int* positions, int& count);
+    bool IsCombineCandidate(const Unit& unit) const;
+    bool AiCombineMatching(int& position, int x, int y);
+    bool CanCombineTogether(const Unit& u, const Unit& q) const;
+    Pair NavalApproachTarget(std::int32_t r, int x, int y) const;
+    Pair NavalStep(Pair t, bool strict) const;
+    bool AiSupplyUnitMove(int* positions, int x, int y, PairList& path);
+    Pair FindSupplyNeed(int x, int y) const;
+    bool IsNearestSupply(int x, int y, Pair h) const;
+    Pair RailStandOffTarget(std::int32_t r, int position, int x, int y);
+    bool IsEncircledHex(int x, int y) const;
+    bool IsEmptyObjectiveOrSupplyHex(Pair n) const;
+    bool BridgeEngineerBusy() const;
+    bool HexHasBridgeEngineerWork(Pair h) const;
+
+    // ---- Deception deployment (GameAiMoveDeception.cpp) ----
+    bool AiDeployDeception(PairList& path, PairList& extra);
+    bool AiDeployDeceptionFromStack(int x, int y, PairList& extra);
+    bool AiRedeployDeceptionInHex(int x, int y, PairList& extra);
+    bool AiDeployDeceptionUnit(UnitNode* unit, int x, int y, PairList& extra, bool redeploy);
+    Pair ChooseDeceptionHex(const Unit& unit, int x, int y, bool redeploy, int mode);
+
+    // ---- The movement step (GameAiMoveStep.cpp) ----
+    // One action of the side to move's Movement phase; "" when its work is done.
+    // positions gets room for a whole stack (grown as needed).
+    String AiMoveStep(PairList& path, std::vector<int>& positions, int& count, PairList& extra, int& groupIndex,
+                      Direction& facingOut);
+    bool AiOrderStep(PairList& path, int* positions, int& count);
+    bool AiPlaceReinforcements(PairList& path, std::vector<int>& positions, int& count, PairList& extra,
+                               int& groupIndex);
+    bool AiPlaceGroup(UnitGroup& group, int index, PairList& path, std::vector<int>& positions, int& count,
+                      PairList& extra, int& groupIndex);
+    // Re-arms every pass at the head of the side to move's list.
+    void RearmAiMove();
+
     // ---- Members, in order ----
     AiOrder* currentOrder = nullptr;  // in the side to move's list, or none
     int classPhase = 0;
@@ -260,14 +329,14 @@ public:
     bool lineTooLong = false;
     int unitsPerLineHex = 1;
     int unitsAtLineHex = 0;
-    Direction facing = Direction::Up;
+    Direction facing = Direction::None;
     AiBridgeOrderList::Node* engineerTask = nullptr;  // not owned
     bool deceptionPending = true;
     // Set when the latest move took its units off the map at an exit.
     bool removedAtExit = false;
 
-    // The arrived group placed by the latest reinforcement action; compared, never read.
-    static const UnitGroup* LastPlacedGroup;
+    // The serial of the arrived group placed by the latest reinforcement action; 0 none.
+    std::uint64_t lastPlacedGroup = 0;
 
 protected:
     // The formation's own tally, or none.
@@ -298,6 +367,8 @@ private:
     Pair RetreatNeighbour(Pair h, const IntList& mobilities, bool towardHq);
     template <typename Test>
     Pair NearestHexWhere(Pair hex, Test test) const;
+    template <typename Fits>
+    bool AiHelicopterModeChange(int x, int y, PairList& path, int* positions, int& count, Fits fits);
     template <typename Step>
     void WalkFormationTree(const FormationTallyList& tallies, Step step);
     void PlanWholeSideStep(OobNode* formation, FormationTallyList& tallies, bool exits);

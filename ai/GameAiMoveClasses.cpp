@@ -207,7 +207,11 @@ bool GameAiMove::AiMoveAlongRoute(int x, int y, Pair& target, int* positions, in
     if (changed && AiStepReactions(positions, count, x, y)) return standStill();
     // A mode change without a route is the action: the shell and the other
     // machines learn of it only through one.
-    if (!FindAiRoute(x, y, target, positions, count, path)) return changed ? standStill() : false;
+    if (!FindAiRoute(x, y, target, positions, count, path)) {
+        if (changed) return standStill();
+        path.Clear();
+        return false;
+    }
     target = Pair{x, y};
     Pair prev{x, y};
     PairList route = path;

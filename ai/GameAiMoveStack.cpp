@@ -21,8 +21,12 @@ bool GameAiMove::AiMoveStack(int x, int y, int tx, int ty, int* positions, int& 
     if (!AiLeaveHexAllowed(x, y, vehicle, count)) return false;
     MoveStartText(positions, count, x, y);
     MarkAiHandled(positions, count, x, y);
-    if (!FindAiRoute(x, y, Pair{tx, ty}, positions, count, path)) return false;
-    if (!AiFirstStepAllowed(x, y, positions, count, path)) return false;
+    // A route that is not taken is no part of the action.
+    if (!FindAiRoute(x, y, Pair{tx, ty}, positions, count, path) ||
+        !AiFirstStepAllowed(x, y, positions, count, path)) {
+        path.Clear();
+        return false;
+    }
     bool changed = AiPrepareStackForCombatMove(positions, count, x, y);
     if (changed && AiStepReactions(positions, count, x, y)) {
         path.Clear();
@@ -233,6 +237,8 @@ bool GameAiMove::AiModeDecision(int* positions, int x, int y, PairList& path, bo
             MoveStartText(positions, 1, x, y);
             MoveEndText(x, y);
         }
+        // The change happens where the unit stands, whatever an earlier try planned.
+        path.Clear();
         path.Append(Pair{x, y});
         return true;
     };

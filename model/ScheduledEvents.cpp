@@ -1,5 +1,6 @@
 #include "model/ScheduledEvents.h"
 
+#include <atomic>
 #include <istream>
 #include <ostream>
 
@@ -309,7 +310,10 @@ void FreeReinforcementList(ReinforcementList& list) { list.Clear(); }
 
 ArrivedGroupList::Node* AppendArrivedGroup(ArrivedGroupList& list, const UnitGroup& group)
 {
-    return list.Append(group);
+    static std::atomic<std::uint64_t> lastSerial{0};
+    ArrivedGroupList::Node* node = list.Append(group);
+    node->value.serial = ++lastSerial;
+    return node;
 }
 
 void FreeArrivedGroupList(ArrivedGroupList& list) { list.Clear(); }

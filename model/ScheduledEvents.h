@@ -32,6 +32,8 @@ struct UnitGroup {
     std::uint32_t flags = 0;      // carrier flags
     std::int32_t column = -1;     // -1, -1: no fixed location
     std::int32_t row = -1;
+    // Given when the group arrives; kept for its life, never reused.
+    std::uint64_t serial = 0;
 
     bool ReadUnitGroup(std::istream& stream, const OrderOfBattle& oob);
     bool WriteUnitGroup(std::ostream& stream) const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/String.h"
+#include "platform/core/DialogTemplate.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Window.h"
 
@@ -36,6 +37,9 @@ public:
     virtual Point ClientOrigin(const Window& w) { (void)w; return {}; }
     // Where a top-level window created with DefaultWindowRect goes.
     virtual Rect DefaultTopLevelRect() { return Rect(0, 0, 800, 600); }
+    // The average character width and the height of the font dialogs show
+    // their controls in: dialog units are converted with them.
+    virtual Size DialogBaseUnits() { return Size(kDialogBaseX, kDialogBaseY); }
 
     // --- pixels -------------------------------------------------------------
     // Moves the shown pixels of the client area (ScrollWindow).

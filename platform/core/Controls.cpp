@@ -74,7 +74,7 @@ void Control::SetRedraw(bool on)
 bool Control::CreateFromItem(const DialogItem& item, Window* parent)
 {
     std::uint32_t style = (item.style & DI_HIDDEN) ? (item.style & ~(DI_HIDDEN | WS_VISIBLE)) : (item.style | WS_VISIBLE);
-    return CreateControl(item.text, style, MapDialogRect(item.x, item.y, item.cx, item.cy), parent, item.id);
+    return CreateControl(item.text, style, DialogRectToPixels(item.x, item.y, item.cx, item.cy), parent, item.id);
 }
 
 void Control::NotifyParent(unsigned code)
@@ -128,26 +128,37 @@ void Button::UserClick()
         bool three = (ControlStyle() & BS_3STATE) != 0;
         SetCheck(three ? (check + 1) % 3 : (check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED));
     } else if (Kind() == ControlKind::RadioButton && automatic) {
-        // The group runs from the nearest WS_GROUP control at or before this one
-        // to the next WS_GROUP control.
-        Window* p = GetParent();
-        if (p != nullptr) {
-            const auto& sib = p->GetChildren();
-            auto me = std::find(sib.begin(), sib.end(), this);
-            auto first = me;
-            while (first != sib.begin() && ((*first)->GetStyle() & WS_GROUP) == 0)
-                --first;
-            for (auto it = first; it != sib.end(); ++it) {
-                if (it != first && ((*it)->GetStyle() & WS_GROUP) != 0)
-                    break;
-                auto* b = dynamic_cast<Button*>(*it);
-                if (b != nullptr && b != this && b->Kind() == ControlKind::RadioButton)
-                    b->SetCheck(BST_UNCHECKED);
-            }
+        for (Button* b : RadioGroup()) {
+            if (b != this)
+                b->SetCheck(BST_UNCHECKED);
         }
         SetCheck(BST_CHECKED);
     }
     NotifyParent(BN_CLICKED);
+}
+
+std::vector<Button*> Button::RadioGroup()
+{
+    std::vector<Button*> group;
+    Window* p = GetParent();
+    if (Kind() != ControlKind::RadioButton || p == nullptr)
+        return group;
+    // The group runs from the nearest WS_GROUP control at or before this one
+    // to the next WS_GROUP control.
+    const auto& sib = p->GetChildren();
+    auto first = std::find(sib.begin(), sib.end(), this);
+    if (first == sib.end())
+        return group;
+    while (first != sib.begin() && ((*first)->GetStyle() & WS_GROUP) == 0)
+        --first;
+    for (auto it = first; it != sib.end(); ++it) {
+        if (it != first && ((*it)->GetStyle() & WS_GROUP) != 0)
+            break;
+        auto* b = dynamic_cast<Button*>(*it);
+        if (b != nullptr && b->Kind() == ControlKind::RadioButton)
+            group.push_back(b);
+    }
+    return group;
 }
 
 // ---------------------------------------------------------------- Static

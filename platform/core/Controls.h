@@ -72,6 +72,8 @@ public:
     // button checks itself and clears the others of its group; then BN_CLICKED.
     // Nothing happens while it is disabled.
     void UserClick();
+    // A radio button's group in window order (itself included); empty for other kinds.
+    std::vector<Button*> RadioGroup();
 
 protected:
     void ResetState() override { check = BST_UNCHECKED; }

@@ -1,5 +1,6 @@
 #include "platform/core/Dialog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,6 +15,20 @@ BEGIN_MESSAGE_MAP(Dialog, Window)
     ON_COMMAND(IDCANCEL, OnCommandCancel)
     ON_COMMAND(IDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
+
+Size DialogBaseUnits()
+{
+    Size base = PlatformBackend().DialogBaseUnits();
+    return Size(std::max(1, base.cx), std::max(1, base.cy));
+}
+
+Rect DialogRectToPixels(int x, int y, int cx, int cy)
+{
+    Size base = DialogBaseUnits();
+    auto px = [&](int dlu) { return dlu * base.cx / 4; };
+    auto py = [&](int dlu) { return dlu * base.cy / 8; };
+    return Rect(px(x), py(y), px(x + cx), py(y + cy));
+}
 
 Dialog::Dialog(const char* name, Window* parent) : templateName(name ? name : ""), owner(parent) {}
 
@@ -41,7 +56,7 @@ bool Dialog::Open(Window* parent)
         own = nullptr;
     openedOwner = own;
 
-    Rect r = MapDialogRect(tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
+    Rect r = DialogRectToPixels(tmpl->x, tmpl->y, tmpl->cx, tmpl->cy);
     if (own != nullptr) {
         Point o = own->ClientToScreen(Point(0, 0));
         r.OffsetRect(o);
@@ -65,8 +80,16 @@ bool Dialog::Open(Window* parent)
         return false;
     }
     WindowHandle h = GetHandle();
+    Rect placed = GetWindowRect();
     SendMessage(WM_INITDIALOG);
-    return FromHandle(h) == this;
+    if (FromHandle(h) != this)
+        return false;
+    // A modal dialog that neither its template nor OnInitDialog placed opens
+    // centred on its owner, not at the owner's corner.
+    if (modal && own != nullptr && !(tmpl->style & DS_CENTER) && tmpl->x == 0 && tmpl->y == 0 &&
+        GetWindowRect() == placed)
+        CenterWindow(own);
+    return true;
 }
 
 bool Dialog::CreateControls()
@@ -142,8 +165,11 @@ int Dialog::DoModal()
     int r = ended ? result : -1;
     if (IsCreated())
         DestroyWindow();
+    // The keyboard goes back where it was, or to the owner when nothing had it.
     if (oldFocus != nullptr && FromHandle(oldFocusHandle) == oldFocus)
         oldFocus->SetFocus();
+    else if (own != nullptr && FromHandle(ownHandle) == own && app->GetFocus() == nullptr)
+        own->SetFocus();
     modal = false;
     return r;
 }
@@ -305,6 +331,41 @@ void Dialog::UserPress(unsigned id)
         SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
+namespace {
+
+// The control of the dialog that the key message is aimed at.
+Control* KeyTarget(const Dialog& d, const Message& m)
+{
+    auto* c = dynamic_cast<Control*>(Window::FromHandle(m.window));
+    return c != nullptr && c->GetParent() == &d ? c : nullptr;
+}
+
+// Arrow keys move the focus and the check through a radio group, wrapping,
+// over buttons that are hidden or disabled.
+bool MoveInRadioGroup(Button& from, unsigned key)
+{
+    std::vector<Button*> group = from.RadioGroup();
+    auto me = std::find(group.begin(), group.end(), &from);
+    if (me == group.end())
+        return false;
+    bool forward = key == VK_DOWN || key == VK_RIGHT;
+    size_t n = group.size();
+    size_t at = static_cast<size_t>(me - group.begin());
+    for (size_t step = 1; step < n; ++step) {
+        Button* b = group[forward ? (at + step) % n : (at + n - step) % n];
+        if (!b->IsWindowEnabled() || !(b->GetStyle() & WS_VISIBLE))
+            continue;
+        WindowHandle h = b->GetHandle();
+        b->SetFocus();
+        if (Window::FromHandle(h) == b && (b->ControlStyle() & BS_AUTO))
+            b->UserClick();
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Dialog::PreTranslateMessage(const Message& m)
 {
     if (m.message != WM_KEYDOWN || !IsCreated())
@@ -313,11 +374,21 @@ bool Dialog::PreTranslateMessage(const Message& m)
         UserPress(IDCANCEL);
         return true;
     }
+    Control* target = KeyTarget(*this, m);
+    if (m.wParam == VK_UP || m.wParam == VK_DOWN || m.wParam == VK_LEFT || m.wParam == VK_RIGHT) {
+        auto* radio = dynamic_cast<Button*>(target);
+        return radio != nullptr && radio->Kind() == ControlKind::RadioButton && MoveInRadioGroup(*radio, m.wParam);
+    }
     if (m.wParam != VK_RETURN)
         return false;
-    if (auto* edit = dynamic_cast<Edit*>(Window::FromHandle(m.window))) {
+    if (auto* edit = dynamic_cast<Edit*>(target)) {
         if (edit->IsMultiLine() && (edit->ControlStyle() & ES_WANTRETURN))
             return false;
+    }
+    // Return on a focused push button presses that button.
+    if (auto* b = dynamic_cast<Button*>(target); b != nullptr && b->Kind() == ControlKind::Button && b->IsWindowEnabled()) {
+        b->UserClick();
+        return true;
     }
     unsigned id = IDOK;
     for (Control* c : controls) {

@@ -1,9 +1,10 @@
 #pragma once
 // Dialog templates as data of the program: a name, a caption, a size in dialog
 // units and the controls (kind, id, text, rectangle in dialog units, style).
-// Dialog units are those of the 8-point dialog font: a horizontal unit is a
-// quarter of the average character width (6 pixels), a vertical unit an eighth
-// of the character height (13 pixels).
+// Dialog units are those of the dialog font: a horizontal unit is a quarter of
+// its average character width, a vertical unit an eighth of its character
+// height. The backend measures them (DialogBaseUnits); without a display they
+// are 6 and 13 pixels (the constants below).
 
 #include <cstdint>
 #include <vector>
@@ -114,3 +115,9 @@ constexpr Rect MapDialogRect(int x, int y, int cx, int cy)
     return Rect(DialogUnitsToPixelsX(x), DialogUnitsToPixelsY(y), DialogUnitsToPixelsX(x + cx),
                 DialogUnitsToPixelsY(y + cy));
 }
+
+// The base units of the font the backend's dialogs use (average character
+// width and height in pixels).
+Size DialogBaseUnits();
+// A rectangle (x, y, cx, cy) in dialog units to pixels with those base units.
+Rect DialogRectToPixels(int x, int y, int cx, int cy);

@@ -440,10 +440,8 @@ bool FrameWindow::PreTranslateMessage(const Message& m)
     unsigned cmd = accelerators.Translate(m, *Application::Get());
     if (cmd == 0)
         return false;
-    // A disabled command is swallowed, as a disabled menu item would be.
-    CommandUI ui(cmd);
-    bool enabled = UpdateCommandUI(ui) ? (!ui.enableSet || ui.enabled) : HasCommandHandler(cmd);
-    if (enabled)
+    // A disabled command is swallowed, as a disabled menu item's is.
+    if (IsCommandEnabled(*this, cmd))
         SendMessage(WM_COMMAND, MAKEWPARAM(cmd, CMD_ACCELERATOR), 0);
     return true;
 }

@@ -128,6 +128,7 @@ bool Menu::CheckMenuItem(unsigned id, bool checked)
     if (!item)
         return false;
     item->checked = checked;
+    item->checkable = item->checkable || checked;
     return true;
 }
 
@@ -219,14 +220,29 @@ void Menu::UpdateCommands(Window& target)
         CommandUI ui(item.id);
         if (target.UpdateCommandUI(ui)) {
             item.enabled = ui.enableSet ? ui.enabled : true;
-            if (ui.checkSet)
+            if (ui.checkSet) {
                 item.checked = ui.check != 0;
+                item.checkable = true;
+            }
             if (ui.textSet)
                 item.text = ui.text;
         } else {
             item.enabled = target.HasCommandHandler(item.id);
         }
     }
+}
+
+bool IsCommandEnabled(Window& target, unsigned id)
+{
+    CommandUI ui(id);
+    return target.UpdateCommandUI(ui) ? (!ui.enableSet || ui.enabled) : target.HasCommandHandler(id);
+}
+
+bool PostMenuCommand(Window& target, unsigned id)
+{
+    if (!IsCommandEnabled(target, id))
+        return false;
+    return target.PostMessage(WM_COMMAND, MAKEWPARAM(id, CMD_MENU), 0);
 }
 
 std::vector<unsigned> Menu::CommandIds() const

@@ -41,6 +41,9 @@ struct MenuItem {
     bool separator = false;
     bool checked = false;
     bool enabled = true;
+    // Has been checked, or its update handler sets its check: a native menu
+    // shows it as a check item from the start.
+    bool checkable = false;
     std::unique_ptr<Menu> popup;
 };
 
@@ -112,6 +115,13 @@ public:
 private:
     std::vector<MenuItem> items;
 };
+
+// The update pass for one command: its update handler decides; without one it
+// is enabled exactly when the target maps a command handler for it.
+bool IsCommandEnabled(Window& target, unsigned id);
+// The user chose a menu item: WM_COMMAND (id, CMD_MENU) is posted to the
+// target unless the command is disabled (false then).
+bool PostMenuCommand(Window& target, unsigned id);
 
 // One accelerator: virtual key with modifiers to a command id.
 enum : unsigned { FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10 };

@@ -504,6 +504,15 @@ bool Window::ShowWindow(int command)
         }
         break;
     }
+    // A top-level window that appears active takes the keyboard, unless a
+    // window inside it already has it.
+    bool activates = command != SW_HIDE && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
+                     command != SW_MINIMIZE && command != SW_SHOWMINIMIZED;
+    if (activates && !wasVisible && !IsChild() && handle != 0) {
+        Window* f = Application::Get()->GetFocus();
+        if (f == nullptr || f->GetTopLevelParent() != this)
+            SetFocus();
+    }
     return wasVisible;
 }
 

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -18,6 +19,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolbar.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "platform/core/Application.h"
@@ -25,6 +27,7 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/Dialog.h"
 #include "platform/core/FileDialog.h"
+#include "platform/core/Frame.h"
 #include "platform/core/Menu.h"
 #include "platform/gfx/Surface.h"
 
@@ -38,6 +41,17 @@ public:
 };
 
 int ScrollBarWidth() { return 16; }
+
+// wxGTK holds back a top-level window's first showing until the window
+// manager has told the frame's extents; the first window of the program then
+// stayed unmapped under openbox. Shown at once, it is placed when the extents come.
+struct ShowAtOnce : wxTopLevelWindow {
+    static void Set(wxTopLevelWindow* top)
+    {
+        bool wxTopLevelWindow::*defer = &ShowAtOnce::m_deferShow;
+        top->*defer = false;
+    }
+};
 
 
 wxRect ToWxRect(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
@@ -60,6 +74,22 @@ void TellModifiers(const wxKeyboardState& e)
     app->SetKeyState(VK_SHIFT, e.ShiftDown());
     app->SetKeyState(VK_CONTROL, e.RawControlDown());
     app->SetKeyState(VK_MENU, e.AltDown());
+}
+
+// Alt with a letter or digit and F10 open the native menu bar, unless the
+// frame's accelerators take the key.
+bool KeyForMenuBar(Window& top, const wxKeyEvent& e, unsigned vk)
+{
+    Mirror* m = MirrorOf(top);
+    auto* frame = m ? dynamic_cast<wxFrame*>(m->outer) : nullptr;
+    if (frame == nullptr || frame->GetMenuBar() == nullptr) return false;
+    bool altKey = e.AltDown() && !e.RawControlDown() && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'));
+    bool f10 = vk == VK_F10 && !e.HasAnyModifiers();
+    if (!altKey && !f10) return false;
+    auto* f = dynamic_cast<FrameWindow*>(&top);
+    if (f == nullptr) return true;
+    Message key{top.GetHandle(), e.AltDown() ? static_cast<unsigned>(WM_SYSKEYDOWN) : static_cast<unsigned>(WM_KEYDOWN), vk, 0};
+    return f->Accelerators().Translate(key, *Application::Get()) == 0;
 }
 
 }  // namespace
@@ -115,6 +145,17 @@ unsigned VirtualKeyFromWx(int k)
 
 // --- start-up -------------------------------------------------------------------
 
+namespace {
+
+// A failed wx check is the toolkit's complaint, not a reason to end the game.
+void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "wx assertion failed: %s:%d %s: %s %s\n", file.utf8_str().data(), line, func.utf8_str().data(),
+                 cond.utf8_str().data(), msg.utf8_str().data());
+}
+
+}  // namespace
+
 WxBackend::WxBackend()
 {
     // Presents happen outside paint events (animations, scrolling, blinking),
@@ -129,13 +170,21 @@ WxBackend::WxBackend()
         std::fprintf(stderr, "Cannot start the window system (is DISPLAY set?)\n");
         std::exit(1);
     }
+    wxSetAssertHandler(LogAssertion);
     wxTheApp->CallOnInit();
     wxTheApp->SetExitOnFrameDelete(false);
     wxInitAllImageHandlers();
     loop = std::make_unique<wxGUIEventLoop>();
     wxEventLoopBase::SetActive(loop.get());
     wakeTimer = std::make_unique<wxTimer>(wxTheApp);
-    wxTheApp->Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+    pumpTimer = std::make_unique<wxTimer>(wxTheApp);
+    wxTheApp->Bind(wxEVT_TIMER, [this](wxTimerEvent& e) {
+        if (&e.GetTimer() == pumpTimer.get()) PumpDuringNativeModal();
+    });
+    wxTheApp->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        PumpDuringNativeModal();
+        e.Skip();
+    });
     wxTheApp->Bind(wxEVT_ACTIVATE_APP, [this](wxActivateEvent& e) {
         for (WindowHandle h : topLevels) {
             PostMessage(h, WM_ACTIVATEAPP, e.GetActive() ? 1 : 0, 0);
@@ -217,9 +266,11 @@ void WxBackend::CreateTopLevel(Window& w, Mirror& m)
                 return;
             }
             wxPaintDC dc(d);
-            dc.DrawBitmap(cm->backing, 0, 0);
+            wxRect damaged = d->GetUpdateRegion().GetBox();
+            ShowBacking(*cm, dc, Rect(damaged.x, damaged.y, damaged.GetRight() + 1, damaged.GetBottom() + 1));
         });
     }
+    ShowAtOnce::Set(top);
     m.outer = top;
     m.client = top;
     // Keys go to the native focus: the window itself takes it when no control has it.
@@ -245,7 +296,8 @@ void WxBackend::CreateCanvas(Window& w, Mirror& m, wxWindow* parent)
         Window* cw = WindowOf(h);
         Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
         if (cm != nullptr && cm->backing.IsOk()) {
-            dc.DrawBitmap(cm->backing, 0, 0);
+            wxRect damaged = client->GetUpdateRegion().GetBox();
+            ShowBacking(*cm, dc, Rect(damaged.x, damaged.y, damaged.GetRight() + 1, damaged.GetBottom() + 1));
         } else {
             dc.SetBackground(*wxBLACK_BRUSH);
             dc.Clear();
@@ -258,6 +310,8 @@ void WxBackend::CreateCanvas(Window& w, Mirror& m, wxWindow* parent)
         Window* cw = WindowOf(h);
         if (vk == 0 || cw == nullptr) { e.Skip(); return; }
         TellModifiers(e);
+        Window* top = cw->GetTopLevelParent();
+        if (top != nullptr && KeyForMenuBar(*top, e, vk)) { e.Skip(); return; }
         bool wasDown = (Application::Get()->GetKeyState(vk) & 0x8000) != 0;
         Application::Get()->SetKeyState(vk, true);
         cw->PostMessage(e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, wasDown));
@@ -315,33 +369,30 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
     });
     top->Bind(wxEVT_MENU, [h](wxCommandEvent& e) {
         int id = e.GetId() - kMenuIdBase;
-        if (id > 0) PostMessage(h, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), CMD_MENU), 0);
+        Window* w = WindowOf(h);
+        if (id > 0 && w != nullptr) PostMenuCommand(*w, static_cast<unsigned>(id));
     });
     top->Bind(wxEVT_MENU_OPEN, [this, h](wxMenuEvent& e) {
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
         if (m != nullptr) {
             ++m->menusOpen;
+            // The update pass before the menu shows; the native items follow in place.
             w->SendMessage(WM_INITMENUPOPUP, 0, 0);
-            if (w->GetMenu() != nullptr) w->GetMenu()->UpdateCommands(*w);
-            UpdateMenuStates(*w, *m);
+            if (WindowOf(h) == w && w->GetMenu() != nullptr) {
+                w->GetMenu()->UpdateCommands(*w);
+                ApplyMenu(*w, *m);
+            }
         }
         e.Skip();
     });
-    top->Bind(wxEVT_MENU_CLOSE, [this, h](wxMenuEvent& e) {
+    top->Bind(wxEVT_MENU_CLOSE, [h](wxMenuEvent& e) {
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
-        if (m == nullptr) { e.Skip(); return; }
-        // A top-level menu closing closes its submenus too.
-        if (e.GetMenu() == nullptr || e.GetMenu()->GetParent() == nullptr) m->menusOpen = 0;
-        else if (m->menusOpen > 0) --m->menusOpen;
-        if (m->menusOpen == 0 && m->rebuildMenu) {
-            m->rebuildMenu = false;
-            m->outer->CallAfter([this, h] {
-                Window* cw = WindowOf(h);
-                Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
-                if (cm != nullptr) RebuildMenu(*cw, *cm);
-            });
+        if (m != nullptr) {
+            // A top-level menu closing closes its submenus too.
+            if (e.GetMenu() == nullptr || e.GetMenu()->GetParent() == nullptr) m->menusOpen = 0;
+            else if (m->menusOpen > 0) --m->menusOpen;
         }
         e.Skip();
     });
@@ -356,26 +407,32 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         e.Skip();
     });
     // Keys reach the platform window first; a dialog's native controls still get them.
-    top->Bind(wxEVT_CHAR_HOOK, [h](wxKeyEvent& e) {
+    top->Bind(wxEVT_CHAR_HOOK, [this, h](wxKeyEvent& e) {
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
         unsigned vk = VirtualKeyFromWx(e.GetKeyCode());
         if (m == nullptr || vk == 0) { e.Skip(); return; }
         TellModifiers(e);
+        FollowNativeFocus();
         Window* target = GetFocus();
         if (target == nullptr || target->GetTopLevelParent() != w) target = w;
         Mirror* tm = MirrorOf(*target);
         // A canvas with the focus hears its keys itself.
         if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus()) { e.Skip(); return; }
+        if (m->kind == Mirror::Kind::Frame && KeyForMenuBar(*w, e, vk)) { e.Skip(); return; }
         bool wasDown = (Application::Get()->GetKeyState(vk) & 0x8000) != 0;
         Application::Get()->SetKeyState(vk, true);
         target->PostMessage(e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(1, wasDown));
         // A dialog's native controls type, move the focus and keep their own
-        // Return; the platform dialog answers Return and Escape itself.
+        // Return; the platform dialog answers Return and Escape itself, and
+        // the arrows in a radio group.
         auto* edit = dynamic_cast<Edit*>(target);
         bool editReturn = edit != nullptr && edit->IsMultiLine() && (edit->ControlStyle() & ES_WANTRETURN);
-        if (m->kind == Mirror::Kind::Dialog && ((vk != VK_RETURN && vk != VK_ESCAPE) || (vk == VK_RETURN && editReturn)))
-            e.Skip();
+        auto* radio = dynamic_cast<Button*>(target);
+        bool radioArrow = radio != nullptr && radio->Kind() == ControlKind::RadioButton &&
+                          (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT);
+        bool platformKey = (vk == VK_RETURN && !editReturn) || vk == VK_ESCAPE || radioArrow;
+        if (m->kind == Mirror::Kind::Dialog && !platformKey) e.Skip();
     });
 }
 
@@ -539,6 +596,22 @@ Rect WxBackend::DefaultTopLevelRect()
     return Rect(Point((s.cx - w) / 2, (s.cy - h) / 2), Size(w, h));
 }
 
+// As the classic dialog manager does: the average width of the alphabet's
+// letters (rounded) and the font's height, of the font the native controls show.
+Size WxBackend::DialogBaseUnits()
+{
+    static Size units;
+    if (units.cx == 0) {
+        wxScreenDC dc;
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        wxCoord w = 0;
+        wxCoord h = 0;
+        dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &w, &h);
+        units = Size(std::max(1, (w / 26 + 1) / 2), std::max(1, static_cast<int>(dc.GetCharHeight())));
+    }
+    return units;
+}
+
 void WxBackend::ApplyRect(Window& w, Mirror& m)
 {
     Rect r = w.GetWindowRectInParent();
@@ -563,7 +636,10 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
         m.syncing = false;
         return;
     }
-    m.outer->SetSize(ToWxRect(r));
+    if (auto* c = dynamic_cast<Control*>(&w); c != nullptr && m.kind == Mirror::Kind::Control)
+        m.outer->SetSize(ToWxRect(NativeControlRect(*c, m, r)));
+    else
+        m.outer->SetSize(ToWxRect(r));
     LayoutCanvas(w, m);
     if (m.kind == Mirror::Kind::Control || m.kind == Mirror::Kind::Bar) m.outer->Refresh();
 }
@@ -609,15 +685,7 @@ void WxBackend::LayoutCanvas(Window& w, Mirror& m)
     m.vbar->Show(v);
     if (h) m.hbar->SetSize(0, client.cy, std::max(1, client.cx), ScrollBarWidth());
     if (v) m.vbar->SetSize(client.cx, 0, ScrollBarWidth(), std::max(1, client.cy));
-    if (m.backing.IsOk() && (m.backing.GetWidth() != client.cx || m.backing.GetHeight() != client.cy)) {
-        wxBitmap old = m.backing;
-        m.backing = wxBitmap();
-        if (client.cx > 0 && client.cy > 0) {
-            Backing(m);
-            wxMemoryDC dc(m.backing);
-            dc.DrawBitmap(old, 0, 0);
-        }
-    }
+    if (m.backing.IsOk()) m.backing.Resize(client.cx, client.cy);
 }
 
 void WxBackend::ApplyScrollBars(Window& w, Mirror& m)
@@ -633,18 +701,6 @@ void WxBackend::ApplyScrollBars(Window& w, Mirror& m)
         sb->SetScrollbar(std::max(0, s.pos - s.min), page, std::max(range, page), page);
         sb->Enable(range > page);
     }
-}
-
-wxBitmap& WxBackend::Backing(Mirror& m)
-{
-    wxSize size = m.client->GetClientSize();
-    if (!m.backing.IsOk() && size.x > 0 && size.y > 0) {
-        m.backing.Create(size.x, size.y, 24);
-        wxMemoryDC dc(m.backing);
-        dc.SetBackground(*wxBLACK_BRUSH);
-        dc.Clear();
-    }
-    return m.backing;
 }
 
 void WxBackend::TellNativeSize(WindowHandle h)
@@ -664,228 +720,7 @@ void WxBackend::TellNativeSize(WindowHandle h)
     m->syncing = false;
 }
 
-// --- menus -----------------------------------------------------------------------
-
-namespace {
-
-void FillMenu(wxMenu* native, const Menu& data, std::set<unsigned>& checkItems)
-{
-    for (int i = 0; i < data.GetMenuItemCount(); ++i) {
-        const MenuItem* item = data.ItemAt(i);
-        if (item->separator) {
-            native->AppendSeparator();
-        } else if (item->popup) {
-            auto* sub = new wxMenu;
-            FillMenu(sub, *item->popup, checkItems);
-            wxMenuItem* mi = native->AppendSubMenu(sub, ToWx(item->text));
-            mi->Enable(item->enabled);
-        } else {
-            bool check = item->checked || checkItems.count(item->id) != 0;
-            if (check) checkItems.insert(item->id);
-            wxMenuItem* mi = native->Append(kMenuIdBase + static_cast<int>(item->id), ToWx(item->text), wxString(),
-                                            check ? wxITEM_CHECK : wxITEM_NORMAL);
-            mi->Enable(item->enabled);
-            if (check) mi->Check(item->checked);
-        }
-    }
-}
-
-// Brings a native menu to the data's states; false when the two differ in shape.
-bool SyncMenu(wxMenu* native, const Menu& data, std::set<unsigned>& checkItems)
-{
-    if (static_cast<int>(native->GetMenuItemCount()) != data.GetMenuItemCount()) return false;
-    for (int i = 0; i < data.GetMenuItemCount(); ++i) {
-        const MenuItem* item = data.ItemAt(i);
-        wxMenuItem* mi = native->FindItemByPosition(static_cast<size_t>(i));
-        if (item->separator != mi->IsSeparator()) return false;
-        if (item->separator) continue;
-        if (item->popup) {
-            if (mi->GetSubMenu() == nullptr || !SyncMenu(mi->GetSubMenu(), *item->popup, checkItems)) return false;
-            if (mi->IsEnabled() != item->enabled) mi->Enable(item->enabled);
-            continue;
-        }
-        if (mi->GetId() != kMenuIdBase + static_cast<int>(item->id)) return false;
-        if (item->checked && !mi->IsCheckable()) {
-            checkItems.insert(item->id);
-            return false;
-        }
-        wxString label = ToWx(item->text);
-        if (mi->GetItemLabel() != label) mi->SetItemLabel(label);
-        if (mi->IsEnabled() != item->enabled) mi->Enable(item->enabled);
-        if (mi->IsCheckable() && mi->IsChecked() != item->checked) mi->Check(item->checked);
-    }
-    return true;
-}
-
-}  // namespace
-
-void WxBackend::ApplyMenu(Window& w, Mirror& m)
-{
-    auto* frame = dynamic_cast<wxFrame*>(m.outer);
-    if (frame == nullptr) return;
-    const Menu* data = w.GetMenu();
-    wxMenuBar* old = frame->GetMenuBar();
-    if (data == nullptr) {
-        if (old != nullptr) {
-            frame->SetMenuBar(nullptr);
-            delete old;
-        }
-        TellNativeSize(m.handle);
-        return;
-    }
-    if (old != nullptr && static_cast<int>(old->GetMenuCount()) == data->GetMenuItemCount()) {
-        bool same = true;
-        for (int i = 0; i < data->GetMenuItemCount() && same; ++i) {
-            const MenuItem* item = data->ItemAt(i);
-            same = item->popup && SyncMenu(old->GetMenu(static_cast<size_t>(i)), *item->popup, m.checkItems);
-            if (same) {
-                wxString title = ToWx(item->text);
-                if (old->GetMenuLabel(static_cast<size_t>(i)) != title) old->SetMenuLabel(static_cast<size_t>(i), title);
-                old->EnableTop(static_cast<size_t>(i), item->enabled);
-            }
-        }
-        if (same) return;
-        if (m.menusOpen > 0) {
-            m.rebuildMenu = true;
-            return;
-        }
-    }
-    auto* bar = new wxMenuBar;
-    for (int i = 0; i < data->GetMenuItemCount(); ++i) {
-        const MenuItem* item = data->ItemAt(i);
-        if (!item->popup) continue;  // a menu bar holds popups only
-        auto* menu = new wxMenu;
-        FillMenu(menu, *item->popup, m.checkItems);
-        bar->Append(menu, ToWx(item->text));
-    }
-    frame->SetMenuBar(bar);
-    for (int i = 0, pos = 0; i < data->GetMenuItemCount(); ++i) {
-        const MenuItem* item = data->ItemAt(i);
-        if (!item->popup) continue;
-        bar->EnableTop(static_cast<size_t>(pos++), item->enabled);
-    }
-    delete old;
-    TellNativeSize(m.handle);
-}
-
-void WxBackend::UpdateMenuStates(Window& w, Mirror& m)
-{
-    auto* frame = dynamic_cast<wxFrame*>(m.outer);
-    const Menu* data = w.GetMenu();
-    if (frame == nullptr || data == nullptr || frame->GetMenuBar() == nullptr) return;
-    wxMenuBar* bar = frame->GetMenuBar();
-    bool same = static_cast<int>(bar->GetMenuCount()) == data->GetMenuItemCount();
-    for (int i = 0; same && i < data->GetMenuItemCount(); ++i) {
-        const MenuItem* item = data->ItemAt(i);
-        same = item->popup && SyncMenu(bar->GetMenu(static_cast<size_t>(i)), *item->popup, m.checkItems);
-    }
-    if (!same) m.rebuildMenu = true;  // once the menu has closed
-}
-
-void WxBackend::RebuildMenu(Window& w, Mirror& m)
-{
-    auto* frame = dynamic_cast<wxFrame*>(m.outer);
-    if (frame == nullptr) return;
-    wxMenuBar* old = frame->GetMenuBar();
-    frame->SetMenuBar(nullptr);
-    delete old;
-    ApplyMenu(w, m);
-}
-
 // --- pixels ------------------------------------------------------------------------
-
-wxBitmap SurfaceBitmap(const Surface& s)
-{
-    wxImage image(s.Width(), s.Height(), false);
-    unsigned char* out = image.GetData();
-    for (int y = 0; y < s.Height(); ++y) {
-        const std::uint32_t* row = s.Row(y);
-        for (int x = 0; x < s.Width(); ++x) {
-            *out++ = static_cast<unsigned char>((row[x] >> 16) & 255);
-            *out++ = static_cast<unsigned char>((row[x] >> 8) & 255);
-            *out++ = static_cast<unsigned char>(row[x] & 255);
-        }
-    }
-    return wxBitmap(image, 24);
-}
-
-void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Point dst)
-{
-    Mirror* m = MirrorOf(w);
-    if (m == nullptr || !surface.IsValid()) return;
-    Rect s;
-    if (!s.IntersectRect(src, surface.Bounds())) return;
-    dst.x += s.left - src.left;
-    dst.y += s.top - src.top;
-    wxSize clientSize = m->client->GetClientSize();
-    if (m->kind == Mirror::Kind::Dialog) {
-        // The native size may lag behind a move just asked for: the window's own size holds.
-        Size c = w.GetClientSize();
-        clientSize = wxSize(c.cx, c.cy);
-        if (m->backing.IsOk() && m->backing.GetSize() != clientSize) m->backing = wxBitmap();
-        if (!m->backing.IsOk() && c.cx > 0 && c.cy > 0) {
-            m->backing.Create(c.cx, c.cy, 24);
-            wxMemoryDC dc(m->backing);
-            dc.SetBackground(*wxBLACK_BRUSH);
-            dc.Clear();
-        }
-    }
-    Rect target(dst, s.GetSize());
-    Rect shown;
-    if (!shown.IntersectRect(target, Rect(0, 0, clientSize.x, clientSize.y))) return;
-    s.OffsetRect(shown.left - target.left, shown.top - target.top);
-    s.right = s.left + shown.Width();
-    s.bottom = s.top + shown.Height();
-    dst = shown.TopLeft();
-
-    wxImage image(s.Width(), s.Height(), false);
-    unsigned char* out = image.GetData();
-    for (int y = s.top; y < s.bottom; ++y) {
-        const std::uint32_t* row = surface.Row(y);
-        for (int x = s.left; x < s.right; ++x) {
-            std::uint32_t p = row[x];
-            *out++ = static_cast<unsigned char>((p >> 16) & 255);
-            *out++ = static_cast<unsigned char>((p >> 8) & 255);
-            *out++ = static_cast<unsigned char>(p & 255);
-        }
-    }
-    wxBitmap bitmap(image, 24);
-    wxBitmap& backing = Backing(*m);
-    if (backing.IsOk()) {
-        wxMemoryDC dc(backing);
-        dc.DrawBitmap(bitmap, dst.x, dst.y);
-    }
-    if (m->client->IsShownOnScreen()) {
-        {
-            wxClientDC dc(m->client);
-            dc.DrawBitmap(bitmap, dst.x, dst.y);
-        }
-        FlushDisplay();
-    }
-}
-
-void WxBackend::ScrollPixels(Window& w, int dx, int dy, const Rect& area)
-{
-    Mirror* m = MirrorOf(w);
-    if (m == nullptr) return;
-    wxBitmap& backing = Backing(*m);
-    if (!backing.IsOk()) return;
-    Rect a;
-    if (!a.IntersectRect(area, Rect(0, 0, backing.GetWidth(), backing.GetHeight()))) return;
-    wxBitmap part = backing.GetSubBitmap(ToWxRect(a));
-    {
-        wxMemoryDC dc(backing);
-        dc.SetClippingRegion(ToWxRect(a));
-        dc.DrawBitmap(part, a.left + dx, a.top + dy);
-    }
-    if (m->client->IsShownOnScreen()) {
-        {
-            wxClientDC dc(m->client);
-            dc.DrawBitmap(backing.GetSubBitmap(ToWxRect(a)), a.left, a.top);
-        }
-        FlushDisplay();
-    }
-}
 
 // --- input state -----------------------------------------------------------------------
 
@@ -971,7 +806,12 @@ void WxBackend::Sleep(unsigned ms) { wxMilliSleep(ms); }
 
 bool WxBackend::WaitForEvents(int timeoutMs)
 {
-    if (timeoutMs != 0 && !loop->Pending()) {
+    // wx's idle work before blocking: tab order and label mnemonics of new
+    // dialogs, and freeing closed top-level windows.
+    while (loop->Pending()) loop->Dispatch();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    if (timeoutMs != 0 && !loop->Pending() && !wxTheApp->HasPendingEvents()) {
         // The next platform timer is due: a native timer ends the wait then.
         if (timeoutMs > 0) wakeTimer->StartOnce(timeoutMs);
         loop->Dispatch();
@@ -979,7 +819,43 @@ bool WxBackend::WaitForEvents(int timeoutMs)
     while (loop->Pending()) loop->Dispatch();
     wxTheApp->ProcessPendingEvents();
     wakeTimer->Stop();
+    FollowNativeFocus();
     return true;
+}
+
+// The platform's focus follows a dialog's control that took the keyboard
+// without wx telling (a drop-down list reached by Tab).
+void WxBackend::FollowNativeFocus()
+{
+    Window* focus = ::GetFocus();
+    Window* top = focus ? focus->GetTopLevelParent() : nullptr;
+    Mirror* m = top ? MirrorOf(*top) : nullptr;
+    if (m == nullptr || m->kind != Mirror::Kind::Dialog) return;
+    Window* held = NativeFocusControl(*top);
+    if (held != nullptr && held != focus) held->SetFocus();
+}
+
+// While a native modal (message box, file dialog) runs only wx's own loop, the
+// platform queue (timers, posted messages, paints) is pumped from a wx timer
+// and from wx's idle events.
+WxBackend::NativeModal::NativeModal(WxBackend& b) : backend(b)
+{
+    if (backend.nativeModals++ == 0) backend.pumpTimer->Start(10);
+}
+
+WxBackend::NativeModal::~NativeModal()
+{
+    if (--backend.nativeModals == 0) backend.pumpTimer->Stop();
+}
+
+void WxBackend::PumpDuringNativeModal()
+{
+    if (nativeModals == 0 || pumping) return;
+    Application* app = Application::Get();
+    if (app == nullptr) return;
+    pumping = true;
+    app->PumpUntilIdle();
+    pumping = false;
 }
 
 // Any thread: the idle request wakes the native loop.
@@ -1004,15 +880,23 @@ int WxBackend::MessageBox(Window* owner, const String& text, const String& capti
     case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
     default: break;
     }
-    if ((type & MB_DEFMASK) == MB_DEFBUTTON2 && (style & wxYES_NO)) style |= wxNO_DEFAULT;
-    if ((type & MB_DEFMASK) == MB_DEFBUTTON2 && buttons != MB_YESNO && !(style & wxYES_NO)) style |= wxCANCEL_DEFAULT;
+    unsigned def = type & MB_DEFMASK;
+    if (def == MB_DEFBUTTON2 && (style & wxYES_NO)) style |= wxNO_DEFAULT;
+    if (def == MB_DEFBUTTON2 && !(style & wxYES_NO) && (style & wxCANCEL)) style |= wxCANCEL_DEFAULT;
+    if (def == MB_DEFBUTTON3 && (style & wxYES_NO) && (style & wxCANCEL)) style |= wxCANCEL_DEFAULT;
     wxMessageDialog dialog(NativeOwner(owner), ToWx(text), ToWx(caption), style | wxCENTRE);
     if (buttons == MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", "&Cancel");
     if (buttons == MB_ABORTRETRYIGNORE) dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
-    int answer = dialog.ShowModal();
+    int answer = 0;
+    {
+        NativeModal running(*this);
+        answer = dialog.ShowModal();
+    }
     if (buttons == MB_ABORTRETRYIGNORE) {
         return answer == wxID_YES ? IDABORT : answer == wxID_NO ? IDRETRY : IDIGNORE;
     }
+    // Esc and the close box of a yes-or-no question say no: its callers know no Cancel.
+    if (buttons == MB_YESNO) return answer == wxID_YES ? IDYES : IDNO;
     switch (answer) {
     case wxID_OK: return buttons == MB_RETRYCANCEL ? IDRETRY : IDOK;
     case wxID_YES: return IDYES;
@@ -1042,7 +926,12 @@ bool WxBackend::RunFileDialog(FileDialog& d)
     folder.MakeAbsolute();
     wxFileDialog dialog(NativeOwner(d.Parent()), title, folder.GetPath(), ToWx(d.InitialFileName()), wildcard, style);
     dialog.CentreOnParent();
-    if (dialog.ShowModal() != wxID_OK) return false;
+    int answer = 0;
+    {
+        NativeModal running(*this);
+        answer = dialog.ShowModal();
+    }
+    if (answer != wxID_OK) return false;
     d.SetResult(FromWx(dialog.GetPath()));
     return true;
 }

@@ -23,8 +23,34 @@ class wxScrollBar;
 class Menu;
 class Control;
 class Surface;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace wxbackend {
+
+// Client-sized pixels of a window, kept from present to present: a cairo
+// image surface in the Surface's own XRGB layout, so a present copies rows and
+// shows only its rectangle.
+class Backing {
+public:
+    Backing() = default;
+    Backing(const Backing&) = delete;
+    Backing& operator=(const Backing&) = delete;
+    ~Backing();
+    // Keeps the pixels both sizes share; the rest is black. False for an empty size.
+    bool Resize(int width, int height);
+    bool IsOk() const { return surface != nullptr; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    std::uint32_t* Row(int y);
+    // The pixels were written: cairo reads them anew.
+    void Touched(const Rect& r);
+    cairo_surface_t* Cairo() const { return surface; }
+
+private:
+    cairo_surface_t* surface = nullptr;
+    int width = 0;
+    int height = 0;
+};
 
 // What a platform window is on the screen.
 struct Mirror {
@@ -35,12 +61,11 @@ struct Mirror {
     wxWindow* client = nullptr;  // the widget that shows the pixels and takes the input
     wxScrollBar* hbar = nullptr;
     wxScrollBar* vbar = nullptr;
-    wxBitmap backing;            // everything presented, client-sized
+    Backing backing;             // everything presented
     bool captured = false;
     bool syncing = false;        // a native change is being told to the platform window
-    std::set<unsigned> checkItems;  // menu items built as check items
-    int menusOpen = 0;           // a menu of the bar is shown: rebuilding waits
-    bool rebuildMenu = false;
+    int menusOpen = 0;           // menus of the bar shown now
+    int closedHeight = 0;        // a drop-down combo's natural height
 };
 
 Mirror* MirrorOf(const Window& w);
@@ -62,6 +87,11 @@ unsigned VirtualKeyFromWx(int keyCode);
 void FlushDisplay();
 
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
+// The control of the top-level window that has GTK's focus (null: none).
+Window* NativeFocusControl(Window& top);
+// Where the native control goes for the platform control's rectangle: a
+// drop-down combo box is as tall as its closed control, not its list.
+Rect NativeControlRect(const ::Control& c, const Mirror& m, const Rect& r);
 void SyncControl(::Control& c, Mirror& m);
 void ForgetControl(WindowHandle h);
 // Tool and status bars; false for other windows.
@@ -70,6 +100,8 @@ const Surface* NamedPictureOf(const String& name);
 // The program's cursor resource n; null when it has no picture.
 const wxCursor* ResourceCursor(int id);
 wxBitmap SurfaceBitmap(const Surface& s);
+// Shows the backing's rectangle r (client coordinates) through the DC.
+void ShowBacking(Mirror& m, wxDC& dc, const Rect& r);
 
 class WxBackend final : public Backend {
 public:
@@ -82,6 +114,7 @@ public:
     Size ClientSizeFor(const Window& w, const Rect& windowRect) override;
     Point ClientOrigin(const Window& w) override;
     Rect DefaultTopLevelRect() override;
+    Size DialogBaseUnits() override;
 
     void ScrollPixels(Window& w, int dx, int dy, const Rect& area) override;
     void Present(Window& w, const Surface& surface, const Rect& src, Point dst) override;
@@ -119,14 +152,27 @@ private:
     void ApplyVisible(Window& w, Mirror& m);
     void ApplyScrollBars(Window& w, Mirror& m);
     void ApplyMenu(Window& w, Mirror& m);
-    void UpdateMenuStates(Window& w, Mirror& m);
-    void RebuildMenu(Window& w, Mirror& m);
     void TellNativeSize(WindowHandle h);
-    wxBitmap& Backing(Mirror& m);
+    // The window's backing at its client size (made on first use).
+    Backing& BackingOf(Window& w, Mirror& m);
     wxWindow* NativeOwner(Window* w);
+
+    // The platform queue keeps running while a native modal runs.
+    struct NativeModal {
+        explicit NativeModal(WxBackend& b);
+        ~NativeModal();
+        NativeModal(const NativeModal&) = delete;
+        NativeModal& operator=(const NativeModal&) = delete;
+        WxBackend& backend;
+    };
+    void PumpDuringNativeModal();
+    void FollowNativeFocus();
 
     std::unique_ptr<wxGUIEventLoop> loop;
     std::unique_ptr<wxTimer> wakeTimer;  // made once the window system runs
+    std::unique_ptr<wxTimer> pumpTimer;
+    int nativeModals = 0;
+    bool pumping = false;
     Window* captured = nullptr;
     std::map<std::string, std::unique_ptr<wxHtmlHelpController>> helpBooks;
     std::set<WindowHandle> topLevels;

@@ -202,11 +202,13 @@ private:
     void PaintPresented(StatusBar& bar)
     {
         Mirror* m = MirrorOf(bar);
-        if (m != nullptr && m->backing.IsOk() && m->backing.GetSize() != GetClientSize()) m->backing = wxBitmap();
+        wxSize size = GetClientSize();
+        if (m != nullptr && m->backing.IsOk() && wxSize(m->backing.Width(), m->backing.Height()) != size)
+            m->backing.Resize(0, 0);  // the bar paints itself anew at its size
         bar.Invalidate(false);
         bar.UpdateWindow();
         wxPaintDC dc(this);
-        if (m != nullptr && m->backing.IsOk()) dc.DrawBitmap(m->backing, 0, 0);
+        if (m != nullptr && m->backing.IsOk()) ShowBacking(*m, dc, Rect(0, 0, size.x, size.y));
     }
 
     WindowHandle handle;

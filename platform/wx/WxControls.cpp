@@ -204,7 +204,42 @@ wxImageList* NativeImages(const ImageList& list)
     return images;
 }
 
+// GTK's theme pads buttons, entries and check boxes to heights meant for
+// touch screens, taller than the lines of a dialog template; their own style
+// takes the padding down to what the text needs.
+struct CssAccess : wxWindow {
+    static void Apply(wxWindow* w, const char* css)
+    {
+        void (wxWindow::*apply)(const char*) = &CssAccess::GTKApplyCssStyle;
+        (w->*apply)(css);
+    }
+};
+
+void FitToTemplate(wxWindow* native, ControlKind kind, bool multiLine)
+{
+    switch (kind) {
+    case ControlKind::Button:
+        CssAccess::Apply(native, "* { min-height: 0; padding-top: 1px; padding-bottom: 1px; }");
+        break;
+    case ControlKind::Edit:
+        if (!multiLine) CssAccess::Apply(native, "* { min-height: 0; padding-top: 0; padding-bottom: 0; }");
+        break;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        CssAccess::Apply(native, "* { min-height: 0; padding-top: 0; padding-bottom: 0; }");
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
+
+Rect NativeControlRect(const Control& c, const Mirror& m, const Rect& r)
+{
+    if (c.Kind() != ControlKind::ComboBox || m.closedHeight <= 0) return r;
+    return Rect(r.left, r.top, r.right, r.top + m.closedHeight);
+}
 
 void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
 {
@@ -346,13 +381,15 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
     case ControlKind::ComboBox: {
         auto& combo = static_cast<ComboBox&>(c);
         if (combo.IsDropDownList()) {
-            auto* ch = new wxChoice(parent, wxID_ANY, pos, size);
+            // Made at its natural height: a size request would become its best size.
+            auto* ch = new wxChoice(parent, wxID_ANY, pos, wxSize(size.x, wxDefaultCoord));
             ch->Bind(wxEVT_CHOICE, [h](wxCommandEvent& e) {
                 if (auto* cc = ControlOf<ComboBox>(h)) cc->UserSelect(e.GetSelection());
             });
             native = ch;
         } else {
-            auto* cb = new wxComboBox(parent, wxID_ANY, text, pos, size);
+            bool dropDown = (cs & CBS_TYPEMASK) != CBS_SIMPLE;
+            auto* cb = new wxComboBox(parent, wxID_ANY, text, pos, dropDown ? wxSize(size.x, wxDefaultCoord) : size);
             cb->Bind(wxEVT_COMBOBOX, [h](wxCommandEvent& e) {
                 if (auto* cc = ControlOf<ComboBox>(h)) cc->UserSelect(e.GetSelection());
             });
@@ -415,6 +452,12 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
     }
     m.outer = native;
     m.client = native;
+    FitToTemplate(native, c.Kind(), (cs & ES_MULTILINE) != 0);
+    if (c.Kind() == ControlKind::ComboBox && (cs & CBS_TYPEMASK) != CBS_SIMPLE) {
+        // A drop-down combo's template height counts its list.
+        m.closedHeight = native->GetSize().y;
+        native->SetSize(r.left, r.top, r.Width(), m.closedHeight);
+    }
     native->Bind(wxEVT_SET_FOCUS, [h](wxFocusEvent& e) {
         Window* w = WindowOf(h);
         if (w != nullptr && ::GetFocus() != w) w->SetFocus();
@@ -506,13 +549,14 @@ void SyncControl(Control& c, Mirror& m)
         auto& combo = static_cast<ComboBox&>(c);
         wxArrayString lines;
         for (int i = 0; i < combo.GetCount(); ++i) lines.Add(ToWx(combo.GetLBText(i)));
-        if (auto* ch = dynamic_cast<wxChoice*>(native)) {
-            if (ch->GetStrings() != lines) ch->Set(lines);
-            ch->SetSelection(combo.GetCurSel());
-        } else if (auto* cb = dynamic_cast<wxComboBox*>(native)) {
+        // An editable combo first: on GTK a wxComboBox is a wxChoice as well.
+        if (auto* cb = dynamic_cast<wxComboBox*>(native)) {
             if (cb->GetStrings() != lines) cb->Set(lines);
             if (combo.GetCurSel() >= 0) cb->SetSelection(combo.GetCurSel());
             if (cb->GetValue() != ToWx(c.GetWindowText())) cb->ChangeValue(ToWx(c.GetWindowText()));
+        } else if (auto* ch = dynamic_cast<wxChoice*>(native)) {
+            if (ch->GetStrings() != lines) ch->Set(lines);
+            ch->SetSelection(combo.GetCurSel());
         }
         break;
     }

@@ -72,7 +72,7 @@ TEST_F(AiMoveTest, ClearingTheMarksKeepsEveryOtherFlag)
     Unit& b = f.Place(gerInf, 5, 5);
     b.phaseFlags = 0x4;
     f->ClearAiUnitMarks();
-    EXPECT_EQ(a.phaseFlags, 0xF9u);
+    EXPECT_EQ(a.phaseFlags, 0xD9u);
     EXPECT_EQ(a.status, 0x6u);
     EXPECT_EQ(b.phaseFlags, 0u);
 }

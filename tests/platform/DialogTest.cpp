@@ -1,6 +1,7 @@
 // Dialog templates, controls with state, modal scripting (and its failures),
 // modeless dialogs, message boxes and file dialogs.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -153,7 +154,7 @@ TEST_F(DialogTest, ScriptSelectsLineTwoAndPressesOK)
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(frame.IsWindowEnabled());
     EXPECT_FALSE(dlg.IsCreated());
-    EXPECT_EQ(nullptr, GetFocus());
+    EXPECT_EQ(&frame, GetFocus());  // nothing had the keyboard before: the owner takes it
     EXPECT_EQ(16, dlg.list.GetItemHeight());
     EXPECT_EQ(std::vector<int>{}, dlg.list.drawn);
     EXPECT_EQ((std::vector<std::string>{"Target Dialog"}), hb().modalDialogs);
@@ -437,6 +438,55 @@ TEST_F(DialogTest, EnterAndEscapeKeysEndTheDialog)
         hb().PressKey(VK_ESCAPE);
     });
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(failures.empty());
+}
+
+// Return presses the focused push button; arrows move focus and check
+// round their own radio group only.
+TEST_F(DialogTest, KeysOnFocusedButtonsAndInRadioGroups)
+{
+    TargetDialog dlg(&frame);
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        d.GetControl(IDCANCEL)->SetFocus();
+        hb().PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+
+    Dialog options(&kOptionsTemplate, &frame);
+    std::vector<unsigned> focused;
+    hb().ExpectDialog("Options Dialog", [&](Dialog& d) {
+        d.CheckRadioButton(201, 203, 201);
+        d.CheckDlgButton(204, BST_CHECKED);
+        d.GetControl(201)->SetFocus();
+        for (unsigned key : {VK_DOWN, VK_RIGHT, VK_DOWN, VK_UP}) {
+            hb().PressKey(key);
+            app->PumpUntilIdle();
+            auto* c = dynamic_cast<Control*>(GetFocus());
+            focused.push_back(c ? c->GetDlgCtrlID() : 0);
+        }
+        EXPECT_EQ(203u, d.GetCheckedRadioButton(201, 203));
+        EXPECT_EQ(BST_CHECKED, d.IsDlgButtonChecked(204));
+        d.UserPress(IDOK);
+    });
+    EXPECT_EQ(IDOK, options.DoModal());
+    EXPECT_EQ((std::vector<unsigned>{202, 203, 201, 203}), focused);
+    EXPECT_TRUE(failures.empty());
+}
+
+// A modal dialog its template does not place opens centred on its owner.
+TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirOwner)
+{
+    frame.MoveWindow(Rect(100, 50, 900, 650));
+    TargetDialog dlg(&frame);
+    Point centre;
+    hb().ExpectDialog("Target Dialog", [&](Dialog& d) {
+        centre = d.GetWindowRect().CenterPoint();
+        d.UserPress(IDCANCEL);
+    });
+    dlg.DoModal();
+    Point want = frame.GetWindowRect().CenterPoint();
+    EXPECT_LE(std::abs(centre.x - want.x), 1);
+    EXPECT_LE(std::abs(centre.y - want.y), 1);
     EXPECT_TRUE(failures.empty());
 }
 

@@ -104,6 +104,21 @@ TEST_F(MenuTest, UpdatePassEnablesMappedCommandsAndAsksUpdateHandlers)
     frame.UpdateMenu();
     EXPECT_FALSE(menu.IsChecked(1301));
     EXPECT_TRUE(menu.IsEnabled(202));
+    // An item its update handler checks stays a check item when cleared.
+    EXPECT_TRUE(menu.FindItem(1301)->checkable);
+    EXPECT_FALSE(menu.FindItem(101)->checkable);
+}
+
+TEST_F(MenuTest, ChosenMenuItemsOfDisabledCommandsDoNothing)
+{
+    frame.canAdvance = false;
+    EXPECT_FALSE(PostMenuCommand(frame, 202));  // its update handler disables it
+    EXPECT_FALSE(PostMenuCommand(frame, 102));  // no handler
+    EXPECT_TRUE(PostMenuCommand(frame, 101));
+    frame.canAdvance = true;
+    EXPECT_TRUE(PostMenuCommand(frame, 202));
+    app->PumpUntilIdle();
+    EXPECT_EQ((std::vector<unsigned>{101, 202}), frame.commands);
 }
 
 TEST_F(MenuTest, MenuDataCanBeRelabelledAndTrimmed)

@@ -72,7 +72,8 @@ start() { # log name
 # The phase box's OK button: 244, 110, 50 x 14 dialog units.
 press_ok() { # box window id
   set -- $(geometry "$1")
-  timeout 5 xdotool mousemove $(($1 + 403)) $(($2 + 190))
+  # OK sits at the bottom right; its place scales with the dialog font's units.
+  timeout 5 xdotool mousemove $(($1 + $3 * 403 / 450)) $(($2 + $4 * 190 / 214))
   sleep 0.5
   timeout 5 xdotool click 1
 }

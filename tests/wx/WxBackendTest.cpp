@@ -5,6 +5,7 @@
 #include <string>
 
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -35,8 +36,9 @@ void Settle(Application& app)
 
 Colour BackingPixel(const Window& w, int x, int y)
 {
-    wxImage image = MirrorOf(w)->backing.ConvertToImage();
-    return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    wxbackend::Backing& b = MirrorOf(w)->backing;
+    if (!b.IsOk() || x < 0 || y < 0 || x >= b.Width() || y >= b.Height()) return CLR_INVALID;
+    return b.Row(y)[x] & kColourMask;
 }
 
 class Canvas : public Window {
@@ -95,7 +97,8 @@ TEST_F(WxBackendTest, FramesAndChildrenHaveNativeMirrors)
 TEST_F(WxBackendTest, PresentsAndScrollsLandInTheShownPixels)
 {
     Window child;
-    ASSERT_TRUE(child.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 100, 80), &frame));
+    // Away from the frame's corner: the pixels go to the child's own place.
+    ASSERT_TRUE(child.Create("", WS_CHILD | WS_VISIBLE, Rect(30, 20, 130, 100), &frame));
     Settle(app);
     Surface s(40, 30);
     s.Fill(RGB(0, 0, 255));
@@ -136,37 +139,72 @@ TEST_F(WxBackendTest, PresentsAndScrollsLandInTheShownPixels)
     child.DestroyWindow();
 }
 
-TEST_F(WxBackendTest, MenuDataBuildsTheMenuBar)
+class MenuFrame : public FrameWindow {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    void OnExit() { ++exits; }
+    void OnUnits() { ++units; }
+    int exits = 0;
+    int units = 0;
+};
+BEGIN_MESSAGE_MAP(MenuFrame, FrameWindow)
+    ON_COMMAND(108, OnExit)
+    ON_COMMAND(801, OnUnits)
+END_MESSAGE_MAP()
+
+TEST(WxMenus, MenuDataBuildsOneMenuBarKeptUpToDateInPlace)
 {
+    Application app("WxTest");
+    MenuFrame frame;
+    ASSERT_TRUE(frame.Create("Menu Frame", WS_OVERLAPPEDWINDOW, Rect(50, 50, 650, 450), nullptr));
+    frame.ShowWindow(SW_SHOW);
     Menu menu;
     menu.LoadTemplate({{"File", {{"Open...", 102}, {}, {"Exit", 108}}}, {"View", {{"Units Off", 801}}}});
-    menu.EnableMenuItem(102, false);
     frame.SetMenu(&menu);
     auto* native = static_cast<wxFrame*>(MirrorOf(frame)->outer);
     wxMenuBar* bar = native->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetMenuCount(), 2u);
     EXPECT_EQ(bar->GetMenuLabelText(1), "View");
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 3u);
+    // The update pass ran before the bar was built: Open has no handler.
     wxMenuItem* open = bar->FindItem(wxbackend::kMenuIdBase + 102);
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->IsEnabled());
-    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 3u);
+    EXPECT_TRUE(bar->FindItem(wxbackend::kMenuIdBase + 108)->IsEnabled());
 
-    // A check mark turns the item into a check item.
+    // A check mark turns the item into a check item in the same bar.
     menu.CheckMenuItem(801, true);
+    menu.SetItemText(108, "Quit");
     frame.DrawMenuBar();
-    // (the menu bar may be built anew for that)
-    wxMenuItem* units = native->GetMenuBar()->FindItem(wxbackend::kMenuIdBase + 801);
+    EXPECT_EQ(native->GetMenuBar(), bar);
+    wxMenuItem* units = bar->FindItem(wxbackend::kMenuIdBase + 801);
     ASSERT_NE(units, nullptr);
     EXPECT_TRUE(units->IsCheckable());
     EXPECT_TRUE(units->IsChecked());
+    EXPECT_EQ(bar->FindItem(wxbackend::kMenuIdBase + 108)->GetItemLabelText(), "Quit");
+    // Items added and removed by the program follow, still in the same bar.
+    menu.GetSubMenu(1)->AppendItem(802, "Grid");
+    menu.RemoveMenu(102);
+    frame.DrawMenuBar();
+    EXPECT_EQ(native->GetMenuBar(), bar);
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 2u);
+    EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
+    EXPECT_NE(bar->FindItem(wxbackend::kMenuIdBase + 802), nullptr);
 
-    // A chosen item reaches the window as a command.
-    wxCommandEvent chosen(wxEVT_MENU, wxbackend::kMenuIdBase + 108);
-    native->GetEventHandler()->ProcessEvent(chosen);
+    // A chosen item reaches the frame as a command; a disabled one does nothing.
+    for (unsigned id : {108u, 802u, 801u}) {
+        wxCommandEvent chosen(wxEVT_MENU, wxbackend::kMenuIdBase + static_cast<int>(id));
+        native->GetEventHandler()->ProcessEvent(chosen);
+    }
     Settle(app);
-    EXPECT_EQ(frame.commands, std::vector<unsigned>{108});
+    EXPECT_EQ(frame.exits, 1);
+    EXPECT_EQ(frame.units, 1);
     frame.SetMenu(nullptr);
+    EXPECT_EQ(native->GetMenuBar(), nullptr);
+    frame.DestroyWindow();
+    Settle(app);
 }
 
 const DialogTemplate kTestDialog = {
@@ -176,6 +214,7 @@ const DialogTemplate kTestDialog = {
         {ControlKind::Edit, 102, "", 10, 30, 80, 12, WS_VISIBLE | WS_TABSTOP},
         {ControlKind::ListBox, 103, "", 100, 10, 80, 60, WS_VISIBLE | LBS_NOTIFY},
         {ControlKind::Button, IDOK, "OK", 10, 90, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON},
+        {ControlKind::ComboBox, 104, "", 10, 50, 80, 40, WS_VISIBLE | CBS_DROPDOWN},
     }};
 
 class TestDialog : public Dialog {
@@ -196,9 +235,14 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     auto* list = dynamic_cast<wxListBox*>(MirrorOf(*dialog.GetControl(103))->outer);
     ASSERT_TRUE(check && edit && list);
     wxSize client = MirrorOf(dialog)->outer->GetClientSize();
-    EXPECT_EQ(client, wxSize(DialogUnitsToPixelsX(200), DialogUnitsToPixelsY(120)));
+    Size want = DialogRectToPixels(0, 0, 200, 120).GetSize();
+    EXPECT_EQ(client, wxSize(want.cx, want.cy));
+    // Without a window manager the window stands where the platform put it
+    // (a manager may place a modeless window by its own rules).
     Rect where = dialog.GetWindowRect();
-    EXPECT_EQ(MirrorOf(dialog)->outer->GetScreenPosition(), wxPoint(where.left, where.top));
+    if (std::getenv("TARVEL_TEST_WM") == nullptr) {
+        EXPECT_EQ(MirrorOf(dialog)->outer->GetScreenPosition(), wxPoint(where.left, where.top));
+    }
 
     // The program's changes show.
     dialog.CheckDlgButton(101, BST_CHECKED);
@@ -211,6 +255,11 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     lb->SetCurSel(1);
     EXPECT_EQ(list->GetCount(), 2u);
     EXPECT_EQ(list->GetSelection(), 1);
+    // An editable combo shows the text the program gives it.
+    dialog.SetDlgItemText(104, "Kharkov");
+    auto* combo = dynamic_cast<wxComboBox*>(MirrorOf(*dialog.GetControl(104))->outer);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetValue(), "Kharkov");
 
     // The user's changes reach the controls.
     check->SetValue(false);

@@ -1,6 +1,6 @@
 // The shell's shared widgets on real windows: the parameter report with its
-// tab stops, the organisation tree with its pictures, a unit list and the
-// jump dialog. Each keeps a screenshot in the build folder for a person to
+// tab stops, the organisation tree with its pictures, a unit list, the
+// jump dialog and the key dialog's masked edit. Each keeps a screenshot in the build folder for a person to
 // look at.
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
 #include "platform/wx/WxBackend.h"
+#include "multiplayer/KeyDialog.h"
 #include "shell/JumpDialog.h"
 #include "shell/OrgTree.h"
 #include "shell/ParameterDataDialog.h"
@@ -210,6 +211,21 @@ TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
     Screenshot(dialog, "jump_dialog.png");
     dialog.DestroyWindow();
     view.DestroyWindow();
+}
+
+TEST_F(WxWidgetsTest, KeyDialogMasksWhatIsTyped)
+{
+    KeyDialog dialog("KeyDialog", &frame, 1);
+    ASSERT_TRUE(dialog.Create(&frame));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("tiger");
+    Settle(app);
+    auto* edit = dynamic_cast<wxTextCtrl*>(MirrorOf(*dialog.GetControl(KeyDialog::kKeyEdit))->outer);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->HasFlag(wxTE_PASSWORD));
+    EXPECT_EQ(dialog.GetDlgItemText(KeyDialog::kKeyLabel), "Axis encryption key:");
+    Screenshot(dialog, "key_dialog.png");
+    dialog.DestroyWindow();
 }
 
 }  // namespace

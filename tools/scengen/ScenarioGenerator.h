@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/GameParameters.h"
 #include "model/HexMap.h"
+#include "model/MapFile.h"
 #include "model/Oob.h"
 #include "model/Random.h"
 #include "model/Unit.h"
@@ -303,4 +305,24 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
             battle.supplySources.At(sx, sy) = SideValueCell{side, 10};
         }
     }
+}
+
+// The generated battle as three files in the folder: gen.map, gen.oob and a
+// 12-turn gen.scn that names them and the parameter-data file `pdt` (none
+// when empty). False when a file cannot be written.
+inline bool WriteGeneratedBattle(const std::string& folder, const GeneratedBattleOptions& options,
+                                 const std::string& pdt = "")
+{
+    GameParameters battle;
+    GenerateBattle(battle, options);
+    battle.title.AssignText(("Generated battle, seed " + std::to_string(options.seed)).c_str());
+    battle.mapFileName.AssignText("gen.map");
+    battle.oobFileName.AssignText("gen.oob");
+    battle.parameterFileName.AssignText(pdt.c_str());
+    battle.turnState.lastTurn = 12;
+    std::ofstream map(folder + "/gen.map", std::ios::binary);
+    std::ofstream oob(folder + "/gen.oob", std::ios::binary);
+    std::ofstream scn(folder + "/gen.scn", std::ios::binary);
+    return map && oob && scn && WriteMapFile(battle.map, map) && battle.oob.WriteOrderOfBattle(oob) &&
+           battle.WriteScenario(scn) && map.flush() && oob.flush() && scn.flush();
 }

@@ -8,13 +8,9 @@
 // parameter-data file given with --pdt (none by default).
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 
-#include "model/GameParameters.h"
-#include "model/HexMap.h"
-#include "model/MapFile.h"
 #include "model/Sides.h"
 #include "tools/scengen/ScenarioGenerator.h"
 
@@ -68,23 +64,8 @@ int main(int argc, char** argv)
     SetSideNames("Russian", "Axis");
     SetRussianNationsSide(0);
 
-    GameParameters battle;
-    GenerateBattle(battle, options);
-    battle.title.AssignText(("Generated battle, seed " + std::to_string(options.seed)).c_str());
-    battle.mapFileName.AssignText("gen.map");
-    battle.oobFileName.AssignText("gen.oob");
-    battle.parameterFileName.AssignText(pdt.c_str());
-    battle.turnState.lastTurn = 12;
-
-    std::ofstream map(folder + "/gen.map", std::ios::binary);
-    std::ofstream oob(folder + "/gen.oob", std::ios::binary);
-    std::ofstream scn(folder + "/gen.scn", std::ios::binary);
-    if (!map || !oob || !scn) {
+    if (!WriteGeneratedBattle(folder, options, pdt)) {
         std::cerr << "scengen: cannot write into " << folder << "\n";
-        return 1;
-    }
-    if (!WriteMapFile(battle.map, map) || !battle.oob.WriteOrderOfBattle(oob) || !battle.WriteScenario(scn)) {
-        std::cerr << "scengen: writing failed\n";
         return 1;
     }
     return 0;

@@ -8,27 +8,14 @@
 #include "model/Random.h"
 #include "model/Sides.h"
 
-namespace {
-
-std::int32_t fixedClock = 0;
-
-std::int32_t FixedClock() { return fixedClock; }
-
-}  // namespace
-
 bool PrintPlans(std::istream& scenario, const PlayThroughOptions& options, std::ostream& out, std::ostream& errors)
 {
-    if (options.seeded) {
-        SetRandomSeed(options.seed);
-        fixedClock = static_cast<std::int32_t>(options.seed);
-        SetRandomClock(FixedClock);
-    }
+    const SeededRun seeded(options);
     auto battle = std::make_unique<GameState>();
     battle->scenarioFolder = options.folder;
     String report;
     if (!battle->StartAiMoveForNewGame(scenario, report, options.rules)) {
         errors << "does not load: " << battle->scenarioError << '\n';
-        SetRandomClock(nullptr);
         return false;
     }
     const int mover = battle->turnState.sideToMove;
@@ -44,6 +31,5 @@ bool PrintPlans(std::istream& scenario, const PlayThroughOptions& options, std::
         }
     }
     battle->turnState.sideToMove = mover;
-    SetRandomClock(nullptr);
     return true;
 }

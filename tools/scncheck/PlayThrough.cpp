@@ -1,12 +1,15 @@
 #include "tools/scncheck/PlayThrough.h"
 
 #include <istream>
+#include <string>
 #include <memory>
 #include <ostream>
 
 #include "model/Random.h"
 #include "model/Sides.h"
 #include "rules/GameRoute.h"
+
+std::int32_t SeededRun::fixedClock = 0;
 
 const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
 {
@@ -16,8 +19,6 @@ const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
     if (total >= levels[2]) return "Minor Victory";
     return "Draw";
 }
-
-namespace {
 
 void WriteReport(std::ostream& out, const char* heading, GameTurnEvents& battle, const String& report)
 {
@@ -50,8 +51,6 @@ void WriteResult(std::ostream& out, GameTurnEvents& battle, bool ended, int phas
     out << "Result: " << VictoryOutcome(total, battle.victoryLevels) << " for " << SideName(first) << '\n';
 }
 
-}  // namespace
-
 bool PlayThrough(std::istream& scenario, const PlayThroughOptions& options, std::ostream& out, std::ostream& errors)
 {
     if (options.seeded) SetRandomSeed(options.seed);
@@ -63,20 +62,42 @@ bool PlayThrough(std::istream& scenario, const PlayThroughOptions& options, std:
         return false;
     }
     WriteReport(out, "Start of battle", *battle, report);
+    AdvancePhases(*battle, options.phases, out, [&battle] {
+        String text;
+        PairList hexes;
+        IntList reinforced, released, supplied, restored, air, withdrawn;
+        battle->StartPhase(text, hexes, reinforced, released, supplied, restored, air, withdrawn);
+        return text;
+    });
+    return true;
+}
+
+bool AdvancePhases(GameTurnEvents& battle, int phases, std::ostream& out, const std::function<String()>& start,
+                   const std::function<bool(int)>& begun)
+{
     int played = 0;
     bool ended = false;
-    while (played < options.phases) {
-        if (!battle->AdvanceGamePhase()) {
+    while (played < phases) {
+        if (!battle.AdvanceGamePhase()) {
             ended = true;
             break;
         }
         ++played;
-        PairList hexes;
-        IntList reinforced, released, supplied, restored, air, withdrawn;
-        battle->StartPhase(report, hexes, reinforced, released, supplied, restored, air, withdrawn);
+        const String report = start();
         const std::string heading = "Phase " + std::to_string(played);
-        WriteReport(out, heading.c_str(), *battle, report);
+        WriteReport(out, heading.c_str(), battle, report);
+        if (begun && !begun(played)) return false;
     }
-    WriteResult(out, *battle, ended, played);
+    WriteResult(out, battle, ended, played);
     return true;
 }
+
+SeededRun::SeededRun(const PlayThroughOptions& options)
+{
+    if (!options.seeded) return;
+    SetRandomSeed(options.seed);
+    fixedClock = static_cast<std::int32_t>(options.seed);
+    SetRandomClock([]() -> std::int32_t { return fixedClock; });
+}
+
+SeededRun::~SeededRun() { SetRandomClock(nullptr); }

@@ -7,7 +7,8 @@
 // With --units the summary is followed by one line per hex holding units.
 // --rules MASK the optional rules (default: the game's default choice). With
 // --plan it starts the battle and prints the computer opponent's posture and
-// orders for each side (PlanCheck.h).
+// orders for each side (PlanCheck.h). With --ai SIDES and --advance N the
+// computer plays those sides (AiCheck.h); --fog puts them under fog of war.
 // Exit status 1 when the scenario does not load or cannot be written.
 //
 //   scncheck data/demo.scn
@@ -25,6 +26,7 @@
 #include "model/GameBase.h"
 #include "model/HexMap.h"
 #include "model/Sides.h"
+#include "tools/scncheck/AiCheck.h"
 #include "tools/scncheck/HexUnits.h"
 #include "tools/scncheck/PlanCheck.h"
 #include "tools/scncheck/PlayThrough.h"
@@ -43,7 +45,8 @@ int Usage()
 {
     std::cerr << "usage: scncheck SCENARIO [--write FILE] [--units]\n"
                  "       scncheck SCENARIO --advance N [--seed S] [--rules MASK]\n"
-                 "       scncheck SCENARIO --plan [--seed S] [--rules MASK]\n";
+                 "       scncheck SCENARIO --plan [--seed S] [--rules MASK]\n"
+                 "       scncheck SCENARIO --ai both|russian|axis --advance N [--seed S] [--rules MASK] [--fog]\n";
     return 2;
 }
 
@@ -69,6 +72,8 @@ int main(int argc, char** argv)
     bool advance = false;
     bool plan = false;
     bool units = false;
+    bool aiPlay = false;
+    AiCheckOptions ai;
     PlayThroughOptions play;
     play.rules = DefaultOptionalRules;
     for (int i = 1; i < argc; ++i) {
@@ -83,6 +88,11 @@ int main(int argc, char** argv)
             if (++i >= argc || !ParseNumber(argv[i], 1000000, n)) return Usage();
             advance = true;
             play.phases = static_cast<int>(n);
+        } else if (arg == "--ai") {
+            if (++i >= argc || !ParseAiSides(argv[i], ai)) return Usage();
+            aiPlay = true;
+        } else if (arg == "--fog") {
+            ai.fog = true;
         } else if (arg == "--plan") {
             plan = true;
         } else if (arg == "--seed") {
@@ -100,6 +110,7 @@ int main(int argc, char** argv)
     }
     if (input.empty() || (advance && (!output.empty() || units)) || (plan && (advance || units || !output.empty())))
         return Usage();
+    if ((aiPlay && !advance) || (ai.fog && !aiPlay)) return Usage();
 
     SetSideNames("Russian", "Axis");
     AppTitleText = String(kTarvelAppTitle);
@@ -110,6 +121,7 @@ int main(int argc, char** argv)
     }
     if (advance || plan) {
         play.folder = FolderOfPath(String(input));
+        if (aiPlay) return AiPlayThrough(file, play, ai, std::cout, std::cerr);
         const bool started = plan ? PrintPlans(file, play, std::cout, std::cerr)
                                   : PlayThrough(file, play, std::cout, std::cerr);
         if (!started) {
