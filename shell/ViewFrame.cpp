@@ -11,6 +11,7 @@
 #include "shell/HexCoorDialog.h"
 #include "shell/JumpDialog.h"
 #include "shell/LocationDialog.h"
+#include "shell/MapModes.h"
 #include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/OrgDialog.h"
@@ -37,14 +38,6 @@ const DialogTemplate kHexCoorDialog{
 };
 
 const ResourceRegistration kViewResources([] { RegisterDialogTemplate(&kHexCoorDialog); });
-
-constexpr int kHighlightOrganization = 8;
-constexpr int kHighlightCommandedUnits = 13;
-constexpr int kHighlightSpotters = 16;
-constexpr int kShadeCommandRange = 2;
-constexpr int kShadeTargetHexes = 3;
-constexpr int kShadeMaximumRange = 4;
-constexpr int kShadeReachable = 5;
 
 bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
@@ -238,13 +231,7 @@ void ViewFrame::UpdateHighlightUI(CommandUI& ui)
 void ViewFrame::OnShade(unsigned id)
 {
     MapOps->SetShadeMode(static_cast<int>(id - (ID_SHADE_FIRST - 1)));
-    switch (MapOps->ShadeMode()) {
-    case kShadeCommandRange: ShowCommandRangeOfSelection(); break;
-    case kShadeTargetHexes:
-    case kShadeMaximumRange: ShowRangeOfSelection(); break;
-    case kShadeReachable: ShowReachableOfSelection(); break;
-    default: break;
-    }
+    ShowShadeDataOfSelection();
 }
 
 void ViewFrame::UpdateShadeUI(CommandUI& ui)

@@ -103,7 +103,10 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
     EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
     frame.UpdateMenu();
-    const std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    // The View menu and its Shade and Highlight submenus.
+    for (unsigned id : MenuIds())
+        if ((id >= 801 && id <= 820) || (id >= 901 && id <= 908) || (id >= 1001 && id <= 1017)) live.insert(id);
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }
