@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/artgen/CounterArt.h"
+#include "tools/artgen/EditorArt.h"
 #include "tools/artgen/FrameArt.h"
 #include "tools/artgen/MapArt.h"
 #include "tools/artgen/PresentationArt.h"
@@ -32,8 +34,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "artgen: cannot write the unit pictures into %s\n", data.string().c_str());
         return 1;
     }
+    if (!WriteCounterArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the 3D unit pictures into %s\n", data.string().c_str());
+        return 1;
+    }
     if (!WriteShellArt(data.string())) {
         std::fprintf(stderr, "artgen: cannot write the shell's pictures into %s\n", data.string().c_str());
+        return 1;
+    }
+    if (!WriteEditorArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the editor's pictures into %s\n", data.string().c_str());
         return 1;
     }
     if (!WriteFrameArt(data.string())) {
