@@ -2,12 +2,6 @@
 
 #include "mapview/MapView.h"
 
-void MapStandIn::SetUnitBasesShown(bool on)
-{
-    unitBasesShown = on;
-    map.RedrawView(false);
-}
-
 // The mode that is on turns shading off.
 void MapStandIn::SetShadeMode(int mode)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // What the frame asks of map window layers that are still to come: the
-// counter layer's 3D counters and unit bases settings, the map view layer's shading, stack
+// counter layer's 3D counters setting, the map view layer's shading, stack
 // selection, range and reachable-hex display and game-view reset, and the
 // animation layer's shots and explosions. Each operation here stands in until
 // the map window's own one exists; the settings are only kept, and the
@@ -18,8 +18,6 @@ public:
     // Counter layer.
     void SetCounters3D(bool on) { counters3D = on; }
     bool Counters3D() const { return counters3D; }
-    void SetUnitBasesShown(bool on);
-    bool UnitBasesShown() const { return unitBasesShown; }
 
     // Map view layer.
     void SetShadeMode(int mode);
@@ -46,7 +44,6 @@ public:
 private:
     MapView& map;
     bool counters3D = true;
-    bool unitBasesShown = true;
     int shadeMode = 0;
     int stackSelectionCount = 0;
     HexCoord selectedUnitHex{-1, -1};

@@ -143,7 +143,7 @@ void ViewFrame::OnViewToggle(unsigned id)
 {
     switch (id) {
     case ID_VIEW_UNITS_OFF: Map->SetUnitsShown(!Map->UnitsShown()); break;
-    case ID_VIEW_UNIT_BASES_OFF: MapOps->SetUnitBasesShown(!MapOps->UnitBasesShown()); break;
+    case ID_VIEW_UNIT_BASES_OFF: Map->SetUnitBasesShown(!Map->UnitBasesShown()); break;
     case ID_VIEW_OBJECTIVES: Map->SetObjectivesShown(!Map->ObjectivesShown()); break;
     case ID_VIEW_SUPPLY_SOURCES: Map->SetSupplySourcesShown(!Map->SupplySourcesShown()); break;
     case ID_VIEW_MAP_CONTOURS: Map->SetMapContours(!Map->MapContoursShown()); break;
@@ -161,7 +161,7 @@ void ViewFrame::UpdateViewToggleUI(CommandUI& ui)
     bool on = false;
     switch (ui.id) {
     case ID_VIEW_UNITS_OFF: on = !Map->UnitsShown(); break;
-    case ID_VIEW_UNIT_BASES_OFF: on = !MapOps->UnitBasesShown(); break;
+    case ID_VIEW_UNIT_BASES_OFF: on = !Map->UnitBasesShown(); break;
     case ID_VIEW_OBJECTIVES: on = Map->ObjectivesShown(); break;
     case ID_VIEW_SUPPLY_SOURCES: on = Map->SupplySourcesShown(); break;
     case ID_VIEW_MAP_CONTOURS: on = Map->MapContoursShown(); break;
@@ -287,7 +287,7 @@ void ViewFrame::OnFindUnit()
         MessageBox("Unit is not visible at this time", "Find FOW", MB_OK);
         return;
     }
-    MapOps->SetHotSpotForView(hex.x, hex.y);
+    Map->SetHotSpotForView(hex.x, hex.y);
     Map->ScrollToHex(hex.x, hex.y, false);
     HexInfo->ShowHexInfo(hex.x, hex.y);
     HexInfo->SelectHexInfoUnit(position - 1);

@@ -119,7 +119,7 @@ TEST_F(ViewFrameTest, TogglesFlipTheMapAndCarryTheirCheckMarks)
     EXPECT_FALSE(f.Map->UnitsShown());
     EXPECT_TRUE(Checked(ID_VIEW_UNITS_OFF));
     Command(ID_VIEW_UNIT_BASES_OFF);
-    EXPECT_FALSE(f.MapOps->UnitBasesShown());
+    EXPECT_FALSE(f.Map->UnitBasesShown());
     EXPECT_TRUE(Checked(ID_VIEW_UNIT_BASES_OFF));
     const bool contours = f.Map->MapContoursShown();
     Command(ID_VIEW_MAP_CONTOURS);
