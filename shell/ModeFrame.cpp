@@ -338,3 +338,9 @@ void ModeFrame::ModeFrameOnTimer(unsigned id)
     KillTimer(id);
     if (id == kReplayTimer) ReplayStep();
 }
+
+void ModeFrame::RefreshMyUnits()
+{
+    const IntList none;
+    Map->ShowCommandedUnits(none, none);
+}

@@ -61,6 +61,10 @@ public:
         return true;
     }
     bool IsUnitUnderMyCommand(const void* unit) const { (void)unit; return true; }
+    bool IsHexUnderMyCommand(int x, int y) const { (void)x, (void)y; return true; }
+    // Without a session no player holds organisations: the commanded-units
+    // highlight turns on and marks no unit.
+    void RefreshMyUnits();
     void SetModified(bool on);
     // The status text's mode part: " (Completed)", " (Local Control)", " (Remote Control)" or nothing.
     String TitleSuffix() const;
