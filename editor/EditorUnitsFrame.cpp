@@ -2,6 +2,7 @@
 
 #include "ai/GameState.h"
 #include "editor/EditorIds.h"
+#include "editor/EventDialogs.h"
 #include "editor/PlacementPalette.h"
 #include "model/GameBase.h"
 #include "platform/core/Resources.h"
@@ -52,6 +53,9 @@ ReinforcementList::Node* ReinforcementInsertPoint(const ReinforcementList& list,
 BEGIN_MESSAGE_MAP(EditorUnitsFrame, EditorSettingsFrame)
     ON_COMMAND(601, ShowScheduled)
     ON_COMMAND(602, AddReinforcement)
+    ON_COMMAND(603, AddRelease)
+    ON_COMMAND(604, ShowReleases)
+    ON_COMMAND(606, ShowWithdrawals)
 END_MESSAGE_MAP()
 
 void EditorUnitsFrame::ResetReinforcementDefaults()
@@ -133,6 +137,35 @@ void EditorUnitsFrame::ShowScheduled()
     if (!dialog.Changed()) return;
     ResortReinforcements();
     ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::AddRelease()
+{
+    EventAddDialog dialog(this, true);
+    if (dialog.DoModal() == IDOK && dialog.organization) {
+        const Release release = GameBase::MakeRelease(dialog.date, dialog.probability, dialog.organization,
+                                                      dialog.triggered);
+        ReleaseList::Node* n = game->releases.Head();
+        while (n && DateBefore(n->value.date, release.date)) n = n->next;
+        GameBase::InsertReleaseBefore(game->releases, n, release);
+        ModifiedFlag = true;
+    }
+    UpdateWindow();
+    HighlightOrganization(nullptr);
+}
+
+void EditorUnitsFrame::ShowReleases()
+{
+    EventListDialog dialog(this, true);
+    dialog.DoModal();
+    if (dialog.Changed()) ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::ShowWithdrawals()
+{
+    EventListDialog dialog(this, false);
+    dialog.DoModal();
+    if (dialog.Changed()) ModifiedFlag = true;
 }
 
 // ---- ScheduleDialog ----------------------------------------------------------------------------

@@ -20,6 +20,9 @@ public:
 
     void AddReinforcement();
     void ShowScheduled();
+    void AddRelease();
+    void ShowReleases();
+    void ShowWithdrawals();
     // Into operation B when one is chosen, else into the default list; in date
     // order, the first side's groups first on one date.
     void InsertReinforcement(const Reinforcement& group);

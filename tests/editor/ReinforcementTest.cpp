@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorUnitsFrame.h"
+#include "editor/EventDialogs.h"
 #include "model/Oob.h"
 #include "EditorFrameFixture.h"
 
@@ -135,6 +136,61 @@ TEST_F(ReinforcementTest, ScheduledDeletePutsUnitsBackAndRefillsDefaults)
     EXPECT_EQ(StackSize(game, hex), before + first.group.units.Count());
     EXPECT_EQ(frame->ReinforcementDefaults.probability, first.probability);
     EXPECT_EQ(frame->ReinforcementDefaults.date, first.date);
+    EXPECT_TRUE(frame->ModifiedFlag);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReinforcementTest, ReleaseGoesBeforeItsDateAndWithdrawalIsAppended)
+{
+    OpenCanonical();
+    GameState& game = *frame->Game();
+    game.releases.Clear();
+    game.withdrawals.Clear();
+    OobNode* org = game.oob.entries.Head()->value;
+    game.releases.Append(GameBase::MakeRelease(game.turnState.date, 50, org, false));
+    hb().ExpectDialog("Add Release Dialog", [](Dialog& d) {
+        TreeView* tree = d.GetItem<TreeView>(101);
+        tree->UserSelect(tree->GetChildItem(tree->GetRootItem()));
+        d.CheckDlgButton(1001, 1);
+        d.UserPress(IDOK);
+    });
+    frame->AddRelease();
+    ASSERT_EQ(game.releases.Count(), 2u);
+    const Release& added = game.releases.Head()->value;
+    EXPECT_TRUE(added.triggered);
+    EXPECT_EQ(added.probability, 100);
+    EXPECT_EQ(ReleaseLine(game, added), game.turnState.date.DateTimeText().Std() + " (100%T) " +
+                                            SideName(SideOfNation(added.organization->nation)) + " " +
+                                            added.organization->name.Std());
+
+    game.withdrawals.Append(GameBase::MakeWithdrawal(DateTime{2000, 1, 1, 0}, 10, org));
+    hb().ExpectDialog("Withdrawal Dialog", [this](Dialog& d) {
+        hb().ExpectDialog("Add Withdrawal Dialog", [](Dialog& a) {
+            TreeView* tree = a.GetItem<TreeView>(101);
+            tree->UserSelect(tree->GetChildItem(tree->GetRootItem()));
+            a.UserPress(IDOK);
+        });
+        d.UserPress(102);
+        EXPECT_EQ(d.GetItem<ListBox>(101)->GetCount(), 2);
+        d.UserPress(IDOK);
+    });
+    frame->ShowWithdrawals();
+    ASSERT_EQ(game.withdrawals.Count(), 2u);
+    EXPECT_EQ(game.withdrawals.Tail()->value.date, game.turnState.date);  // no date order
+    EXPECT_TRUE(frame->ModifiedFlag);
+
+    frame->ModifiedFlag = false;
+    hb().ExpectDialog("Release Dialog", [](Dialog& d) {
+        d.GetItem<ListBox>(101)->SetCurSel(0);
+        d.UserPress(102);
+        d.UserPress(IDOK);
+    });
+    frame->ShowReleases();
+    EXPECT_EQ(game.releases.Count(), 1u);
+    EXPECT_FALSE(game.releases.Head()->value.triggered);
     EXPECT_TRUE(frame->ModifiedFlag);
 }
 
