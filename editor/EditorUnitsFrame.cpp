@@ -1,9 +1,11 @@
 #include "editor/EditorUnitsFrame.h"
 
 #include "ai/GameState.h"
+#include "editor/AttachDialogs.h"
 #include "editor/EditorIds.h"
 #include "editor/EventDialogs.h"
 #include "editor/PlacementPalette.h"
+#include "mapview/MapView.h"
 #include "model/GameBase.h"
 #include "platform/core/Resources.h"
 
@@ -55,7 +57,9 @@ BEGIN_MESSAGE_MAP(EditorUnitsFrame, EditorSettingsFrame)
     ON_COMMAND(602, AddReinforcement)
     ON_COMMAND(603, AddRelease)
     ON_COMMAND(604, ShowReleases)
+    ON_COMMAND(605, ShowSupplyVariations)
     ON_COMMAND(606, ShowWithdrawals)
+    ON_COMMAND_RANGE(ID_UNITS_CORPS_SIDE0, ID_UNITS_CORPS_SIDE1, EditCorpsAttachments)
 END_MESSAGE_MAP()
 
 void EditorUnitsFrame::ResetReinforcementDefaults()
@@ -166,6 +170,24 @@ void EditorUnitsFrame::ShowWithdrawals()
     EventListDialog dialog(this, false);
     dialog.DoModal();
     if (dialog.Changed()) ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::ShowSupplyVariations()
+{
+    SupplyVarDialog dialog(this, game.get());
+    dialog.DoModal();
+    if (dialog.Changed()) ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::EditCorpsAttachments(unsigned id)
+{
+    CorpsAttachDialog dialog(this, game.get(), id == ID_UNITS_CORPS_SIDE0 ? 0 : 1);
+    dialog.DoModal();
+    if (!dialog.Changed()) return;
+    UpdateWindow();
+    map->InvalidateRect(nullptr, false);
+    palette->RebuildPalette(PaletteSelectionA, PaletteSelectionB);
+    ModifiedFlag = true;
 }
 
 // ---- ScheduleDialog ----------------------------------------------------------------------------

@@ -23,6 +23,8 @@ public:
     void AddRelease();
     void ShowReleases();
     void ShowWithdrawals();
+    void ShowSupplyVariations();
+    void EditCorpsAttachments(unsigned id);
     // Into operation B when one is chosen, else into the default list; in date
     // order, the first side's groups first on one date.
     void InsertReinforcement(const Reinforcement& group);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/AttachDialogs.h"
+#include "editor/EditorIds.h"
 #include "editor/EditorUnitsFrame.h"
 #include "editor/EventDialogs.h"
 #include "model/Oob.h"
@@ -192,6 +194,76 @@ TEST_F(ReinforcementTest, ReleaseGoesBeforeItsDateAndWithdrawalIsAppended)
     EXPECT_EQ(game.releases.Count(), 1u);
     EXPECT_FALSE(game.releases.Head()->value.triggered);
     EXPECT_TRUE(frame->ModifiedFlag);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReinforcementTest, SupplyVariationsOfFoggedSidesAreNotListed)
+{
+    OpenCanonical();
+    GameState& game = *frame->Game();
+    game.supplyVariations.Clear();
+    SupplyVariation later = GameBase::MakeSupplyVariation(DateTime{1944, 7, 2, 0}, 50, true, 1, -20);
+    EXPECT_EQ(SupplyVariationLine(game, later), "Axis 50% ONE TIME Change = -20% Starting 2 July 1944");
+    SupplyVariation earlier = GameBase::MakeSupplyVariation(DateTime{1940, 1, 1, 0}, 100, false, 0, 10);
+    EXPECT_EQ(SupplyVariationLine(game, earlier), "Russian 100% Change = 10%");
+    game.supplyVariations.Append(later);
+    game.supplyVariations.Append(earlier);
+    game.fogOfWar[1] = true;
+    hb().ExpectDialog("Supply Variation Dialog", [this](Dialog& d) {
+        ListBox* list = d.GetItem<ListBox>(101);
+        EXPECT_EQ(list->GetCount(), 1);
+        hb().ExpectDialog("Add Supply Variation Dialog", [](Dialog& a) {
+            a.SetDlgItemText(1021, "30");
+            a.SetDlgItemText(1022, "5");
+            a.UserPress(IDOK);
+        });
+        d.UserPress(102);
+        EXPECT_EQ(list->GetCount(), 2);
+        d.UserPress(IDOK);
+    });
+    frame->ShowSupplyVariations();
+    ASSERT_EQ(game.supplyVariations.Count(), 3u);
+    const SupplyVariation& added = game.supplyVariations.Tail()->value;
+    EXPECT_EQ(added.date, (DateTime{FirstYear, 1, 1, 0}));
+    EXPECT_EQ(added.side, 0);
+    EXPECT_EQ(added.probability, 30);
+    EXPECT_TRUE(frame->ModifiedFlag);
+}
+
+TEST_F(ReinforcementTest, AttachingToTheOwnParentIsTheDefault)
+{
+    OpenCanonical();
+    GameState& game = *frame->Game();
+    const std::size_t before = game.corpsAttachments.Count();
+    for (int side = 0; side < 2; ++side) {
+        IntList children, parents;
+        game.ListAttachmentCandidates(side, children, parents);
+        if (children.Empty()) continue;
+        const OobNode* child = reinterpret_cast<OobNode*>(children.Head()->value);
+        if (!child->parent) continue;
+        const std::string parentLine = AttachmentCandidateLine(*child->parent);
+        hb().ExpectDialog("Corps Attachment Dialog", [&](Dialog& d) {
+            hb().ExpectDialog("Add Attachment Dialog", [&](Dialog& a) {
+                ListBox* from = a.GetItem<ListBox>(1014);
+                ListBox* to = a.GetItem<ListBox>(1015);
+                from->SetCurSel(from->FindStringExact(-1, AttachmentCandidateLine(*child).c_str()));
+                to->SetCurSel(to->FindStringExact(-1, parentLine.c_str()));
+                ASSERT_GE(to->GetCurSel(), 0);
+                a.UserPress(IDOK);
+            });
+            hb().ExpectMessageBox("Corps Attachment Message", IDOK);
+            d.UserPress(102);
+            EXPECT_EQ(hb().messageBoxes.back().text, "Corps Attachment is the default");
+            d.UserPress(IDOK);
+        });
+        frame->SendMessage(WM_COMMAND, side == 0 ? ID_UNITS_CORPS_SIDE0 : ID_UNITS_CORPS_SIDE1, 0);
+        EXPECT_EQ(game.corpsAttachments.Count(), before);
+        return;
+    }
+    GTEST_SKIP() << "no attachable organisation in the fixture";
 }
 
 }  // namespace
