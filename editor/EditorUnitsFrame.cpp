@@ -1,9 +1,11 @@
 #include "editor/EditorUnitsFrame.h"
 
 #include "ai/GameState.h"
+#include "editor/AiOrderDialogs.h"
 #include "editor/AttachDialogs.h"
 #include "editor/EditorIds.h"
 #include "editor/EventDialogs.h"
+#include "editor/StrategyDialogs.h"
 #include "editor/PlacementPalette.h"
 #include "mapview/MapView.h"
 #include "model/GameBase.h"
@@ -60,6 +62,14 @@ BEGIN_MESSAGE_MAP(EditorUnitsFrame, EditorSettingsFrame)
     ON_COMMAND(605, ShowSupplyVariations)
     ON_COMMAND(606, ShowWithdrawals)
     ON_COMMAND_RANGE(ID_UNITS_CORPS_SIDE0, ID_UNITS_CORPS_SIDE1, EditCorpsAttachments)
+    ON_COMMAND(609, ShowStrategies)
+    ON_COMMAND(701, AddActiveOrder)
+    ON_COMMAND(702, AddHoldOrder)
+    ON_COMMAND(703, ShowAiOrders)
+    ON_COMMAND(704, AddBridgeOrder)
+    ON_COMMAND(705, ShowBridgeOrders)
+    ON_COMMAND(706, AddDeployHex)
+    ON_COMMAND(707, ShowDeployHexes)
 END_MESSAGE_MAP()
 
 void EditorUnitsFrame::ResetReinforcementDefaults()
@@ -188,6 +198,87 @@ void EditorUnitsFrame::EditCorpsAttachments(unsigned id)
     map->InvalidateRect(nullptr, false);
     palette->RebuildPalette(PaletteSelectionA, PaletteSelectionB);
     ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::ShowStrategies()
+{
+    StrategyDialog dialog(this, game.get(), const_cast<Strategy*>(PaletteSelectionA),
+                          const_cast<Operation*>(PaletteSelectionB));
+    if (dialog.DoModal() == IDOK) {
+        PaletteSelectionA = dialog.chosenStrategy;
+        PaletteSelectionB = dialog.chosenOperation;
+        if (!PaletteSelectionA || !PaletteSelectionB) {
+            PaletteSelectionA = nullptr;
+            PaletteSelectionB = nullptr;
+        }
+        UpdateWindow();
+        palette->RebuildPalette(PaletteSelectionA, PaletteSelectionB);
+    } else if (dialog.Changed()) {
+        // The chosen pair may have been deleted.
+        PaletteSelectionA = nullptr;
+        PaletteSelectionB = nullptr;
+        palette->RebuildPalette(nullptr, nullptr);
+    }
+    if (dialog.Changed()) ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::AddAiOrder(int x, int y)
+{
+    const OobNode* organization = map->HighlightedOrganization();
+    if (!organization) {
+        ShowStatusError("Organization must be highlighted prior to adding A/I Order");
+        return;
+    }
+    for (PresetAiOrderList::Node* n = game->presetAiOrders.Head(); n;) {
+        PresetAiOrderList::Node* next = n->next;
+        if (n->value.formation == organization) game->presetAiOrders.Remove(n);
+        n = next;
+    }
+    game->presetAiOrders.Append(GameBase::MakePresetAiOrder(const_cast<OobNode*>(organization), x, y));
+    ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::ShowAiOrders()
+{
+    PreOrderDialog dialog(this);
+    dialog.DoModal();
+    if (dialog.Changed()) ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::AddBridgeOrder()
+{
+    AiBridgeOrder order;
+    order.column = HotSpotX();
+    order.row = HotSpotY();
+    AIBridgeAddDialog dialog(this, order);
+    if (dialog.DoModal() != IDOK) return;
+    // A hex off the map would make a scenario that the reader refuses.
+    if (!game->map.IsOnMap(dialog.order.column, dialog.order.row)) {
+        ShowStatusError("Invalid hex coordinate");
+        return;
+    }
+    game->aiBridgeOrders.Append(dialog.order);
+    ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::ShowBridgeOrders()
+{
+    AiHexListDialog dialog(this, true);
+    dialog.DoModal();
+    if (dialog.Changed()) ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::AddDeployHex()
+{
+    game->deceptionHexes.Append(Pair{HotSpotX(), HotSpotY()});
+    ModifiedFlag = true;
+}
+
+void EditorUnitsFrame::ShowDeployHexes()
+{
+    AiHexListDialog dialog(this, false);
+    dialog.DoModal();
+    if (dialog.Changed()) ModifiedFlag = true;
 }
 
 // ---- ScheduleDialog ----------------------------------------------------------------------------

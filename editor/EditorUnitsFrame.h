@@ -25,6 +25,16 @@ public:
     void ShowWithdrawals();
     void ShowSupplyVariations();
     void EditCorpsAttachments(unsigned id);
+    void ShowStrategies();
+    void AddActiveOrder() { AddAiOrder(HotSpotX(), HotSpotY()); }
+    void AddHoldOrder() { AddAiOrder(-1, -1); }
+    // An organisation has at most one preset order; (-1, -1) holds.
+    void AddAiOrder(int x, int y);
+    void ShowAiOrders();
+    void AddBridgeOrder();
+    void ShowBridgeOrders();
+    void AddDeployHex();
+    void ShowDeployHexes();
     // Into operation B when one is chosen, else into the default list; in date
     // order, the first side's groups first on one date.
     void InsertReinforcement(const Reinforcement& group);
