@@ -8,54 +8,48 @@
 #include "editor/HexDialogs.h"
 #include "model/HexGeometry.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr std::uint32_t kSortedList = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT;
 
-DialogItem Button(unsigned id, const char* text, int x, int y)
-{
-    return {ControlKind::Button, id, text, x, y, 50, 14, WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : 0u)};
-}
-
 const DialogTemplate kPreOrderDialog{
-    "PreOrderDialog", "A/I Order Dialog", 0, 0, 300, 160, kDialogStyle,
+    "PreOrderDialog", "A/I Order Dialog", 0, 0, 300, 160, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "A/I Orders:", 7, 6, 200, 8, SS_LEFT},
         {ControlKind::ListBox, 101, "", 7, 17, 286, 116, kSortedList},
-        Button(102, "Delete", 60, 140), Button(IDOK, "OK", 120, 140), Button(IDHELP, "Help", 180, 140),
+        EditorButton(102, "Delete", 60, 140), EditorButton(IDOK, "OK", 120, 140), EditorButton(IDHELP, "Help", 180, 140),
     },
 };
 
 const DialogTemplate kAIBridgeAddDialog{
-    "AIBridgeAddDialog", "AI Bridge Command Add Dialog", 0, 0, 200, 120, kDialogStyle,
+    "AIBridgeAddDialog", "AI Bridge Command Add Dialog", 0, 0, 200, 120, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "Side", 7, 8, 40, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1032, "", 60, 6, 80, 60, kCombo},
+        {ControlKind::ComboBox, 1032, "", 60, 6, 80, 60, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Hex", 7, 26, 40, 8, SS_LEFT},
         {ControlKind::Edit, 1033, "", 60, 24, 50, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
         {ControlKind::Static, 0xFFFF, "Direction", 7, 44, 40, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1040, "", 60, 42, 80, 100, kCombo},
+        {ControlKind::ComboBox, 1040, "", 60, 42, 80, 100, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Command", 7, 62, 40, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1034, "", 60, 60, 80, 60, kCombo},
+        {ControlKind::ComboBox, 1034, "", 60, 60, 80, 60, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Turn", 7, 80, 40, 8, SS_LEFT},
         {ControlKind::Edit, 1035, "", 60, 78, 30, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-        Button(IDOK, "OK", 20, 100), Button(IDCANCEL, "Cancel", 75, 100), Button(IDHELP, "Help", 130, 100),
+        EditorButton(IDOK, "OK", 20, 100), EditorButton(IDCANCEL, "Cancel", 75, 100), EditorButton(IDHELP, "Help", 130, 100),
     },
 };
 
 DialogTemplate HexListTemplate(const char* name, const char* caption, const char* label, bool modify)
 {
-    DialogTemplate t{name, caption, 0, 0, 300, 160, kDialogStyle,
+    DialogTemplate t{name, caption, 0, 0, 300, 160, kEditorDialogStyle,
                      {
                          {ControlKind::Static, 0xFFFF, label, 7, 6, 200, 8, SS_LEFT},
                          {ControlKind::ListBox, 1038, "", 7, 17, 286, 116, kSortedList},
-                         Button(1036, "Delete", 90, 140), Button(IDOK, "OK", 150, 140), Button(IDHELP, "Help", 210, 140),
+                         EditorButton(1036, "Delete", 90, 140), EditorButton(IDOK, "OK", 150, 140), EditorButton(IDHELP, "Help", 210, 140),
                      }};
-    if (modify) t.items.push_back(Button(1041, "Modify", 30, 140));
+    if (modify) t.items.push_back(EditorButton(1041, "Modify", 30, 140));
     return t;
 }
 

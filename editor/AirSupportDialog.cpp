@@ -4,51 +4,45 @@
 #include "model/GameBase.h"
 #include "model/Oob.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-
-DialogItem Button(unsigned id, const char* text, int x, int y)
-{
-    return {ControlKind::Button, id, text, x, y, 50, 14, WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : 0u)};
-}
 
 const DialogTemplate kAirSupportDialog{
-    "AirSupportDialog", "Air Support Dialog", 0, 0, 320, 170, kDialogStyle,
+    "AirSupportDialog", "Air Support Dialog", 0, 0, 320, 170, kEditorDialogStyle,
     {
         {ControlKind::ListBox, 101, "", 7, 7, 250, 156,
          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL},
-        Button(103, "Increase", 263, 7), Button(104, "Decrease", 263, 25), Button(102, "Delete", 263, 43),
-        Button(105, "Availability", 263, 61), Button(IDOK, "OK", 263, 131), Button(IDHELP, "Help", 263, 149),
+        EditorButton(103, "Increase", 263, 7), EditorButton(104, "Decrease", 263, 25), EditorButton(102, "Delete", 263, 43),
+        EditorButton(105, "Availability", 263, 61), EditorButton(IDOK, "OK", 263, 131), EditorButton(IDHELP, "Help", 263, 149),
     },
 };
 
 const DialogTemplate kAirAvailDialog{
-    "AirAvailDialog", "Air Availability Dialog", 0, 0, 320, 150, kDialogStyle,
+    "AirAvailDialog", "Air Availability Dialog", 0, 0, 320, 150, kEditorDialogStyle,
     {
         {ControlKind::ListBox, 1006, "", 7, 7, 250, 136,
          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT},
-        Button(1005, "Add", 263, 7), Button(1004, "Delete", 263, 25), Button(IDOK, "OK", 263, 111),
-        Button(IDHELP, "Help", 263, 129),
+        EditorButton(1005, "Add", 263, 7), EditorButton(1004, "Delete", 263, 25), EditorButton(IDOK, "OK", 263, 111),
+        EditorButton(IDHELP, "Help", 263, 129),
     },
 };
 
 const DialogTemplate kAddAvailDialog{
-    "AddAvailDialog", "Add Availability Dialog", 0, 0, 250, 80, kDialogStyle,
+    "AddAvailDialog", "Add Availability Dialog", 0, 0, 250, 80, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "Year", 7, 6, 50, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1009, "", 7, 16, 50, 120, kCombo},
+        {ControlKind::ComboBox, 1009, "", 7, 16, 50, 120, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Month", 62, 6, 70, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1010, "", 62, 16, 70, 120, kCombo},
+        {ControlKind::ComboBox, 1010, "", 62, 16, 70, 120, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Day", 137, 6, 40, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1011, "", 137, 16, 40, 120, kCombo},
+        {ControlKind::ComboBox, 1011, "", 137, 16, 40, 120, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Hour", 182, 6, 50, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1012, "", 182, 16, 50, 120, kCombo},
+        {ControlKind::ComboBox, 1012, "", 182, 16, 50, 120, kEditorCombo},
         {ControlKind::CheckBox, 1008, "Becomes Available", 7, 36, 100, 10, WS_TABSTOP | BS_AUTO},
-        Button(IDOK, "OK", 40, 58), Button(IDCANCEL, "Cancel", 100, 58), Button(IDHELP, "Help", 160, 58),
+        EditorButton(IDOK, "OK", 40, 58), EditorButton(IDCANCEL, "Cancel", 100, 58), EditorButton(IDHELP, "Help", 160, 58),
     },
 };
 

@@ -4,27 +4,21 @@
 #include "editor/DateCombos.h"
 #include "editor/HexDialogs.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr std::uint32_t kSortedList = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT;
-
-DialogItem Button(unsigned id, const char* text, int x, int y)
-{
-    return {ControlKind::Button, id, text, x, y, 50, 14, WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : 0u)};
-}
 
 DialogTemplate ListTemplate(const char* name, const char* caption, const char* label)
 {
-    return {name, caption, 0, 0, 300, 160, kDialogStyle,
+    return {name, caption, 0, 0, 300, 160, kEditorDialogStyle,
             {
                 {ControlKind::Static, 0xFFFF, label, 7, 6, 200, 8, SS_LEFT},
                 {ControlKind::ListBox, 101, "", 7, 17, 286, 116, kSortedList},
-                Button(102, "Add", 30, 140), Button(103, "Delete", 90, 140), Button(IDOK, "OK", 150, 140),
-                Button(IDHELP, "Help", 210, 140),
+                EditorButton(102, "Add", 30, 140), EditorButton(103, "Delete", 90, 140), EditorButton(IDOK, "OK", 150, 140),
+                EditorButton(IDHELP, "Help", 210, 140),
             }};
 }
 
@@ -32,33 +26,33 @@ const DialogTemplate kSupplyVarDialog = ListTemplate("SupplyVarDialog", "Supply 
 const DialogTemplate kCorpsAttachDialog = ListTemplate("CorpsAttachDialog", "Corps Attachment Dialog", "Corps Attachments:");
 
 const DialogTemplate kAddVarDialog{
-    "AddVarDialog", "Add Supply Variation Dialog", 0, 0, 200, 110, kDialogStyle,
+    "AddVarDialog", "Add Supply Variation Dialog", 0, 0, 200, 110, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "Year", 7, 6, 50, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1023, "", 7, 16, 50, 120, kCombo},
+        {ControlKind::ComboBox, 1023, "", 7, 16, 50, 120, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Month", 62, 6, 70, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1024, "", 62, 16, 70, 120, kCombo},
+        {ControlKind::ComboBox, 1024, "", 62, 16, 70, 120, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Day", 137, 6, 40, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1025, "", 137, 16, 40, 120, kCombo},
+        {ControlKind::ComboBox, 1025, "", 137, 16, 40, 120, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Side", 7, 38, 40, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1020, "", 50, 36, 70, 60, kCombo},
+        {ControlKind::ComboBox, 1020, "", 50, 36, 70, 60, kEditorCombo},
         {ControlKind::Static, 0xFFFF, "Probability", 7, 56, 40, 8, SS_LEFT},
         {ControlKind::Edit, 1021, "", 50, 54, 30, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
         {ControlKind::Static, 0xFFFF, "Change", 90, 56, 30, 8, SS_LEFT},
         {ControlKind::Edit, 1022, "", 125, 54, 30, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
         {ControlKind::CheckBox, 1019, "One Time Change", 7, 72, 90, 10, WS_TABSTOP | BS_AUTO},
-        Button(IDOK, "OK", 40, 90), Button(IDCANCEL, "Cancel", 100, 90),
+        EditorButton(IDOK, "OK", 40, 90), EditorButton(IDCANCEL, "Cancel", 100, 90),
     },
 };
 
 const DialogTemplate kAddAttachDialog{
-    "AddAttachDialog", "Add Attachment Dialog", 0, 0, 330, 160, kDialogStyle,
+    "AddAttachDialog", "Add Attachment Dialog", 0, 0, 330, 160, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "Attachable Organizations:", 7, 6, 150, 8, SS_LEFT},
         {ControlKind::ListBox, 1014, "", 7, 17, 155, 116, kSortedList},
         {ControlKind::Static, 0xFFFF, "Attachment Organizations:", 168, 6, 150, 8, SS_LEFT},
         {ControlKind::ListBox, 1015, "", 168, 17, 155, 116, kSortedList},
-        Button(IDOK, "OK", 110, 140), Button(IDCANCEL, "Cancel", 170, 140),
+        EditorButton(IDOK, "OK", 110, 140), EditorButton(IDCANCEL, "Cancel", 170, 140),
     },
 };
 

@@ -7,52 +7,39 @@
 #include "editor/EditorCoreFrame.h"
 #include "editor/HexDialogs.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-
-DialogItem Button(unsigned id, const char* text, int x, int y)
-{
-    return {ControlKind::Button, id, text, x, y, 50, 14, WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : 0u)};
-}
 
 DialogTemplate AddTemplate(const char* name, const char* caption, bool trigger)
 {
-    DialogTemplate t{name, caption, 0, 0, 250, 230, kDialogStyle,
+    DialogTemplate t{name, caption, 0, 0, 250, 230, kEditorDialogStyle,
                      {
                          {ControlKind::Static, 0xFFFF, "Organizations", 7, 6, 100, 8, SS_LEFT},
                          {ControlKind::TreeView, 101, "", 7, 16, 236, 130,
                           WS_TABSTOP | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
-                         {ControlKind::Static, 0xFFFF, "Year", 7, 152, 50, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 102, "", 7, 162, 50, 120, kCombo},
-                         {ControlKind::Static, 0xFFFF, "Month", 62, 152, 70, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 103, "", 62, 162, 70, 120, kCombo},
-                         {ControlKind::Static, 0xFFFF, "Day", 137, 152, 40, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 104, "", 137, 162, 40, 120, kCombo},
-                         {ControlKind::Static, 0xFFFF, "Hour", 182, 152, 50, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 105, "", 182, 162, 50, 120, kCombo},
                          {ControlKind::Static, 0xFFFF, "Probability", 7, 184, 50, 8, SS_LEFT},
                          {ControlKind::Edit, 106, "", 60, 182, 40, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-                         Button(IDOK, "OK", 40, 208), Button(IDCANCEL, "Cancel", 100, 208),
-                         Button(IDHELP, "Help", 160, 208),
+                         EditorButton(IDOK, "OK", 40, 208), EditorButton(IDCANCEL, "Cancel", 100, 208),
+                         EditorButton(IDHELP, "Help", 160, 208),
                      }};
+    AddDateItems(t.items, 102, 7, 152);
     if (trigger) t.items.push_back({ControlKind::CheckBox, 1001, "Is Triggered", 110, 183, 80, 10, WS_TABSTOP | BS_AUTO});
     return t;
 }
 
 DialogTemplate ListTemplate(const char* name, const char* caption, const char* label, bool add)
 {
-    DialogTemplate t{name, caption, 0, 0, 300, 160, kDialogStyle,
+    DialogTemplate t{name, caption, 0, 0, 300, 160, kEditorDialogStyle,
                      {
                          {ControlKind::Static, 0xFFFF, label, 7, 6, 200, 8, SS_LEFT},
                          {ControlKind::ListBox, 101, "", 7, 17, 286, 116, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
-                         Button(add ? 103u : 102u, "Delete", 90, 140), Button(IDOK, "OK", 150, 140),
-                         Button(IDHELP, "Help", 210, 140),
+                         EditorButton(add ? 103u : 102u, "Delete", 90, 140), EditorButton(IDOK, "OK", 150, 140),
+                         EditorButton(IDHELP, "Help", 210, 140),
                      }};
-    if (add) t.items.push_back(Button(102, "Add", 30, 140));
+    if (add) t.items.push_back(EditorButton(102, "Add", 30, 140));
     return t;
 }
 

@@ -9,12 +9,11 @@
 #include "model/DateTime.h"
 #include "model/GameBase.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr std::uint32_t kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 DialogItem Label(const char* text, int x, int y, int w = 60, unsigned id = 0xFFFF)
@@ -22,11 +21,11 @@ DialogItem Label(const char* text, int x, int y, int w = 60, unsigned id = 0xFFF
     return {ControlKind::Static, id, text, x, y, w, 8, SS_LEFT};
 }
 DialogItem Edit(unsigned id, int x, int y, int w = 40) { return {ControlKind::Edit, id, "", x, y, w, 12, kEdit}; }
-DialogItem Combo(unsigned id, int x, int y, int w = 60) { return {ControlKind::ComboBox, id, "", x, y, w, 120, kCombo}; }
+DialogItem Combo(unsigned id, int x, int y, int w = 60) { return {ControlKind::ComboBox, id, "", x, y, w, 120, kEditorCombo}; }
 
 DialogTemplate HeaderTemplate(const char* name, bool alternative)
 {
-    DialogTemplate t{name, "Header Dialog", 0, 0, 330, alternative ? 250 : 196, kDialogStyle,
+    DialogTemplate t{name, "Header Dialog", 0, 0, 330, alternative ? 250 : 196, kEditorDialogStyle,
                      {
                          Label("Title", 7, 8, 30), Edit(101, 40, 6, 283),
                          Label("Turns", 7, 26, 30), Edit(107, 40, 24, 30),

@@ -7,28 +7,19 @@
 #include "editor/HexDialogs.h"
 #include "model/Oob.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr std::uint32_t kEdit = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 
 const unsigned kFlagBoxes[4] = {109, 110, 111, 112};
 
 DialogTemplate ReinforceTemplate(const char* name, bool helicopter)
 {
-    DialogTemplate t{name, "Reinforce Dialog", 0, 0, 250, 140, kDialogStyle,
+    DialogTemplate t{name, "Reinforce Dialog", 0, 0, 250, 140, kEditorDialogStyle,
                      {
-                         {ControlKind::Static, 0xFFFF, "Year", 7, 6, 50, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 101, "", 7, 16, 50, 120, kCombo},
-                         {ControlKind::Static, 0xFFFF, "Month", 62, 6, 70, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 102, "", 62, 16, 70, 120, kCombo},
-                         {ControlKind::Static, 0xFFFF, "Day", 137, 6, 40, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 103, "", 137, 16, 40, 120, kCombo},
-                         {ControlKind::Static, 0xFFFF, "Hour", 182, 6, 50, 8, SS_LEFT},
-                         {ControlKind::ComboBox, 104, "", 182, 16, 50, 120, kCombo},
                          {ControlKind::Static, 0xFFFF, "Probability", 7, 38, 50, 8, SS_LEFT},
                          {ControlKind::Edit, 105, "", 60, 36, 40, 12, kEdit},
                          {ControlKind::Static, 0xFFFF, "Location", 110, 38, 40, 8, SS_LEFT},
@@ -46,6 +37,7 @@ DialogTemplate ReinforceTemplate(const char* name, bool helicopter)
                          {ControlKind::Button, IDCANCEL, "Cancel", 100, 118, 50, 14, WS_TABSTOP},
                          {ControlKind::Button, IDHELP, "Help", 160, 118, 50, 14, WS_TABSTOP},
                      }};
+    AddDateItems(t.items, 101, 7, 6);
     if (helicopter) t.items.push_back({ControlKind::CheckBox, 112, "Helicopter", 181, 74, 55, 10, WS_TABSTOP | BS_AUTO});
     return t;
 }

@@ -5,31 +5,25 @@
 #include "editor/ReinforceDialog.h"
 #include "model/GameBase.h"
 #include "model/Sides.h"
+#include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
 
 namespace {
 
-constexpr std::uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr std::uint32_t kCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr std::uint32_t kList = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
 constexpr const char* kDefaultLine = "[Default Reinforcments]";
-
-DialogItem Button(unsigned id, const char* text, int x, int y)
-{
-    return {ControlKind::Button, id, text, x, y, 50, 14, WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : 0u)};
-}
 
 DialogTemplate ListTemplate(const char* name, const char* caption, const char* label, unsigned listId, unsigned add,
                             unsigned del, bool help)
 {
-    DialogTemplate t{name, caption, 0, 0, 300, 160, kDialogStyle,
+    DialogTemplate t{name, caption, 0, 0, 300, 160, kEditorDialogStyle,
                      {
                          {ControlKind::Static, 0xFFFF, label, 7, 6, 280, 8, SS_LEFT},
                          {ControlKind::ListBox, listId, "", 7, 17, 286, 116, kList},
-                         Button(del, "Delete", 90, 140), Button(IDOK, "OK", 150, 140),
+                         EditorButton(del, "Delete", 90, 140), EditorButton(IDOK, "OK", 150, 140),
                      }};
-    if (add) t.items.push_back(Button(add, "Add", 30, 140));
-    if (help) t.items.push_back(Button(IDHELP, "Help", 210, 140));
+    if (add) t.items.push_back(EditorButton(add, "Add", 30, 140));
+    if (help) t.items.push_back(EditorButton(IDHELP, "Help", 210, 140));
     return t;
 }
 
@@ -41,27 +35,27 @@ const DialogTemplate kViewOperationDialog = ListTemplate("ViewOperationDialog", 
                                                          "Reinforcements (Double-click to view):", 1061, 0, 1064, false);
 
 const DialogTemplate kAddStrategyDialog{
-    "AddStrategyDialog", "Add Strategy Dialog", 0, 0, 250, 110, kDialogStyle,
+    "AddStrategyDialog", "Add Strategy Dialog", 0, 0, 250, 110, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "Name", 7, 8, 30, 8, SS_LEFT},
         {ControlKind::Edit, 1049, "", 40, 6, 203, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
         {ControlKind::Static, 0xFFFF, "Side", 7, 26, 30, 8, SS_LEFT},
-        {ControlKind::ComboBox, 1054, "", 40, 24, 80, 60, kCombo},
+        {ControlKind::ComboBox, 1054, "", 40, 24, 80, 60, kEditorCombo},
         {ControlKind::GroupBox, 0xFFFF, "Decision Date", 7, 42, 236, 36, 0},
-        {ControlKind::ComboBox, 1050, "", 12, 56, 50, 120, kCombo},
-        {ControlKind::ComboBox, 1051, "", 67, 56, 70, 120, kCombo},
-        {ControlKind::ComboBox, 1052, "", 142, 56, 40, 120, kCombo},
-        {ControlKind::ComboBox, 1053, "", 187, 56, 50, 120, kCombo},
-        Button(IDOK, "OK", 70, 88), Button(IDCANCEL, "Cancel", 130, 88),
+        {ControlKind::ComboBox, 1050, "", 12, 56, 50, 120, kEditorCombo},
+        {ControlKind::ComboBox, 1051, "", 67, 56, 70, 120, kEditorCombo},
+        {ControlKind::ComboBox, 1052, "", 142, 56, 40, 120, kEditorCombo},
+        {ControlKind::ComboBox, 1053, "", 187, 56, 50, 120, kEditorCombo},
+        EditorButton(IDOK, "OK", 70, 88), EditorButton(IDCANCEL, "Cancel", 130, 88),
     },
 };
 
 const DialogTemplate kAddOperationDialog{
-    "AddOperationDialog", "Add Operation Dialog", 0, 0, 220, 60, kDialogStyle,
+    "AddOperationDialog", "Add Operation Dialog", 0, 0, 220, 60, kEditorDialogStyle,
     {
         {ControlKind::Static, 0xFFFF, "Name:", 7, 8, 30, 8, SS_LEFT},
         {ControlKind::Edit, 1059, "", 40, 6, 173, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
-        Button(IDOK, "OK", 50, 36), Button(IDCANCEL, "Cancel", 110, 36),
+        EditorButton(IDOK, "OK", 50, 36), EditorButton(IDCANCEL, "Cancel", 110, 36),
     },
 };
 
