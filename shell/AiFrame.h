@@ -8,5 +8,11 @@ public:
     AiFrame() = default;
     ~AiFrame() override = default;
 
+    // The computer opponent's entry points: a side set to Automatic waits.
+    void StartAiIfControlled() {}
+    void RunAiSteps() {}
+    void OnActivateAi() {}
+    void OnActivateAiMovement() {}
+
     DECLARE_MESSAGE_MAP()
 };

@@ -8,5 +8,8 @@ public:
     InfoFrame() = default;
     ~InfoFrame() override = default;
 
+    // Info/Victory: the game ends without the dialog.
+    void ShowVictoryDialog() {}
+
     DECLARE_MESSAGE_MAP()
 };
