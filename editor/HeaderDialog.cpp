@@ -25,7 +25,7 @@ DialogItem Combo(unsigned id, int x, int y, int w = 60) { return {ControlKind::C
 
 DialogTemplate HeaderTemplate(const char* name, bool alternative)
 {
-    DialogTemplate t{name, "Header Dialog", 0, 0, 330, alternative ? 250 : 196, kEditorDialogStyle,
+    DialogTemplate t{name, "Header Dialog", 0, 0, 330, alternative ? 260 : 206, kEditorDialogStyle,
                      {
                          Label("Title", 7, 8, 30), Edit(101, 40, 6, 283),
                          Label("Turns", 7, 26, 30), Edit(107, 40, 24, 30),
@@ -34,24 +34,24 @@ DialogTemplate HeaderTemplate(const char* name, bool alternative)
                          Label("Month", 62, 44, 30), Combo(103, 62, 54, 70),
                          Label("Day", 137, 44, 30), Combo(104, 137, 54, 40),
                          Label("Hour", 182, 44, 30), Combo(105, 182, 54, 50),
-                         {ControlKind::GroupBox, 0xFFFF, "Visibility", 7, 74, 150, 50, 0},
+                         {ControlKind::GroupBox, 0xFFFF, "Visibility", 7, 74, 150, 58, 0},
                          Label("Current", 14, 86, 40), Edit(108, 60, 84),
                          Label("Minimum", 14, 100, 40), Edit(110, 60, 98),
-                         Label("Maximum", 14, 114, 40), Edit(109, 108, 112, 40),
-                         {ControlKind::GroupBox, 0xFFFF, "Conditions", 165, 74, 158, 50, 0},
+                         Label("Maximum", 14, 114, 40), Edit(109, 60, 112),
+                         {ControlKind::GroupBox, 0xFFFF, "Conditions", 165, 74, 158, 58, 0},
                          Label("Current", 172, 86, 40), Combo(111, 215, 84, 100),
                          Label("Best", 172, 100, 40), Combo(113, 215, 98, 100),
                          Label("Worst", 172, 114, 40), Combo(112, 215, 112, 100),
-                         {ControlKind::GroupBox, 0xFFFF, "Victory Levels", 7, 128, 200, 40, 0},
-                         Label("Major Defeat", 14, 138, 45), Edit(116, 14, 150, 40),
-                         Label("Minor Defeat", 62, 138, 45), Edit(117, 62, 150, 40),
-                         Label("Minor Victory", 110, 138, 45), Edit(118, 110, 150, 40),
-                         Label("Major Victory", 158, 138, 45), Edit(119, 158, 150, 40),
-                         {ControlKind::GroupBox, 0xFFFF, "Supply Levels", 215, 128, 108, 40, 0},
-                         Label("", 222, 138, 45, 120), Edit(114, 222, 150, 40),
-                         Label("", 270, 138, 45, 121), Edit(115, 270, 150, 40),
+                         {ControlKind::GroupBox, 0xFFFF, "Victory Levels", 7, 138, 200, 40, 0},
+                         Label("Major Defeat", 14, 148, 45), Edit(116, 14, 160, 40),
+                         Label("Minor Defeat", 62, 148, 45), Edit(117, 62, 160, 40),
+                         Label("Minor Victory", 110, 148, 45), Edit(118, 110, 160, 40),
+                         Label("Major Victory", 158, 148, 45), Edit(119, 158, 160, 40),
+                         {ControlKind::GroupBox, 0xFFFF, "Supply Levels", 215, 138, 108, 40, 0},
+                         Label("", 222, 148, 45, 120), Edit(114, 222, 160, 40),
+                         Label("", 270, 148, 45, 121), Edit(115, 270, 160, 40),
                      }};
-    int y = 176;
+    int y = 186;
     if (alternative) {
         struct Pair {
             const char* caption;
