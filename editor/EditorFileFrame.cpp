@@ -6,8 +6,12 @@
 #include <string>
 
 #include "ai/GameState.h"
+#include "editor/AirSupportDialog.h"
 #include "editor/DescDialog.h"
 #include "editor/EditorIds.h"
+#include "editor/HeaderDialog.h"
+#include "editor/PlacementPalette.h"
+#include "mapview/MapView.h"
 #include "mapview/DrawingHelpers.h"
 #include "mapview/HexInfoWnd.h"
 #include "shell/FileDialogs.h"
@@ -21,6 +25,8 @@ BEGIN_MESSAGE_MAP(EditorFileFrame, EditorViewFrame)
     ON_COMMAND(ID_EDITOR_FILE_NAMES, ShowFileNames)
     ON_COMMAND(ID_EDITOR_FILE_EXIT, OnFileExit)
     ON_COMMAND(ID_SCENARIO_DESCRIPTION, EditDescription)
+    ON_COMMAND(ID_SCENARIO_HEADER, EditHeader)
+    ON_COMMAND(ID_SCENARIO_AIR_SUPPORT, EditAirSupport)
 END_MESSAGE_MAP()
 
 EditorFileFrame::EditorFileFrame(const char* startupFileName) : StartupFileName(startupFileName ? startupFileName : "") {}
@@ -208,4 +214,26 @@ void EditorFileFrame::ShowFileNames()
     text += "\nPdt filename: ";
     text += game->parameterFileName.Text();
     MessageBox(text.c_str(), "Scenario File Names", MB_OK);
+}
+
+void EditorFileFrame::EditHeader()
+{
+    HeaderDialog dialog(this, HeaderValues::FromGame(*game));
+    if (dialog.DoModal() != IDOK) return;
+    dialog.Values().StoreInGame(*game);
+    SetWindowText(game->title.Text());
+    map->SetGroundCondition(game->conditions, true);
+    hexInfo->ReloadUnitPictures();
+    RedrawHotSpot();
+    ModifiedFlag = true;
+}
+
+void EditorFileFrame::EditAirSupport()
+{
+    AirSupportDialog dialog(this, game.get());
+    dialog.DoModal();
+    if (!dialog.Changed()) return;
+    UpdateWindow();
+    palette->RebuildPalette(PaletteSelectionA, PaletteSelectionB);
+    ModifiedFlag = true;
 }

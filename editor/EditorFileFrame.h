@@ -25,7 +25,8 @@ public:
     void WriteDocumentTrailer(std::ostream& stream) const;
     bool OpenScenarioFile(const char* name);
     void EditDescription();
-    void EditHeader() {}
+    void EditHeader();
+    void EditAirSupport();
     void ShowMissingPictures();
     void ShowFileNames();
     void SaveScenario() { SaveDocument(); }

@@ -1,6 +1,8 @@
 #include "editor/EditorMainFrame.h"
 
+#include "ai/GameState.h"
 #include "editor/EditorIds.h"
+#include "shell/ParameterDataDialog.h"
 #include "mapview/MapView.h"
 #include "model/HexMap.h"
 #include "platform/core/Application.h"
@@ -11,6 +13,7 @@ BEGIN_MESSAGE_MAP(EditorMainFrame, EditorFileFrame)
     ON_WM_ACTIVATEAPP(OnEditorActivateApp)
     ON_COMMAND(ID_EDITOR_HELP_GENERAL, ShowGeneralHelp)
     ON_COMMAND(ID_EDITOR_HELP_ABOUT, ShowAboutBox)
+    ON_COMMAND(ID_EDITOR_HELP_PARAMETERS, ShowParameterData)
 END_MESSAGE_MAP()
 
 EditorMainFrame::EditorMainFrame(const char* startupFileName) : EditorFileFrame(startupFileName)
@@ -46,4 +49,10 @@ void EditorMainFrame::ShowAboutBox()
     const String text = ConcatStringText(ConcatTextString("Varnhold Battles Scenario Editor for ", AppTitleText),
                                          "\nScenarios for the game made by this project");
     MessageBox(text.Text(), "About scnedit", MB_OK);
+}
+
+void EditorMainFrame::ShowParameterData()
+{
+    ParameterDataDialog dialog("ParameterDataDialog", this, game->parameters, true);
+    dialog.DoModal();
 }

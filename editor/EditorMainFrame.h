@@ -13,6 +13,7 @@ public:
     void OnEditorActivateApp(bool active);
     void ShowGeneralHelp();
     void ShowAboutBox();
+    void ShowParameterData();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -39,7 +39,7 @@ public:
         f.ShowHexWithSelection(shot.tx, shot.ty, lines, count);
         f.ClearFireDisplay(shot.fx, shot.fy, shot.tx, shot.ty);
         f.MapOps->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.NotifyFireResolved(shot.position, shot.fx, shot.fy, kNoDirection, shot.tx, shot.ty, shot.atHelicopter);
+        f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, kNoDirection, Pair{shot.tx, shot.ty}, shot.atHelicopter);
         f.ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Fire Report");
         f.NotifyReport(ResolveAlternatives(report.Text(), false).Text());
         f.ClearMoveUndo();
@@ -56,7 +56,7 @@ public:
     {
         f.ClearFireDisplay(shot.fx, shot.fy, shot.tx, shot.ty);
         f.MapOps->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.NotifyFireResolved(shot.position, shot.fx, shot.fy, kNoDirection, shot.tx, shot.ty, true);
+        f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, kNoDirection, Pair{shot.tx, shot.ty}, true);
     }
 
     void AntiAircraftDone(const String& report) override
@@ -69,7 +69,7 @@ public:
 
     void AfterMineAttack(int x, int y, int* positions, int n, bool spotted, const String& report) override
     {
-        f.NotifyMineAttack(x, y);
+        f.NotifyMineAttack(Pair{x, y});
         CoreFrame::ToZeroBased(positions, n);
         // A side with fog of war learns nothing of a hex it had not spotted.
         if (!f.Game->HasFogOfWar(f.Game->turnState.sideToMove) || spotted) {
@@ -89,7 +89,7 @@ public:
 
     void AfterInterdiction(int x, int y, const String& report) override
     {
-        f.NotifyInterdiction(x, y);
+        f.NotifyInterdiction(Pair{x, y});
         f.ShowHexWithSelection(x, y, lines, count);
         f.NotifyReport(ResolveAlternatives(report.Text(), false).Text());
         f.ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Interdiction Report");
@@ -102,7 +102,7 @@ public:
         f.RedrawHotSpot();
         PairList hexes;
         hexes.AppendPair(x, y);
-        f.NotifyHexList(&hexes);
+        f.NotifyHexList(hexes);
         f.MessageBox(report.Text(), "Deception Message", MB_OK);
     }
 

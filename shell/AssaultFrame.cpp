@@ -94,7 +94,7 @@ void AssaultFrame::OnResolveAssault()
     Game->ResolveAssault(report);
     PlayAssaultEffect(hex.x, hex.y);
     MarkChangedAt(hex.x, hex.y);
-    NotifyStrikeResolved(hex.x, hex.y);
+    NotifyStrikeResolved(hex);
     NotifyReport(ResolveAlternatives(report.Text(), false).Text());
     ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Assault Results");
 }

@@ -141,7 +141,7 @@ void CommandFrame::OnUnitCommand(unsigned id)
     if (stackStep) {
         // The hex information area keeps its lines: only the map shows the new order.
         Map->RedrawHex(x, y);
-        NotifyUnitOrientation(x, y);
+        NotifyUnitOrientation(Pair{x, y});
         SetModified(true);
         return;
     }
@@ -149,25 +149,25 @@ void CommandFrame::OnUnitCommand(unsigned id)
     case FollowUp::Hex:
         SetModified(true);
         RedrawHotSpot();
-        NotifyHexChanged(x, y);
+        NotifyHexChanged(Pair{x, y});
         break;
     case FollowUp::Select:
         SetModified(true);
         ToZeroBased(positions, n);
         ShowHexWithSelection(x, y, positions, n);
-        NotifyHexChanged(x, y);
+        NotifyHexChanged(Pair{x, y});
         break;
     case FollowUp::Facing:
         HexInfo->RefreshHexInfo();
         Map->RedrawHex(x, y);
-        NotifyUnitOrientation(x, y);
+        NotifyUnitOrientation(Pair{x, y});
         SetModified(true);
         break;
     case FollowUp::Mode:
         SetModified(true);
         HexInfo->RefreshHexInfo();
         Map->RedrawHex(x, y);
-        NotifyUnitOrientation(x, y);
+        NotifyUnitOrientation(Pair{x, y});
         CheckMineAttack(positions, n, x, y);
         CheckReactionFire(x, y, true);
         CheckInterdiction(x, y);
@@ -176,7 +176,7 @@ void CommandFrame::OnUnitCommand(unsigned id)
         SetModified(true);
         HexInfo->RefreshHexInfo();
         Map->RedrawAll();
-        NotifyRailDamage(x, y);
+        NotifyRailDamage(Pair{x, y});
         CheckMineAttack(positions, n, x, y);
         CheckReactionFire(x, y, false);
         break;
@@ -243,7 +243,7 @@ void CommandFrame::OnReconSpotting()
     }
     RedrawHotSpot();
     Map->RedrawHexList(hexes);
-    NotifyHexList(&hexes);
+    NotifyHexList(hexes);
     SetModified(true);
 }
 
@@ -268,8 +268,8 @@ void CommandFrame::OnRemoveFromMap()
     }
     SetModified(true);
     PlaceHotSpot(x, y);
-    NotifyHexChanged(x, y);
-    NotifyUnitRemoved(x, y);
+    NotifyHexChanged(Pair{x, y});
+    NotifyUnitRemoved(Pair{x, y});
 }
 
 void CommandFrame::OnUndoLastMovement()
@@ -328,7 +328,7 @@ bool CommandFrame::MoveSelectedUnits(int tx, int ty)
     ShowHexWithSelection(tx, ty, positions, n);
     Map->RedrawAroundHex(x, y);
     Map->RedrawAroundHex(tx, ty);
-    NotifyStackMoved(x, y, tx, ty);
+    NotifyStackMoved(Pair{x, y}, Pair{tx, ty});
     ToOneBased(positions, n);
     const bool mine = CheckMineAttack(positions, n, tx, ty);
     const bool reaction = CheckReactionFire(tx, ty, true);
@@ -391,12 +391,12 @@ void CommandFrame::IssueAiOrderToHex(int tx, int ty)
         return;
     }
     Game->IssueAiOrder(formation, tx, ty, true);
-    NotifyAiOrderIssued(formation, tx, ty, 1);
+    NotifyAiOrderIssued(formation, Pair{tx, ty}, 1);
     if (OobOrganization* organization = formation->AsOrganization()) {
         for (OobNode* child : organization->children) {
             if (!child->HasHqUnit() || !IsUnitUnderMyCommand(child)) continue;
             Game->IssueAiOrder(child, tx, ty, false);
-            NotifyAiOrderIssued(child, tx, ty, 0);
+            NotifyAiOrderIssued(child, Pair{tx, ty}, 0);
         }
     }
     HighlightOrganization(formation);

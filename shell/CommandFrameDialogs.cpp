@@ -182,7 +182,7 @@ void CommandFrame::FlyAirRecon(int x, int y, int n)
     }
     MarkFlown(*air);
     CheckAntiAircraftFire(*air, x, y);
-    NotifyAirIntercept(x, y, n, air);
+    NotifyAirIntercept(Pair{x, y}, n, *air);
     if (air->strength == 0) return;
     PairList hexes;
     Game->PerformAirRecon(n, x, y, hexes);
@@ -212,7 +212,7 @@ void CommandFrame::FlyAirStrike(int x, int y, int n)
     if (p == 0) return;
     MarkFlown(*air);
     CheckAntiAircraftFire(*air, x, y);
-    NotifyAirIntercept(x, y, n, air);
+    NotifyAirIntercept(Pair{x, y}, n, *air);
     if (air->strength == 0) return;
     PlayAirStrikeEffect(x, y, carpet);
     const bool visible = Game->HexSpotState(x, y) == 1 || Game->HexHolder(x, y) == Game->turnState.sideToMove;
@@ -222,7 +222,7 @@ void CommandFrame::FlyAirStrike(int x, int y, int n)
     if (!rubble && Game->TestHexFlag(x, y, HexRubble)) Map->RedrawAll();
     Map->RedrawAroundHex(x, y);
     PlaceHotSpot(x, y);
-    NotifyHexArea(x, y);
+    NotifyHexArea(Pair{x, y});
     NotifyReport(ResolveAlternatives(report.Text(), false).Text());
     if (visible)
         ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Air Mission Report");
@@ -239,9 +239,9 @@ void CommandFrame::ReportAirInterception(int n, bool byAir)
     const char* text = byAir ? "Air mission intercepted by enemy air units" : "Air mission intercepted by enemy SAM units";
     // The record's hex says who intercepted: none for air units, the hex past the map for SAM.
     if (byAir)
-        NotifyAirIntercept(-1, -1, n, air);
+        NotifyAirIntercept(Pair{-1, -1}, n, *air);
     else
-        NotifyAirIntercept(Game->map.columns, Game->map.rows, n, air);
+        NotifyAirIntercept(Pair{Game->map.columns, Game->map.rows}, n, *air);
     PlayInterceptionSound(byAir);
     MessageBox(text, "Air Mission Report", MB_OK);
     NotifyReport(text);
@@ -275,7 +275,7 @@ void CommandFrame::OnBridgeOperations()
     SetModified(true);
     ToZeroBased(positions, n);
     ShowHexWithSelection(x, y, positions, n);
-    NotifyHexChanged(x, y);
+    NotifyHexChanged(Pair{x, y});
 }
 
 void CommandFrame::OnDamageBridge()
@@ -315,7 +315,7 @@ void CommandFrame::OnDamageBridge()
         MessageBox(text.Text(), "Damage Attempt", MB_OK);
         SetModified(true);
         RedrawHotSpot();
-        NotifyHexChanged(x, y);
+        NotifyHexChanged(Pair{x, y});
     } else if (!text.Empty()) {
         ShowStatusError(text.Text());
     } else {
@@ -323,7 +323,7 @@ void CommandFrame::OnDamageBridge()
         Map->RedrawAll();
         SetModified(true);
         RedrawHotSpot();
-        NotifyHexChanged(x, y);
+        NotifyHexChanged(Pair{x, y});
         CheckReactionFire(x, y, false);
     }
 }

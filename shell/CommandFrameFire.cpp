@@ -121,7 +121,7 @@ void CommandFrame::CarryOutFire(const int* positions, int n, int x, int y, int p
     const String report = Game->FireAtHex(x, y, tx, ty, positions, n, p, FireType);
     if (!rubble && Game->TestHexFlag(tx, ty, HexRubble)) Map->RedrawAll();
     ClearFireDisplay(x, y, tx, ty);
-    NotifyFireResolved(firer, x, y, direction, tx, ty, helicopter);
+    NotifyFireResolved(firer, Pair{x, y}, direction, Pair{tx, ty}, helicopter);
     NotifyReport(ResolveAlternatives(report.Text(), false).Text());
     if (spotted)
         ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Fire Report");

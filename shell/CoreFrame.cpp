@@ -444,7 +444,8 @@ void CoreFrame::AfterGameLoaded()
     PhaseHook();
     MapOps->SetShadeMode(0);
     Map->RedrawAll();
-    SetWindowText(Game->title.Text());
+    // A battle without a title (none loaded yet) keeps the program's name.
+    SetWindowText(Game->title.Empty() ? AppTitleText.Text() : Game->title.Text());
     UpdateStatusBar();
     RedrawHotSpot();
 }
@@ -457,7 +458,8 @@ bool CoreFrame::RefreshAfterTurnChange()
     MapOps->ResetGameView();
     HexInfo->ReloadUnitPictures();
     PhaseHook();
-    SetWindowText(Game->title.Text());
+    // A battle without a title (none loaded yet) keeps the program's name.
+    SetWindowText(Game->title.Empty() ? AppTitleText.Text() : Game->title.Text());
     UpdateStatusBar();
     RedrawHotSpot();
     const Pair start = StartViewHex(*Game);

@@ -165,6 +165,8 @@ public:
     // The selected 1-based stack positions of the hex information area, at most 128.
     int SelectedPositions(int* positions);
     void HighlightSelectedOrganization();
+    // What the shade mode on needs of the selection: a range or the reachable hexes.
+    void ShowShadeDataOfSelection();
     void ShowCommandRangeOfSelection();
     void ShowRangeOfSelection();
     void ShowReachableOfSelection();

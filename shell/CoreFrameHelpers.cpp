@@ -11,17 +11,12 @@
 #include "shell/CoreFrame.h"
 #include "shell/GameStatusBar.h"
 #include "mapview/HexInfoWnd.h"
+#include "shell/MapModes.h"
 #include "shell/MapStandIn.h"
 
 namespace {
 
 constexpr int kMaxSelected = 128;
-constexpr int kHighlightOrganization = 8;
-constexpr int kHighlightSpotters = 16;
-constexpr int kShadeCommandRange = 2;
-constexpr int kShadeTargetHexes = 3;
-constexpr int kShadeMaximumRange = 4;
-constexpr int kShadeReachable = 5;
 constexpr std::uint32_t kIndirectFireFlag = 0x1;
 
 bool IsHex(int x, int y) { return x != -1 && y != -1; }
@@ -225,6 +220,13 @@ void CoreFrame::OnInfoSelectionChanged()
     MapOps->SetStackSelection(positions, count);
     const int highlight = Map->HighlightMode();
     if (highlight == kHighlightOrganization || highlight == kHighlightSpotters) HighlightSelectedOrganization();
+    ShowShadeDataOfSelection();
+    const HexCoord hot = Map->HotSpot();
+    if (StatusBar && StatusBar->IsCreated()) StatusBar->SetHexCoordinates(hot.column, hot.row);
+}
+
+void CoreFrame::ShowShadeDataOfSelection()
+{
     switch (MapOps->ShadeMode()) {
     case kShadeCommandRange: ShowCommandRangeOfSelection(); break;
     case kShadeTargetHexes:
@@ -232,8 +234,6 @@ void CoreFrame::OnInfoSelectionChanged()
     case kShadeReachable: ShowReachableOfSelection(); break;
     default: break;
     }
-    const HexCoord hot = Map->HotSpot();
-    if (StatusBar && StatusBar->IsCreated()) StatusBar->SetHexCoordinates(hot.column, hot.row);
 }
 
 int CoreFrame::SelectedPositions(int* positions)

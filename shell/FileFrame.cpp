@@ -23,7 +23,7 @@ constexpr std::uint32_t kOpenFlags = 0x100C;
 constexpr std::uint32_t kSaveFlags = 0x000E;
 
 bool IsFileMode(int mode) { return mode == 3 || mode == 5; }
-bool IsNetworkMode(int mode) { return mode == 1 || mode == 2 || mode == 6; }
+bool IsNetworkPlayMode(int mode) { return mode == 1 || mode == 2 || mode == 6; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ FileSpec BattleFileSpec(int playMode, bool save)
         filter = "Hot Seat Battle Files (*.btt)|*.btt|";
         extension = "btt";
         name = "battle.btt";
-    } else if (IsNetworkMode(playMode)) {
+    } else if (IsNetworkPlayMode(playMode)) {
         filter = "Encrypted Battle Files (*.btx)|*.btx|";
         extension = "btx";
         name = "battle.btx";
@@ -176,7 +176,6 @@ bool FileFrame::StartScenario(const char* path)
         MessageBox("Unable to open scenario file", "File Read Error", MB_ICONEXCLAMATION);
         return false;
     }
-    LoadedFileEncrypted = false;
     std::int32_t control[2] = {0, 0};
     bool fog[2] = {false, false};
     int advantage = 0;
@@ -211,7 +210,7 @@ bool FileFrame::StartScenario(const char* path)
         ResetPbemLog();
         StateSyncRecord();
     }
-    CompletedFlag = false;
+    SetCompleted(false);
     SetModified(true);
     RefreshAfterTurnChange();
     if (!Game->HasFogOfWar(toMove)) ShowCommandReport(report.Text(), toMove);
@@ -226,7 +225,7 @@ void FileFrame::DropBattle()
     Game->SetOptionalRules(LoadOptionalRulesSetting());
     SetDocumentPath("");
     ModifiedFlag = false;
-    CompletedFlag = false;
+    SetCompleted(false);
     RefreshStatus();
     PhaseHook();
     Map->RedrawAll();
@@ -239,7 +238,7 @@ void FileFrame::DiscardDocument() { DropBattle(); }
 
 void FileFrame::ReadBattleFile(const char* path)
 {
-    CompletedFlag = false;
+    SetCompleted(false);
     const String previous = GetDocumentPath();
     SetDocumentPath(path);
     const bool binary = StartPlayMode == 1;
@@ -267,7 +266,7 @@ bool FileFrame::ReadBattleByMode(std::istream& stream)
         WaitCursor wait;
         if (IsFileMode(mode)) {
             result = ReadPbemFile(stream);
-        } else if (IsNetworkMode(mode)) {
+        } else if (IsNetworkPlayMode(mode)) {
             result = ReadNetworkBattleFile(stream);
         } else {
             result = Game->ReadGameState(stream, true);
@@ -286,7 +285,7 @@ bool FileFrame::WriteBattleByMode(std::ostream& stream)
     WaitCursor wait;
     const int mode = GetPlayMode();
     if (IsFileMode(mode)) return WritePbemFile(stream);
-    if (IsNetworkMode(mode)) return WriteNetworkBattleFile(stream);
+    if (IsNetworkPlayMode(mode)) return WriteNetworkBattleFile(stream);
     return Game->WriteGameState(stream);
 }
 
@@ -372,7 +371,7 @@ void FileFrame::OnFileSaveAs()
 void FileFrame::OnFileSelection()
 {
     if (!ShowFileSelection()) return;
-    LeaveMode();
+    if (!LeaveMode()) return;
     StartPlayModeSession(StartPlayMode);
     OpenStartFile(true);
 }

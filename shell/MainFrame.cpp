@@ -36,7 +36,7 @@ MainFrame::~MainFrame() = default;
 
 LRESULT MainFrame::OnMainFrameCreate()
 {
-    if (OnCoreFrameCreate() == -1) return -1;
+    if (OnViewFrameCreate() == -1) return -1;
     LoadAccelTable("ProgramAccel");
     SetIcon("ProgramIcon_lg", true);
     SetIcon("ProgramIcon_sm", false);

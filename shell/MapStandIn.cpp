@@ -4,10 +4,10 @@
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Surface.h"
 
+// The mode that is on turns shading off.
 void MapStandIn::SetShadeMode(int mode)
 {
-    if (mode == shadeMode) return;
-    shadeMode = mode;
+    shadeMode = mode == shadeMode ? 0 : mode;
     map.RedrawView(false);
 }
 

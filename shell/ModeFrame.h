@@ -1,24 +1,59 @@
 #pragma once
-// The Mode menu's layer and the play modes. A stand-in that plays mode 0, one
-// player at one machine: the local player always has control and commands every
-// unit, and the change notifications write nothing.
+// The Mode menu's layer: the play mode, the move log or replay file that
+// receives action records, the replay input and the play-by-e-mail envelope.
+// Every layer calls the Notify operations after it has changed the battle;
+// outside mode 0 they turn the change into records. The same layer applies
+// records (RecordApplier) during a replay, through the battle operations and
+// displays the local commands use.
+//
+// The layer lives with the shell, not with the multi-player library: it
+// derives from the shell's SettingsFrame, and the shell already links the
+// multi-player library below it.
 
-#include <iosfwd>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/Lists.h"
+#include "multiplayer/PbemEnvelope.h"
+#include "multiplayer/RecordDispatch.h"
 #include "shell/SettingsFrame.h"
 
-class ModeFrame : public SettingsFrame {
+class OobNode;
+class Unit;
+
+class ModeFrame : public SettingsFrame, public RecordApplier {
 public:
-    ModeFrame() = default;
-    ~ModeFrame() override = default;
+    enum PlayModes { ModeNone = 0, ModeHost = 1, ModeCaller = 2, ModePbem = 3, ModeRecord = 4, ModeHotSeat = 5 };
+    static constexpr unsigned kReplayTimer = 5;
 
-    bool HasControl() override { return true; }
-    virtual void OnSessionKeyReceived() {}
+    ModeFrame();
+    ~ModeFrame() override;
 
-    bool IsSoloMode() const { return true; }
+    // ---- Frame operations ----
+    bool CanExit() override;
+    bool HasControl() override;
+    String& GetStatusText(String& text) override;
+    bool RefreshAfterTurnChange() override;
+    bool AdvancePhase(bool local) override;
+    void OnSessionKeyReceived() override {}
+
+    // ---- Mode tests ----
+    int GetPlayMode() const { return PlayMode; }
+    int LocalSide() const { return localSide; }
+    bool OwnsGameState() const { return PlayMode == 1 || PlayMode == 3 || PlayMode == 4 || PlayMode == 5; }
+    bool IsFilePlayMode() const { return PlayMode == ModePbem || PlayMode == ModeHotSeat; }
+    bool IsNetworkMode() const { return PlayMode == ModeHost || PlayMode == ModeCaller; }
+    bool IsSoloMode() const { return PlayMode == ModeNone || PlayMode == ModeRecord; }
+    bool IsReplaying() const { return replayStream.is_open(); }
+    bool IsPbemEncrypted() const;
+    bool IsFileSaveDisabled() const;
+    bool AutoDefensiveFireInPbem();
+    bool IsCompleted() const { return completed; }
+    bool IsPacedReplay() const { return pacedReplay; }
+    bool ScrollsToEnemyAction() const { return scrollToEnemyAction; }
+    // Network play has no players yet: the local player commands every unit.
     bool IsLocalCommander() const { return true; }
     bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const
     {
@@ -26,84 +61,105 @@ public:
         return true;
     }
     bool IsUnitUnderMyCommand(const void* unit) const { (void)unit; return true; }
-    bool IsReplaying() const { return false; }
-    bool OwnsGameState() const { return false; }
-    bool IsFileSaveDisabled() const { return false; }
-    bool AutoDefensiveFireInPbem() const { return false; }
-    int GetPlayMode() const { return 0; }
-    void SetModified(bool on) { ModifiedFlag = on; }
+    bool IsHexUnderMyCommand(int x, int y) const { (void)x, (void)y; return true; }
+    // Without a session no player holds organisations: the commanded-units
+    // highlight turns on and marks no unit.
+    void RefreshMyUnits();
+    void SetModified(bool on);
+    // The status text's mode part: " (Completed)", " (Local Control)", " (Remote Control)" or nothing.
+    String TitleSuffix() const;
 
-    // Sessions and play modes: mode 0 starts none and leaves none.
-    void StartPlayModeSession(int mode) { (void)mode; }
-    void LeaveMode() {}
-    void SetLocalSide(int side) { LocalSide = side; }
-    void ResetPbemLog() {}
-    void StateSyncRecord() {}
+    // ---- Mode starts and the Mode menu ----
+    void StartHostSession();
+    void StartCallerSession();
+    void StartLobbySession();
+    void TogglePbemMode();
+    bool StartPbemMode();
+    void StartHotSeatMode();
+    void ToggleRecordMode();
+    bool LeaveMode();
+    void CloseModeResources();
+    void OnNewEncryptionKey();
+    void OnResyncWithRemote();
+    void OnRestartReplay();
+    void ShowCommDialog();
+    void OnSetMultiPlayerTimer();
+    void ShowMultiDialog();
+    void ToggleScrollToEnemyAction() { scrollToEnemyAction = !scrollToEnemyAction; }
+    void UpdateModeMenu(CommandUI& ui);
+    // Record Battle into that file (the menu asks for it first).
+    bool StartRecording(const char* path);
+    // The start-up choice's mode (File Selection, the command line).
+    void StartPlayModeSession(int mode);
+    void SetLocalSide(int side) { localSide = side; }
+    void SetCompleted(bool on) { completed = on; }
+    // The turn timer and the network battle file come with network play.
     void RestartMultiPlayerTimer() {}
-    void SignalReadyToAdvance() {}
-    void SendCommandReport(const char* text) { (void)text; }
-    void OpenReplayFile(const char* path) { (void)path; }
-    void NotifyPhaseAdvance() { Notified("NotifyPhaseAdvance"); }
-    void NotifyHexList(const PairList& hexes) { (void)hexes; Notified("NotifyHexList"); }
-    void NotifyIntListI(const IntList& list) { (void)list; Notified("NotifyIntListI"); }
-    void NotifyIntListW(const IntList& list) { (void)list; Notified("NotifyIntListW"); }
-    void NotifyIntListM(const IntList& list) { (void)list; Notified("NotifyIntListM"); }
-    void NotifyIntListF(const IntList& list) { (void)list; Notified("NotifyIntListF"); }
-    void NotifyAirUnitList(const IntList& list) { (void)list; Notified("NotifyAirUnitList"); }
-    void NotifyIntListL(const IntList& list) { (void)list; Notified("NotifyIntListL"); }
-    void NotifyConditions() { Notified("NotifyConditions"); }
-    void NotifyStrategyDecision(int index) { (void)index; Notified("NotifyStrategyDecision"); }
-    // The mode layer's part of a phase advance and of a turn change made elsewhere.
-    bool ModeAdvancePhase() { return true; }
-    // The play-by-e-mail, hot-seat and network battle files come with their modes.
-    bool ReadPbemFile(std::istream& stream) { (void)stream; return false; }
-    bool WritePbemFile(std::ostream& stream) { (void)stream; return false; }
-    bool ReadNetworkBattleFile(std::istream& stream) { (void)stream; return false; }
-    bool WriteNetworkBattleFile(std::ostream& stream) { (void)stream; return false; }
-    bool ModeAfterTurnChange() { return true; }
+    bool ReadNetworkBattleFile(std::istream& in) { (void)in; return false; }
+    bool WriteNetworkBattleFile(std::ostream& out) { (void)out; return false; }
 
-    // Set when the scenario has ended; cleared by a new or loaded game.
-    bool CompletedFlag = false;
-    // The loaded file was encrypted.
-    bool LoadedFileEncrypted = false;
-    int LocalSide = 0;
+    // ---- The Notify API: nothing in mode 0 ----
+    void NotifyHexChanged(Pair hex);
+    void NotifyHexList(const PairList& hexes);
+    void NotifyNeighbours(Pair hex);
+    void NotifyHexArea(Pair hex);
+    void NotifyUnitOrientation(Pair hex);
+    void NotifyRailDamage(Pair hex);
+    void NotifyStackMoved(Pair from, Pair to);
+    void NotifyUnitRemoved(Pair hex);
+    void NotifyUnitState(int group);
+    // position: 1-based in the firing stack, 0 the last unit.
+    void NotifyFireResolved(int position, Pair from, Direction direction, Pair target, bool targetFlag);
+    void NotifyStrikeResolved(Pair hex);
+    void NotifyMineAttack(Pair hex);
+    void NotifyInterdiction(Pair hex);
+    void NotifyAirIntercept(Pair hex, int airUnitNumber, const Unit& airUnit);
+    void NotifyReport(const char* text);
+    void NotifyAiOrderIssued(const OobNode* formation, Pair hex, int flag);
+    void NotifyAiOrderDeleted(const OobNode* formation);
+    void NotifyCorpsAttachment(int side);
+    void NotifyPhaseAdvance();
+    void NotifyIntListI(const IntList& indexes) { NotifyIntList('i', indexes); }
+    void NotifyIntListW(const IntList& indexes) { NotifyIntList('w', indexes); }
+    void NotifyIntListM(const IntList& indexes) { NotifyIntList('M', indexes); }
+    void NotifyIntListF(const IntList& indexes) { NotifyIntList('F', indexes); }
+    void NotifyIntListL(const IntList& indexes) { NotifyIntList('L', indexes); }
+    void NotifyAirUnitList(const IntList& indexes);
+    void NotifyStrategyDecision(int index);
+    void NotifyConditions();
+    // Modes 1, 2, 4 and 5 only.
+    void SendCommandReport(const char* text, int side);
+    void StateSyncRecord();
+    void SignalReadyToAdvance();
 
-    // The change notifications write no records in mode 0; a test may record
-    // which ones the layers above call.
+    // The change notifications a test may watch the layers above call.
     void RecordNotifications(bool on) { recordNotifications = on; }
     const std::vector<std::string>& Notifications() const { return notifications; }
 
-    // What a change becomes for the other party; nothing in mode 0.
-    void NotifyHexChanged(int x, int y) { (void)x, (void)y; Notified("NotifyHexChanged"); }
-    void NotifyUnitOrientation(int x, int y) { (void)x, (void)y; Notified("NotifyUnitOrientation"); }
-    void NotifyRailDamage(int x, int y) { (void)x, (void)y; Notified("NotifyRailDamage"); }
-    void NotifyUnitRemoved(int x, int y) { (void)x, (void)y; Notified("NotifyUnitRemoved"); }
-    void NotifyHexList(const void* hexes) { (void)hexes; Notified("NotifyHexList"); }
-    void NotifyStackMoved(int x, int y, int tx, int ty) { (void)x, (void)y, (void)tx, (void)ty; Notified("NotifyStackMoved"); }
-    void NotifyAiOrderIssued(const void* formation, int tx, int ty, int flag)
-    {
-        (void)formation, (void)tx, (void)ty, (void)flag;
-        Notified("NotifyAiOrderIssued");
-    }
-    void NotifyFireResolved(int position, int x, int y, int direction, int tx, int ty, bool helicopter)
-    {
-        (void)position, (void)x, (void)y, (void)direction, (void)tx, (void)ty, (void)helicopter;
-        Notified("NotifyFireResolved");
-    }
-    void NotifyStrikeResolved(int x, int y) { (void)x, (void)y; Notified("NotifyStrikeResolved"); }
-    void NotifyReport(const char* text) { lastReportRecord = text; Notified("NotifyReport"); }
-    void NotifyAirIntercept(int x, int y, int n, const void* airUnit)
-    {
-        (void)n, (void)airUnit;
-        lastAirRecordHex[0] = x, lastAirRecordHex[1] = y;
-        Notified("NotifyAirIntercept");
-    }
-    void NotifyHexArea(int x, int y) { (void)x, (void)y; Notified("NotifyHexArea"); }
-    void NotifyMineAttack(int x, int y) { (void)x, (void)y; Notified("NotifyMineAttack"); }
-    void NotifyInterdiction(int x, int y) { (void)x, (void)y; Notified("NotifyInterdiction"); }
+    // What a test may look at of the last report and air records.
     const std::string& LastReportRecord() const { return lastReportRecord; }
     const int* LastAirRecordHex() const { return lastAirRecordHex; }
     void ClearNotifications() { notifications.clear(); }
+
+    // ---- Records and replay ----
+    void SendRecord(const std::string& text);
+    bool OpenReplayFile(const char* name);
+    void ReplayStep();
+    bool ReadAndDispatchRecord();
+    void ScheduleReplayStep(int delayMs) override;
+    void ReportReplayReadError() override;
+
+    // ---- Battle files of modes 3 and 5 ----
+    bool WritePbemFile(std::ostream& out);
+    bool ReadPbemFile(std::istream& in);
+    bool LoadPbemState(bool newTurn, bool refreshView);
+    void ResetPbemLog();
+    PbemEnvelope& Envelope() { return *envelope; }
+
+    // ---- Window messages ----
+    LRESULT ModeFrameOnCreate();
+    void ModeFrameOnKeyDown(unsigned vk, unsigned repeat, unsigned flags);
+    void ModeFrameOnTimer(unsigned id);
 
     DECLARE_MESSAGE_MAP()
 
@@ -113,7 +169,71 @@ protected:
         if (recordNotifications) notifications.emplace_back(name);
     }
 
+    // ---- RecordApplier ----
+    const GameBase& RecordBattle() const override;
+    void ApplyAirMission(const AirMissionFields& f) override;
+    void ApplyRailDamage(const HexFields& f) override;
+    void ApplyConditions(const ConditionsFields& f) override;
+    void ApplyInterdiction(const HexFields& f) override;
+    bool ApplyEliminatedEntryRemoved(const IndexFields& f) override;
+    bool ApplyUnitEliminated(const UnitFields& f) override;
+    void ApplyAiOrderIssued(const AiOrderFields& f) override;
+    void ApplyAiOrderDeleted(const AiOrderDeletedFields& f) override;
+    void ApplyAirUnitState(const AirUnitFields& f) override;
+    void ApplyCorpsAttachments(const CorpsAttachmentFields& f) override;
+    void ApplySupplyVariation(const IndexFields& f) override;
+    bool ApplyWithdrawalCertain(const IndexFields& f) override;
+    void ApplyStrategyDecision(const IndexFields& f) override;
+    bool ApplyStrike(const HexFields& f) override;
+    bool ApplyExitObjective(const ObjectiveFields& f) override;
+    bool ApplyFire(const FireFields& f) override;
+    bool ApplyHexState(const HexStateFields& f) override;
+    bool ApplyHexStateWithSpotting(const HexStateFields& f) override;
+    bool ApplyReinforcementArrived(const IndexFields& f) override;
+    void ApplySessionKey(std::string_view key) override;
+    void ApplyMineAttack(const HexFields& f) override;
+    void ApplyReport(std::string_view text) override;
+    void ApplyCommandReport(const SideTextFields& f) override;
+    bool ApplyOrientation(const HexStateFields& f) override;
+    void ApplyPhaseAdvance() override;
+    bool ApplyArrivedGroupPlaced(const IndexFields& f) override;
+    bool ApplyState(const SideTextFields& f) override;
+    bool RefreshAfterStateLoad() override;
+    bool ApplySideTallies(std::string_view text) override;
+    bool ApplyReleaseTaken(const IndexFields& f) override;
+    bool ApplyStackMove(const StackMoveFields& f) override;
+
+    // ---- Members ----
+    int PlayMode = ModeNone;
+    int localSide = 0;
+    std::ofstream recordStream;  // the replay file of mode 4
+    std::ifstream replayStream;
+    Cursor* savedCursor = nullptr;  // the cursor before the wait cursor (may be none)
+    bool waitCursorShown = false;
+    bool pacedReplay = true;
+    std::unique_ptr<PbemEnvelope> envelope;
+    bool hostSide = false;
+    bool scrollToEnemyAction = true;
+    bool completed = false;
+    String sessionKey;
+
 private:
+    std::ostream* LogStream();
+    void NotifyIntList(char letter, const IntList& indexes);
+    void SendHexState(char letter, Pair hex);
+    void SendEliminatedRun();
+    void SendSideTallies();
+    bool OnMap(Pair hex) const;
+    bool IsHexShownToViewer(Pair hex) const;
+    bool ShouldScrollToAction(Pair hex) const;
+    bool ReadStateKeepingBattle(const std::string& text, bool upgrade);
+    bool ReadHexStateText(const HexStateFields& f, bool withSpotStates);
+    void CloseLogFile();
+    bool OpenPbemLog();
+    void EndReplayStream();
+    void RestoreSavedCursor();
+    void StoreAirUnit(std::int32_t index, const Unit& unit);
+
     bool recordNotifications = false;
     std::vector<std::string> notifications;
     std::string lastReportRecord;

@@ -97,7 +97,7 @@ public:
 
 }  // namespace
 
-std::string ParameterReportText(const ParameterData& p)
+std::string ParameterReportText(const ParameterData& p, bool editorLines)
 {
     Report r;
     const bool dawnDusk = p.hasDawnDusk;
@@ -137,6 +137,7 @@ std::string ParameterReportText(const ParameterData& p)
     r.Cells({{"    Refuel Percentage: ", p.refuelPercentage, "%"}});
     r.SidePair(" Dust Spotting: ", p.dustSpotting, "%");
     r.SidePair(" Breakdown: ", p.breakdown, "");
+    if (editorLines) r.SidePair(" Air Drop Loss:", p.landingLoss, "%");
     r.Line();
 
     r.Heading("Air Limitation:");
@@ -160,6 +161,10 @@ std::string ParameterReportText(const ParameterData& p)
     r.Cells({{"    Fire Low Value: ", p.fireLossLow, ""}, {"    Fire High Value: ", p.fireLossHigh, ""}});
     r.Cells({{"    Attacker Low Value: ", p.attackerLossLow, ""}, {"    Attacker High Value: ", p.attackerLossHigh, ""}});
     r.Cells({{"    Defender Low Value: ", p.defenderLossLow, ""}, {"    Defender High Value: ", p.defenderLossHigh, ""}});
+    if (editorLines) {
+        r << "    Range Effect: " << "1 / " << p.rangeEffect;
+        r.Line();
+    }
     r.Line();
 
     r.Heading("Deception Values");
@@ -220,8 +225,9 @@ std::string ParameterReportText(const ParameterData& p)
     return r.out;
 }
 
-ParameterDataDialog::ParameterDataDialog(const char* templateName, Window* parent, const ParameterData& data)
-    : Dialog(templateName, parent), data(data)
+ParameterDataDialog::ParameterDataDialog(const char* templateName, Window* parent, const ParameterData& data,
+                                         bool editorLines)
+    : Dialog(templateName, parent), data(data), editorLines(editorLines)
 {
 }
 
@@ -238,5 +244,5 @@ void ParameterDataDialog::BuildParameterReport()
     if (edit == nullptr) return;
     WaitCursor wait;
     edit->SetTabStops({kReportTabStop});
-    edit->SetWindowText(ParameterReportText(data).c_str());
+    edit->SetWindowText(ParameterReportText(data, editorLines).c_str());
 }

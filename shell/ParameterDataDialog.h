@@ -10,7 +10,8 @@
 struct ParameterData;
 
 // The report: lines end in CR LF, columns are separated by tabs.
-std::string ParameterReportText(const ParameterData& data);
+// The editor's form adds the air drop loss and a second range effect line.
+std::string ParameterReportText(const ParameterData& data, bool editorLines = false);
 
 class ParameterDataDialog : public Dialog {
 public:
@@ -18,11 +19,13 @@ public:
     // The report's one tab stop, in dialog units.
     static constexpr int kReportTabStop = 96;
 
-    ParameterDataDialog(const char* templateName, Window* parent, const ParameterData& data);
+    ParameterDataDialog(const char* templateName, Window* parent, const ParameterData& data,
+                        bool editorLines = false);
 
     bool OnInitDialog() override;
     void BuildParameterReport();
 
 private:
     const ParameterData& data;
+    bool editorLines;
 };

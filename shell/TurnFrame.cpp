@@ -73,7 +73,7 @@ bool TurnFrame::ConfirmAdvance()
 
 bool TurnFrame::AdvancePhase(bool local)
 {
-    if (!ModeAdvancePhase()) return false;
+    if (!ModeFrame::AdvancePhase(local)) return false;
     BeforePhaseAdvance();
     if (local) NotifyPhaseAdvance();
     if (Game->AdvanceGamePhase()) return StartNewPhase();
@@ -124,7 +124,7 @@ bool TurnFrame::StartNewPhase()
     NotifyAirUnitList(airList);
     NotifyIntListL(withdrawn);
     NotifyConditions();
-    SendCommandReport(report.Text());
+    SendCommandReport(report.Text(), Game->turnState.sideToMove);
     if (AutoDefensiveFireInPbem() && Game->aiControl[Game->turnState.sideToMove] == 0) OnActivateAi();
     return AfterPhaseReports(report.Text());
 }
@@ -147,7 +147,6 @@ bool TurnFrame::AfterPhaseReports(const char* report)
 
 bool TurnFrame::OnTurnPhaseChanged()
 {
-    if (!ModeAfterTurnChange()) return false;
     if (!InfoFrame::RefreshAfterTurnChange()) return false;
     SetMoveModeByPhase();
     PlayRandomBackground();
@@ -205,7 +204,7 @@ void TurnFrame::HandleStrategyDecisions()
 
 bool TurnFrame::EndScenario()
 {
-    CompletedFlag = true;
+    SetCompleted(true);
     Game->ClearAiControl(0);
     Game->ClearAiControl(1);
     Map->RedrawAll();

@@ -109,6 +109,10 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     for (unsigned id = 1301; id <= 1322; ++id) live.insert(id);
     for (unsigned id = 1401; id <= 1405; ++id) live.insert(id);
     for (unsigned id = 1501; id <= 1504; ++id) live.insert(id);
+    for (unsigned id = 1201; id <= 1212; ++id) live.insert(id);  // the Mode menu
+    // The View menu and its Shade and Highlight submenus.
+    for (unsigned id : MenuIds())
+        if ((id >= 801 && id <= 820) || (id >= 901 && id <= 908) || (id >= 1001 && id <= 1017)) live.insert(id);
     // The Command, Engineer and Assault menus.
     for (unsigned id : MenuIds())
         if ((id >= 301 && id <= 317) || (id >= 401 && id <= 404) || (id >= 501 && id <= 505)) live.insert(id);

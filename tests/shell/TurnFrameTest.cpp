@@ -137,11 +137,11 @@ TEST_F(TurnFrameTest, NextToTheEndOfTheScenario)
     f.BackgroundSound = false;
     hb().AcceptUnscriptedMessageBoxes(true);
     int advances = 0;
-    while (!f.CompletedFlag && advances < 200) {
+    while (!f.IsCompleted() && advances < 200) {
         f.SendMessage(WM_COMMAND, 202);
         ++advances;
     }
-    ASSERT_TRUE(f.CompletedFlag);
+    ASSERT_TRUE(f.IsCompleted());
     // Without Manual Defensive Fire each side has one phase a turn.
     EXPECT_EQ(advances, f.Game->turnState.lastTurn * 2);
     EXPECT_EQ(hb().messageBoxes.back().text, "Time limit reached in scenario");

@@ -6,6 +6,8 @@
 //   frame_expect pane2 WIDTH C R OUT.bmp          status-bar pane 2 of a bar WIDTH wide
 //   frame_expect map W H HPOS VPOS C R OUT.bmp    the map's client area at that scroll
 //                                                 position with the hot spot on hex (C, R)
+//   frame_expect jump W H X Y CW CH OUT.bmp       the map's client area after a click at (X, Y)
+//                                                 in a jump window whose client is CW x CH
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,7 +60,9 @@ bool Pane2(char** a)
     return SaveBmpFile(a[3], out);
 }
 
-bool MapArea(char** a)
+// The demo battle's map window of the given client size, as the game sets it up.
+template <class Place>
+bool ComposeMap(int width, int height, const char* out, Place place)
 {
     AppTitleText.AssignText("Tarvel '51");
     SetSideNames("Russian", "Axis");
@@ -72,13 +76,32 @@ bool MapArea(char** a)
     // The game's settings: no blinking (as the test's profile says), the defaults otherwise.
     map.SetBlinkHotSpot(false);
     map.SetGraphicalUnitIcons(false);
-    if (!map.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, Number(a[0]), Number(a[1])), &frame, 0)) return false;
-    map.SetHotSpot(Number(a[4]), Number(a[5]));
-    map.ScrollTo(Number(a[2]), Number(a[3]));
+    if (!map.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, width, height), &frame, 0)) return false;
+    place(map);
     map.RedrawAll();
     Application::Get()->PumpUntilIdle();
     const Surface* screen = Headless().Screen(map);
-    return screen != nullptr && SaveBmpFile(a[6], *screen);
+    return screen != nullptr && SaveBmpFile(out, *screen);
+}
+
+bool MapArea(char** a)
+{
+    return ComposeMap(Number(a[0]), Number(a[1]), a[6], [a](MapView& map) {
+        map.SetHotSpot(Number(a[4]), Number(a[5]));
+        map.ScrollTo(Number(a[2]), Number(a[3]));
+    });
+}
+
+// The point is taken as the jump window takes it.
+bool JumpArea(char** a)
+{
+    return ComposeMap(Number(a[0]), Number(a[1]), a[6], [a](MapView& map) {
+        const long long x = Number(a[2]), y = Number(a[3]), cw = Number(a[4]), ch = Number(a[5]);
+        if (cw <= 0 || ch <= 0) return;
+        map.JumpToMapPoint(Point(static_cast<int>(x * map.MapPixelWidth() / cw),
+                                 static_cast<int>(y * map.MapPixelHeight() / ch)));
+        std::printf("%d %d\n", map.HotSpot().column, map.HotSpot().row);
+    });
 }
 
 }  // namespace
@@ -93,6 +116,7 @@ int main(int argc, char** argv)
     else if (what == "hex" && argc == 4) done = HexCentre(argv + 2);
     else if (what == "pane2" && argc == 6) done = Pane2(argv + 2);
     else if (what == "map" && argc == 9) done = MapArea(argv + 2);
+    else if (what == "jump" && argc == 9) done = JumpArea(argv + 2);
     if (!done) std::fprintf(stderr, "frame_expect: cannot make %s\n", what.c_str());
     return done ? 0 : 1;
 }

@@ -48,18 +48,6 @@ press_ok() { # box window id
   sleep 0.5
   timeout 5 xdotool click 1
 }
-# The A/I Selection dialog of a new battle: both sides by hand. OK: 22, 128,
-# 50 x 14 of 250 x 150 dialog units.
-answer_sides() {
-  sides=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog"
-  # Let it settle where it opens before reading its place.
-  sleep 1
-  set -- $(geometry "$sides")
-  timeout 5 xdotool mousemove $(($1 + $3 * 47 / 250)) $(($2 + $4 * 135 / 150))
-  sleep 0.5
-  timeout 5 xdotool click 1
-  gone "$sides" || fail "the A/I Selection dialog stays after OK"
-}
 to_corner() { # scrolls the map to its top-left corner
   timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
   timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left

@@ -1,0 +1,381 @@
+// The Mode layer: control and titles by play mode, the Mode menu's refusals,
+// records written by the change notifications and replayed on the battle,
+// and the hot-seat envelope handed from one side to the other.
+
+#include <fstream>
+#include <sstream>
+
+#include "FrameFixture.h"
+#include "ai/GameState.h"
+#include "platform/core/Messages.h"
+#include "shell/GameStatusBar.h"
+#include "shell/MenuIds.h"
+#include "multiplayer/KeyDialog.h"
+#include "platform/core/Controls.h"
+#include "platform/core/Cursor.h"
+
+namespace {
+
+std::string StateText(GameState& game)
+{
+    std::ostringstream out;
+    game.WriteGameState(out);
+    return out.str();
+}
+
+std::string HexText(GameState& game, Pair hex)
+{
+    std::ostringstream out;
+    game.WriteHexState(out, hex);
+    return out.str();
+}
+
+// The first hex of the map holding units of that side.
+Pair FirstHexOf(GameState& game, int side)
+{
+    for (int x = 0; x < game.map.columns; ++x)
+        for (int y = 0; y < game.map.rows; ++y)
+            if (game.HexHolder(x, y) == side) return {x, y};
+    return {-1, -1};
+}
+
+}  // namespace
+
+class ModeFrameTest : public FrameTest {
+protected:
+    void Command(unsigned id) { frame->SendMessage(WM_COMMAND, id, 0); }
+    std::string StatusPane() { return frame->StatusBar->GetPaneText(0).Std(); }
+    // Runs the replay to its end box.
+    void RunReplay()
+    {
+        hb().ExpectMessageBox("Replay Message", IDOK);
+        hb().RunFor(60000);
+        ASSERT_FALSE(frame->IsReplaying());
+    }
+    std::string LastBoxText() { return hb().messageBoxes.empty() ? "" : hb().messageBoxes.back().text; }
+};
+
+TEST_F(ModeFrameTest, ControlTitleAndSaveRulesFollowThePlayMode)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    ModeFrame& m = *frame;
+    const int toMove = m.Game->turnState.sideToMove;
+    struct Case {
+        int mode;
+        bool control;
+        const char* suffix;
+    };
+    // Local side 0 in every special mode.
+    const char* own = toMove == 0 ? " (Local Control)" : " (Remote Control)";
+    for (const Case& c : {Case{0, true, ""}, Case{4, true, ""}, Case{3, toMove == 0, own}, Case{5, toMove == 0, own}}) {
+        SCOPED_TRACE(c.mode);
+        if (c.mode == 3) m.StartPbemMode();
+        if (c.mode == 4) m.StartRecording(Path("t.btr").c_str());
+        if (c.mode == 5) Command(ID_MODE_HOT_SEAT);
+        ASSERT_EQ(m.GetPlayMode(), c.mode);
+        EXPECT_EQ(m.HasControl(), c.control);
+        EXPECT_EQ(m.TitleSuffix().Std(), c.suffix);
+        EXPECT_EQ(m.IsSoloMode(), c.mode == 0 || c.mode == 4);
+        EXPECT_EQ(m.OwnsGameState(), c.mode != 0);
+        EXPECT_FALSE(m.IsPbemEncrypted());
+        if (c.mode != 0) {
+            EXPECT_TRUE(m.LeaveMode());
+        }
+    }
+
+    // Encryption and no-save come from the settings in mode 3 only.
+    m.PbemEncryption = true;
+    m.PbemNoFileSave = true;
+    EXPECT_FALSE(m.IsPbemEncrypted());
+    ASSERT_TRUE(m.StartPbemMode());
+    EXPECT_TRUE(m.IsPbemEncrypted());
+    EXPECT_TRUE(m.IsFileSaveDisabled());
+    // A no-save game asks its own exit question once modified.
+    m.SetModified(true);
+    hb().ExpectMessageBox("PBEM File No Save", IDCANCEL);
+    EXPECT_FALSE(m.CanExit());
+    m.SetModified(false);
+    EXPECT_TRUE(m.CanExit());
+}
+
+TEST_F(ModeFrameTest, ModeMenuRefusesWhatThisMachineCannotDo)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    hb().ExpectMessageBox("Direct Play Error", IDOK);
+    Command(ID_MODE_HOST);
+    EXPECT_EQ(LastBoxText(), "Error initializing Direct Play");
+    EXPECT_EQ(frame->GetPlayMode(), 0);
+
+    for (auto [id, text] : {std::pair{ID_MODE_RESTART_REPLAY, "No replay file is currently open"},
+                            std::pair{ID_MODE_RESYNC, "Resync only applies when using modem"},
+                            std::pair{ID_MODE_COMM_DIALOG, "Comm dialog only available when modem is being used"},
+                            std::pair{ID_MODE_MULTI_DIALOG, "Multi-Player dialog only available under network play"},
+                            std::pair{ID_MODE_NEW_ENCRYPTION_KEY, "Encryption keys are only used with modem callers"}}) {
+        Command(id);
+        EXPECT_EQ(StatusPane(), text);
+    }
+
+    ASSERT_TRUE(frame->StartPbemMode());
+    hb().ExpectMessageBox("Modem State Error", IDOK);
+    Command(ID_MODE_RECORD);
+    EXPECT_EQ(LastBoxText(), "Must toggle special modes off before starting Record");
+    EXPECT_EQ(frame->GetPlayMode(), 3);
+    CommandUI ui(ID_MODE_PBEM);
+    frame->UpdateModeMenu(ui);
+    EXPECT_EQ(ui.check, 1);
+
+    // Leaving a modified e-mail game asks first; Cancel keeps the mode.
+    frame->SetModified(true);
+    hb().ExpectMessageBox("", IDCANCEL);
+    Command(ID_MODE_PBEM);
+    EXPECT_EQ(frame->GetPlayMode(), 3);
+}
+
+TEST_F(ModeFrameTest, NotificationsWriteNothingInModeZero)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    const Pair hex = FirstHexOf(*frame->Game, 0);
+    frame->NotifyHexChanged(hex);
+    frame->StateSyncRecord();
+    // Recording starts with the state record; mode 0's notifications went nowhere.
+    ASSERT_TRUE(frame->StartRecording(Path("a.btr").c_str()));
+    ASSERT_TRUE(frame->LeaveMode());
+    const std::string file = ReadAll(Path("a.btr"));
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file[0], 's');
+    EXPECT_EQ(file.find("|\n"), file.size() - 2);
+}
+
+TEST_F(ModeFrameTest, RecordedChangesReplayOntoTheBattle)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    const std::string start = StateText(game);
+    ASSERT_TRUE(frame->StartRecording(Path("b.btr").c_str()));
+
+    // A stack moves one hex, a hex is marked, the conditions change, a report is shown.
+    const Pair from = FirstHexOf(game, 0);
+    Pair to{-1, -1};
+    for (Direction d = Direction::Up; d.IsOneOfSix(); d.NextDirection()) {
+        Pair n;
+        if (game.map.NeighborHex(d, from.x, from.y, n) && game.HexStackCell(n.x, n.y).Empty()) {
+            to = n;
+            break;
+        }
+    }
+    ASSERT_NE(to.x, -1);
+    UnitList& source = game.HexStackCell(from.x, from.y);
+    AppendUnitCopy(game.HexStackCell(to.x, to.y), source.Head()->value);
+    source.Remove(source.Head());
+    game.UpdateHexSpotting(to.x, to.y);
+    frame->NotifyStackMoved(from, to);
+    game.SetHexFlags(to.x, to.y, HexRailDamage);
+    frame->NotifyRailDamage(to);
+    game.conditions = 2;
+    game.visibility = 3;
+    frame->NotifyConditions();
+    frame->NotifyReport("A report");
+    const std::string end = StateText(game);
+    const std::string fromText = HexText(game, from);
+    const std::string toText = HexText(game, to);
+    ASSERT_TRUE(frame->LeaveMode());
+    ASSERT_NE(start, end);
+
+    // Back to the battle's start, then the replay repeats every change.
+    std::istringstream in(start);
+    ASSERT_TRUE(game.ReadGameState(in, true));
+    ASSERT_TRUE(frame->OpenReplayFile(Path("b.btr").c_str()));
+    EXPECT_FALSE(frame->HasControl());
+    hb().ExpectDialog("Report", [](Dialog& d) { d.UserPress(IDOK); });
+    RunReplay();
+    EXPECT_EQ(LastBoxText(), "End of Battle Replay");
+    EXPECT_EQ(HexText(game, from), fromText);
+    EXPECT_EQ(HexText(game, to), toText);
+    EXPECT_EQ(game.conditions, 2);
+    EXPECT_EQ(game.visibility, 3);
+    EXPECT_TRUE(frame->HasControl());
+}
+
+TEST_F(ModeFrameTest, DamagedReplaysEndWithAnErrorAndKeepTheBattle)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    const std::string before = StateText(game);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool error;
+    };
+    const std::string longState = "s0\n" + std::string(15000, 'x') + "|\n";
+    for (const Case& c : {Case{"unknown letters", "O1 2|\n[|\nz|\n", false},
+                          Case{"arrived group past the end", "r9|\n", true},
+                          Case{"stack move off the map", "x-5 -5 0\n900 900 0|\n", true},
+                          Case{"reinforcement past the end", "i7|\n", false},
+                          Case{"empty record ends the replay", "|\nr9|\n", false},
+                          Case{"last record without its bar", "r9", false},
+                          Case{"a damaged state", longState, true}}) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(Path("c.btr"), std::ios::binary);
+            out << c.text;
+        }
+        hb().messageBoxes.clear();
+        if (c.error) hb().ExpectMessageBox("Replay Error", IDOK);
+        ASSERT_TRUE(frame->OpenReplayFile(Path("c.btr").c_str()));
+        RunReplay();
+        bool sawError = false;
+        for (const ShownMessageBox& box : hb().messageBoxes) sawError |= box.text == "Error reading from replay file";
+        EXPECT_EQ(sawError, c.error);
+        EXPECT_EQ(LastBoxText(), "End of Battle Replay");
+    }
+    EXPECT_EQ(StateText(game), before);
+
+    // What follows the bar on its line is skipped.
+    {
+        std::ofstream out(Path("d.btr"), std::ios::binary);
+        out << "D1 2 0| trailing junk\nD3 4 0|\n";
+    }
+    ASSERT_TRUE(frame->OpenReplayFile(Path("d.btr").c_str()));
+    RunReplay();
+    EXPECT_EQ(game.conditions, 3);
+    EXPECT_EQ(game.visibility, 4);
+}
+
+TEST_F(ModeFrameTest, HotSeatHandsOverWithTheReplayOfTheMoves)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;  // the new turn's command report is not the point here
+    GameState& game = *frame->Game;
+    frame->SetModified(false);
+    Command(ID_MODE_HOT_SEAT);
+    ASSERT_EQ(frame->GetPlayMode(), 5);
+    frame->StateSyncRecord();
+    game.conditions = 3;
+    frame->NotifyConditions();
+    // Control passes to the other side: the file hands the battle over.
+    game.turnState.sideToMove = 1;
+    ASSERT_FALSE(frame->HasControl());
+    std::ostringstream file;
+    ASSERT_TRUE(frame->WritePbemFile(file));
+    const std::string written = file.str();
+    EXPECT_EQ(written.rfind("----- PEM Header -----\n1 1\n", 0), 0u);
+
+    game.conditions = 0;
+    hb().ExpectMessageBox("Hot-Seat Play", IDOK);
+    hb().ExpectMessageBox("Replay Message", IDYES);
+    std::istringstream in(written);
+    ASSERT_TRUE(frame->ReadPbemFile(in));
+    EXPECT_EQ(hb().messageBoxes[hb().messageBoxes.size() - 2].text, "Ready for Axis player");
+    EXPECT_EQ(LastBoxText(), "Do you want to see the Russian battle replay?");
+    ASSERT_TRUE(frame->IsReplaying());
+    RunReplay();
+    // The moves were shown, then the sent state became this side's turn.
+    EXPECT_EQ(game.conditions, 3);
+    EXPECT_EQ(frame->LocalSide(), 1);
+    EXPECT_TRUE(frame->HasControl());
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
+    // The new move log starts with the state record of this turn.
+    std::string log;
+    frame->Envelope().Log().Stream().flush();
+    ASSERT_TRUE(frame->Envelope().Log().ReadLogLines(log));
+    EXPECT_EQ(log.rfind("s1\n", 0), 0u);
+}
+
+TEST_F(ModeFrameTest, EmailTurnAsksThePasswordOfTheSideToPlay)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;  // the new turn's command report is not the point here
+    GameState& game = *frame->Game;
+    frame->PbemEncryption = true;
+    ASSERT_TRUE(frame->StartPbemMode());
+    frame->Envelope().SetSideKey(1, "axis");
+    // The local side has no password yet: it is asked for once.
+    hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+        d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("russ");
+        d.UserPress(IDOK);
+    });
+    game.turnState.sideToMove = 1;
+    hb().ExpectMessageBox("PBEM Message", IDOK);
+    std::ostringstream file;
+    ASSERT_TRUE(frame->WritePbemFile(file));
+    EXPECT_EQ(LastBoxText(), "Battle file is ready to be E-Mailed to your opponent");
+    const std::string written = "From: someone\r\n\r\n" + file.str();
+    EXPECT_EQ(written.find("russ"), std::string::npos);
+
+    struct Case {
+        const char* typed;  // null: Cancel
+        bool ok;
+    };
+    for (const Case& c : {Case{"wrong", false}, Case{nullptr, false}, Case{"axis", true}}) {
+        SCOPED_TRACE(c.typed ? c.typed : "cancel");
+        const std::string before = StateText(game);
+        hb().ExpectDialog("Key Dialog", [&](Dialog& d) {
+            if (!c.typed) return d.UserPress(IDCANCEL);
+            d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType(c.typed);
+            d.UserPress(IDOK);
+        });
+        if (c.ok) hb().ExpectMessageBox("Replay Message", IDNO);
+        std::istringstream in(written);
+        EXPECT_EQ(frame->ReadPbemFile(in), c.ok);
+        EXPECT_EQ(frame->LocalSide(), 1);
+        if (!c.ok) {
+            EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
+            EXPECT_FALSE(frame->HasControl());
+            EXPECT_EQ(StateText(game), before);
+        }
+    }
+    EXPECT_TRUE(frame->HasControl());
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
+    const std::string declined = StateText(game);
+
+    // Watching the replay first ends in the same battle; Cancel plays none.
+    const auto readWith = [&](int answer) {
+        hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+            d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("axis");
+            d.UserPress(IDOK);
+        });
+        hb().ExpectMessageBox("Replay Message", answer);
+        std::istringstream in(written);
+        return frame->ReadPbemFile(in);
+    };
+    ASSERT_TRUE(readWith(IDYES));
+    RunReplay();
+    EXPECT_EQ(StateText(game), declined);
+    ASSERT_TRUE(readWith(IDCANCEL));
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
+    EXPECT_FALSE(frame->HasControl());
+}
+
+TEST_F(ModeFrameTest, EscPausesAShownActionAndRestartResumes)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    const Pair hex = FirstHexOf(*frame->Game, 0);
+    {
+        std::ofstream out(Path("e.btr"), std::ios::binary);
+        out << "E" << hex.x << " " << hex.y << "|\nD2 1 0|\n";
+    }
+    SetCursor(LoadStandardCursor(StandardCursor::Cross));
+    ASSERT_TRUE(frame->OpenReplayFile(Path("e.btr").c_str()));
+    hb().RunFor(100);
+    // The interdiction waits 500 ms under the wait cursor.
+    ASSERT_NE(GetCursor(), nullptr);
+    EXPECT_EQ(GetCursor()->Shape(), StandardCursor::Wait);
+    frame->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    ASSERT_NE(GetCursor(), nullptr);
+    EXPECT_EQ(GetCursor()->Shape(), StandardCursor::Cross);
+    hb().RunFor(5000);
+    EXPECT_TRUE(frame->IsReplaying());
+    EXPECT_NE(frame->Game->conditions, 2);
+
+    Command(ID_MODE_RESTART_REPLAY);
+    RunReplay();
+    EXPECT_EQ(frame->Game->conditions, 2);
+}

@@ -1,0 +1,212 @@
+#!/bin/sh
+# The View menu on a virtual X display, on the demo battle: the Organization,
+# Find Unit and Jump dialogs (screenshots); a click in the Jump dialog scrolls
+# the map to that point, and the map shows what the headless backend composes
+# (frame_expect); after 3 and 2 the View menu's check mark stands on the view
+# chosen. Screenshots stay in the output folder.
+# Usage: gui_view.sh <Tarvel51> <frame_expect> <data folder> <output folder>
+# Run it through xvfb-run; every wait has a limit.
+set -u
+program=$1
+expect=$2
+data=$3
+out=$4
+mkdir -p "$out"
+rm -f "$out"/view_*.png "$out"/view_*.bmp "$out"/view_*.log
+
+# The sanitizers' leak report at exit is about the toolkit, not this test.
+export ASAN_OPTIONS="detect_leaks=0"
+export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$out/view_config"
+rm -rf "$XDG_CONFIG_HOME"
+profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
+mkdir -p "$(dirname "$profile")"
+# No introduction; a hot spot that does not blink keeps the screenshots still.
+printf '[Options]\nintro=0\nblink=0\n' > "$profile"
+
+cd "$data" || exit 1
+title=$(sed -n 2p demo.scn | tr -d '\r')
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  sleep 1
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; tail -20 "$out/view_run.log" 2>/dev/null; exit 1; }
+
+. "$(dirname "$0")/gui_lib.sh"
+# A dialog's screenshot must show more than one colour: its controls drew.
+drawn() { # screenshot window-id name
+  set -- "$1" "$2" "$3" $(geometry "$2")
+  crop "$out/$1" "$4" "$5" "$6" "$7" "$out/view_$3.png"
+  colours=$(timeout 10 convert "$out/view_$3.png" -format "%k" info:)
+  [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
+  echo "the $3 dialog ($6x$7) shows $colours colours"
+}
+# A click on a dialog's button, its centre given in the template's dialog
+# units (u v of a w x h template), scaled to the dialog's size on the screen.
+press_at() { # window-id u v w h
+  set -- "$2" "$3" "$4" "$5" $(geometry "$1")
+  timeout 5 xdotool mousemove $(($5 + $7 * $1 / $3)) $(($6 + $8 * $2 / $4))
+  sleep 0.5
+  timeout 5 xdotool click 1
+}
+key() { # keys...
+  timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+  timeout 10 xdotool key --window "$frame" --delay 100 "$@"
+  sleep 1
+}
+# F10 opens the first menu; View is the eighth.
+# The View menu's title on the menu bar, right of seven others.
+open_view_menu() {
+  set -- $(geometry "$frame")
+  timeout 5 xdotool mousemove $(($1 + 416)) $(($2 + 12))
+  sleep 0.5
+  timeout 5 xdotool click 1
+  sleep 1
+}
+# A line of the open View menu, y pixels below the frame's top.
+choose_view_item() { # y
+  open_view_menu
+  set -- "$1" $(geometry "$frame")
+  # Down the menu's column from its title, as a hand would move.
+  for y in 40 120 200 280 360 "$1"; do
+    timeout 5 xdotool mousemove $(($2 + 450)) $(($3 + y))
+    sleep 0.2
+  done
+  sleep 0.5
+  timeout 5 xdotool click 1
+}
+# A second click on the title closes it.
+close_menu() {
+  open_view_menu
+}
+
+"$program" demo.scn > "$out/view_run.log" 2>&1 &
+pid=$!
+answer_sides
+box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
+frame=$(wait_window "$title") || fail "no main window \"$title\""
+sleep 2
+# OK sits at the bottom right; its place scales with the dialog font's units.
+set -- $(geometry "$box")
+timeout 5 xdotool mousemove $(($1 + $3 * 403 / 450)) $(($2 + $4 * 190 / 214))
+sleep 0.5
+timeout 5 xdotool click 1
+gone "$box" || fail "the phase box stays after OK"
+sleep 1
+
+# 3. After 3 the check mark stands on the menu's last line, 3D Zoom-Out View;
+# after 2 it moves two lines up, to 2D Normal View.
+key 3
+shot view_before_menu.png
+open_view_menu
+shot view_menu_3d.png
+close_menu
+key 2
+open_view_menu
+shot view_menu_2d.png
+close_menu
+# The open menu: where the screen differs from the one before it opened.
+menu=$(timeout 30 convert "$out/view_before_menu.png" "$out/view_menu_3d.png" -compose difference -composite \
+       -threshold 0 -trim -format "%w %h %X %Y" info: 2>/dev/null | tr -d '+')
+set -- $menu
+[ $# -eq 4 ] || fail "no View menu on the screen"
+mw=$1 mh=$2 mx=$3 my=$4
+crop "$out/view_menu_3d.png" "$mx" "$my" "$mw" "$mh" "$out/view_menu_3d_crop.png"
+crop "$out/view_menu_2d.png" "$mx" "$my" "$mw" "$mh" "$out/view_menu_2d_crop.png"
+# The two menus differ only in their check marks: two bands of rows.
+bands=$(timeout 30 convert "$out/view_menu_3d_crop.png" "$out/view_menu_2d_crop.png" -compose difference -composite \
+        -threshold 0 -colorspace gray -scale "1x$mh!" -threshold 0 txt:- 2>/dev/null |
+        awk -F'[,:]' 'NR > 1 { on = ($0 ~ /white|#FFFFFF|gray\(255\)/); if (on && !was) { start = $2 } if (!on && was) { print start, $2 - 1 } was = on }
+                      END { if (was) print start, "end" }')
+echo "check mark rows of the View menu ($mw x $mh at $mx,$my): $(echo $bands | tr '\n' ' ')"
+[ "$(echo "$bands" | wc -l)" -eq 2 ] || fail "the check marks of 3 and 2 do not stand on two lines"
+set -- $(echo "$bands" | tail -n 1)
+low_top=$1
+low_bottom=$2
+[ "$low_bottom" = "end" ] && low_bottom=$mh
+[ $((mh - low_bottom)) -lt 24 ] || fail "after 3 the check mark is not on the menu's last line (rows $low_top-$low_bottom of $mh)"
+set -- $(echo "$bands" | head -n 1)
+line=$((low_bottom - low_top))
+gap=$((low_top - $2))
+[ "$gap" -gt "$line" ] && [ "$gap" -lt $((line * 4 + 20)) ] || fail "after 2 the check mark is not two lines above the last"
+# The mark of 3 is drawn in the 3D menu's band, not in the 2D one's.
+crop "$out/view_menu_3d_crop.png" 0 "$low_top" "$mw" "$line" "$out/view_mark_3d.png"
+crop "$out/view_menu_2d_crop.png" 0 "$low_top" "$mw" "$line" "$out/view_mark_2d.png"
+dark3=$(timeout 10 convert "$out/view_mark_3d.png" -colorspace gray -threshold 50% -negate -format "%[fx:mean*w*h]" info:)
+dark2=$(timeout 10 convert "$out/view_mark_2d.png" -colorspace gray -threshold 50% -negate -format "%[fx:mean*w*h]" info:)
+echo "dark pixels of the last line: $dark3 after 3, $dark2 after 2"
+awk -v a="$dark3" -v b="$dark2" 'BEGIN { exit !(a > b) }' || fail "after 3 the last line carries no check mark"
+echo "the View menu's check mark stands on 3D Zoom-Out View after 3"
+
+# 1. View/Find Unit...: the fifteenth line of the View menu, 25 pixels a line.
+choose_view_item 389
+sleep 2
+shot view_after_find_click.png
+find=$(wait_window "Find Unit Dialog") || fail "no Find Unit Dialog from the View menu"
+sleep 1
+shot view_find_screen.png
+drawn view_find_screen.png "$find" find
+press_at "$find" 110 143 221 157
+gone "$find" || fail "the Find Unit Dialog stays after Cancel"
+
+# 4. Where the map window starts: the headless map's top-left corner at scroll
+# position (0, 0), searched beside the hex information area.
+timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
+timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
+sleep 1
+shot view_corner.png
+"$expect" map 800 600 0 0 16 13 "$out/view_map_corner.bmp" > /dev/null || fail "frame_expect map"
+crop "$out/view_map_corner.bmp" 0 0 48 36 "$out/view_corner_patch.png"
+crop "$out/view_corner.png" 120 20 200 200 "$out/view_corner_region.png"
+r=$(timeout 120 compare -metric AE -subimage-search "$out/view_corner_region.png" "$out/view_corner_patch.png" null: 2>&1 | head -n 1)
+case "$r" in
+  "0 @ "*) set -- $(echo "$r" | sed 's/.*@ //; s/,/ /'); map_left=$(($1 + 120)); map_top=$(($2 + 20));;
+  *) fail "no map beside the hex information area ($r)";;
+esac
+set -- $(geometry "$frame")
+map_w=$(($1 + $3 - map_left))
+map_h=$(($2 + $4 - 20 - map_top))
+echo "map window at $map_left,$map_top size ${map_w}x$map_h"
+
+# 5. View/Jump Dialog...: the whole map; a click in it jumps there.
+choose_view_item 414
+jump=$(wait_window "Jump Dialog") || fail "no Jump Dialog from the View menu"
+sleep 2
+shot view_jump_screen.png
+drawn view_jump_screen.png "$jump" jump
+set -- $(geometry "$jump")
+jx=$1 jy=$2 jw=$3 jh=$4
+cx=$((jw * 3 / 5))
+cy=$((jh * 2 / 5))
+timeout 5 xdotool mousemove $((jx + cx)) $((jy + cy))
+sleep 0.5
+timeout 5 xdotool click 1
+gone "$jump" || fail "the Jump Dialog stays after a click"
+sleep 2
+shot view_after_jump.png
+hex=$("$expect" jump "$map_w" "$map_h" "$cx" "$cy" "$jw" "$jh" "$out/view_jump_expected.bmp") || fail "frame_expect jump"
+echo "the click at $cx,$cy of $jw x $jh jumps to hex $hex"
+# The headless screen is 1024 x 768: its map shows no more than that.
+rows=$map_h
+[ "$rows" -gt 700 ] && rows=700
+columns=$map_w
+[ "$columns" -gt 1000 ] && columns=1000
+crop "$out/view_after_jump.png" "$map_left" "$map_top" "$columns" "$rows" "$out/view_map_shown.png"
+crop "$out/view_jump_expected.bmp" 0 0 "$columns" "$rows" "$out/view_map_expected.png"
+d=$(differ "$out/view_map_shown.png" "$out/view_map_expected.png")
+[ "$d" = "0" ] || fail "after the jump the map differs from work surface 2 in $d pixels"
+echo "after the jump the map shows its work surface scrolled to the point"
+# 2. P: the organisation tree with its flags.
+key p
+org=$(wait_window "Organization Dialog") || fail "no Organization Dialog after P"
+sleep 1
+shot view_org_screen.png
+drawn view_org_screen.png "$org" org
+press_at "$org" 96 95 193 109
+gone "$org" || fail "the Organization Dialog stays after Cancel"
+
+echo "PASS: the View menu's dialogs and views; screenshots in $out"
