@@ -273,8 +273,13 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
         break;
     }
     case ControlKind::RadioButton: {
-        // The platform control keeps the group; the native button stands alone.
-        auto* b = new wxRadioButton(parent, wxID_ANY, text, pos, size, wxRB_SINGLE);
+        // The platform control keeps the group. GTK never unchecks a radio
+        // button alone in its group, so each native button is paired with a
+        // hidden one that takes the check when the platform clears it.
+        auto* off = new wxRadioButton(parent, wxID_ANY, wxString(), pos, wxSize(1, 1), wxRB_GROUP);
+        off->Hide();
+        auto* b = new wxRadioButton(parent, wxID_ANY, text, pos, size, 0);
+        b->SetClientData(off);
         b->Bind(wxEVT_RADIOBUTTON, [h, b](wxCommandEvent&) {
             auto* cb = ControlOf<Button>(h);
             if (cb == nullptr) return;
@@ -490,7 +495,9 @@ void SyncControl(Control& c, Mirror& m)
     case ControlKind::RadioButton: {
         auto* b = static_cast<wxRadioButton*>(native);
         b->SetLabel(ToWx(c.GetWindowText()));
-        b->SetValue(static_cast<Button&>(c).GetCheck() == BST_CHECKED);
+        const bool checked = static_cast<Button&>(c).GetCheck() == BST_CHECKED;
+        if (checked) b->SetValue(true);
+        else if (b->GetValue() && b->GetClientData()) static_cast<wxRadioButton*>(b->GetClientData())->SetValue(true);
         break;
     }
     case ControlKind::Picture:
