@@ -17,6 +17,7 @@ public:
     virtual void OnSessionKeyReceived() {}
 
     bool IsSoloMode() const { return true; }
+    int LocalSide() const { return 0; }
     bool IsLocalCommander() const { return true; }
     bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const
     {
