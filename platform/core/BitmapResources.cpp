@@ -18,7 +18,20 @@ bool ReadPicture(const String& name, Surface& s)
     return std::filesystem::is_regular_file(path.Std(), ignored) && LoadBmpFile(path.Std(), s);
 }
 
+std::string& ProgramFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+bool ReadNamedPicture(const String& text, Surface& s)
+{
+    return ReadPicture(text, s) || ReadPicture(ConcatStringText(text, ".bmp"), s);
+}
+
 }  // namespace
+
+void SetProgramPictureFolder(const char* folder) { ProgramFolder() = folder ? folder : ""; }
 
 const Surface* LoadBitmapResource(const char* name)
 {
@@ -28,7 +41,8 @@ const Surface* LoadBitmapResource(const char* name)
     if (it == loaded.end()) {
         Surface s;
         const String text(name);
-        if (!ReadPicture(text, s) && !ReadPicture(ConcatStringText(text, ".bmp"), s)) s = Surface();
+        const bool own = !ProgramFolder().empty() && ReadNamedPicture(String((ProgramFolder() + "/" + name).c_str()), s);
+        if (!own && !ReadNamedPicture(text, s)) s = Surface();
         it = loaded.emplace(name, std::move(s)).first;
     }
     return it->second.IsValid() ? &it->second : nullptr;

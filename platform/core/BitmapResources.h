@@ -7,6 +7,8 @@
 
 class Surface;
 
+// A folder of the program's own pictures, looked in first (empty: none).
+void SetProgramPictureFolder(const char* folder);
 // Null when there is no such file or it cannot be read.
 const Surface* LoadBitmapResource(const char* name);
 String BitmapResourceName(int id);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/artgen/EditorArt.h"
 #include "tools/artgen/FrameArt.h"
 #include "tools/artgen/MapArt.h"
 #include "tools/artgen/PresentationArt.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
     }
     if (!WriteShellArt(data.string())) {
         std::fprintf(stderr, "artgen: cannot write the shell's pictures into %s\n", data.string().c_str());
+        return 1;
+    }
+    if (!WriteEditorArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the editor's pictures into %s\n", data.string().c_str());
         return 1;
     }
     if (!WriteFrameArt(data.string())) {
