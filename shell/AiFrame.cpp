@@ -92,6 +92,8 @@ void AiFrame::OnAiControl(unsigned id)
     SetModified(true);
     if (Map) Map->RedrawAll();
     RedrawHotSpot();
+    // The status line tells whether the side to move is the computer's.
+    UpdateStatusBar();
     if (kind != 0) StartAiIfControlled();
 }
 
