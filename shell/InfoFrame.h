@@ -1,12 +1,34 @@
 #pragma once
-// The Info menu's layer. A stand-in until the layer comes.
+// The Info menu's layer: objectives, supply sources, the victory tally and the
+// weather report, all read from the battle object. Strength and Removed Units
+// come with the Units layer's lists.
+
+#include <memory>
 
 #include "shell/UnitsFrame.h"
 
+class ObjectiveDialog;
+class SourceDialog;
+
 class InfoFrame : public UnitsFrame {
 public:
-    InfoFrame() = default;
-    ~InfoFrame() override = default;
+    InfoFrame();
+    ~InfoFrame() override;
+
+    void CreateDialogs() override;
+    void DestroyDialogs() override;
+
+    void OnInfoObjectives();
+    void OnInfoSupplySources();
+    void OnInfoVictory();
+    void ShowWeatherReport();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void OnObjectiveSelected();
+    void OnSourceSelected();
+
+    std::unique_ptr<ObjectiveDialog> objectiveDialog;
+    std::unique_ptr<SourceDialog> sourceDialog;
 };
