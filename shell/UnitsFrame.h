@@ -1,12 +1,30 @@
 #pragma once
-// The Units menu's layer. A stand-in until the layer comes.
+// The Units menu's layer: the arrived groups the side to move places. The
+// other scheduled-event lists, corps attachments and deception units come later.
+
+#include <memory>
 
 #include "shell/AiFrame.h"
 
+class ArrivedDialog;
+
 class UnitsFrame : public AiFrame {
 public:
-    UnitsFrame() = default;
-    ~UnitsFrame() override = default;
+    UnitsFrame();
+    ~UnitsFrame() override;
+
+    void CreateDialogs() override;
+    void DestroyDialogs() override;
+
+    // Whether a group was placed; Turn/Next calls it while groups wait.
+    bool ShowArrivedDialog();
+    void PlaceArrivedGroup();
+    void OnUnitsArrived() { ShowArrivedDialog(); }
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void RefreshHexInfoArea();
+
+    std::unique_ptr<ArrivedDialog> arrivedDialog;
 };
