@@ -1,10 +1,15 @@
 #include "shell/InfoDialogs.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "ai/GameState.h"
+#include "model/Oob.h"
+#include "model/OobFile.h"
 #include "model/Sides.h"
+#include "platform/core/BitmapResources.h"
+#include "platform/gfx/Surface.h"
 #include "platform/core/Resources.h"
 
 namespace {
@@ -72,10 +77,23 @@ DialogTemplate MakeVictoryTemplate()
 
 const DialogTemplate kVictoryTemplate = MakeVictoryTemplate();
 
+const DialogTemplate kStrengthTemplate{
+    "StrengthDialog", "Strength Dialog", 0, 0, 329, 207, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, {
+        {ControlKind::Static, 103, "Allied Strength", 6, 4, 155, 9, SS_LEFT},
+        {ControlKind::TreeView, 101, "", 6, 14, 155, 166,
+         WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP},
+        {ControlKind::Static, 104, "Axis Strength", 168, 4, 155, 9, SS_LEFT},
+        {ControlKind::TreeView, 102, "", 168, 14, 155, 166,
+         WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP},
+        {ControlKind::Button, IDOK, "OK", 104, 187, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {ControlKind::Button, IDHELP, "Help", 175, 187, 50, 14, WS_TABSTOP},
+    }};
+
 const ResourceRegistration kInfoResources([] {
     RegisterDialogTemplate(&kObjectiveTemplate);
     RegisterDialogTemplate(&kSourceTemplate);
     RegisterDialogTemplate(&kVictoryTemplate);
+    RegisterDialogTemplate(&kStrengthTemplate);
 });
 
 }  // namespace
@@ -114,6 +132,25 @@ String VictoryOutcomeText(std::int64_t total, const std::int32_t levels[4], cons
     if (total >= levels[3]) return String(first + " Major Victory");
     if (total >= levels[2]) return String(first + " Minor Victory");
     return String("Draw");
+}
+
+String StrengthItemText(const char* name, const std::int32_t totals[6])
+{
+    std::string text = name ? name : "";
+    bool any = false;
+    for (int c = 0; c < 6; ++c) any = any || totals[c] != 0;
+    if (!any) return String(text + " *** Not Present ***");
+    text += " (";
+    bool first = true;
+    for (int c : {0, 1, 2, 3, 5}) {
+        // Ships count the naval units with them.
+        const long long total = c == 5 ? static_cast<long long>(totals[4]) + totals[5] : totals[c];
+        if (total == 0) continue;
+        if (!first) text += ", ";
+        first = false;
+        text += std::to_string(total) + " " + StrengthNoun(c, total == 1 ? 1 : 2, false);
+    }
+    return String(text + ")");
 }
 
 VictoryTally TallyVictory(const GameTurnEvents& battle)
@@ -233,6 +270,59 @@ void SourceDialog::FillHexList()
             if (cell.side == -1 || battle->HasFogOfWar(cell.side)) continue;
             AddHexLine(x, y, SourceLine(SideName(cell.side), x, y, cell.value, explicitSupply));
         }
+}
+
+// ---- Strength ----
+
+StrengthDialog::StrengthDialog(const char* templateName, Window* parent, GameState* battle)
+    : Dialog(templateName, parent), battle(battle)
+{
+    SubclassDlgItem(101, &trees[0]);
+    SubclassDlgItem(102, &trees[1]);
+}
+
+StrengthDialog::~StrengthDialog() = default;
+
+namespace {
+
+void InsertStrengthItems(TreeView& tree, const OobNode& entry, TreeItem parent,
+                         const std::map<std::int32_t, CategoryTotals>& strengths, bool top)
+{
+    if (entry.IsUnit()) return;
+    std::int32_t totals[6] = {0, 0, 0, 0, 0, 0};
+    if (auto it = strengths.find(entry.id); it != strengths.end())
+        for (int c = 0; c < 6 && c < static_cast<int>(it->second.size()); ++c) totals[c] = it->second[static_cast<size_t>(c)];
+    const int image = entry.level < 0 ? 0 : entry.level > 11 ? 11 : entry.level;
+    TreeItem item = tree.InsertItem(StrengthItemText(entry.name.Text(), totals).Text(), image, image, parent);
+    if (const auto* organization = dynamic_cast<const OobOrganization*>(&entry))
+        for (const OobNode* child : organization->children)
+            if (child) InsertStrengthItems(tree, *child, item, strengths, false);
+    if (top) tree.Expand(item, TVE_EXPAND);
+}
+
+}  // namespace
+
+bool StrengthDialog::OnInitDialog()
+{
+    images.Create(18, 12, ILC_COLOR24 | ILC_MASK, 12, 0);
+    if (const Surface* orgs = LoadBitmapResource("Orgs")) images.Add(orgs, Size(orgs->Width(), orgs->Height()), 0xffffff);
+    for (TreeView& tree : trees) {
+        tree.DeleteAllItems();
+        tree.SetImageList(&images);
+    }
+    if (battle) {
+        const auto strengths = battle->OrganizationStrengths();
+        for (const OobNode* top : battle->oob.entries) {
+            if (!top) continue;
+            const int side = SideOfNation(top->nation);
+            if ((side != 0 && side != 1) || battle->HasFogOfWar(side)) continue;
+            InsertStrengthItems(trees[side], *top, TVI_ROOT, strengths, true);
+        }
+    }
+    SetDlgItemText(103, (std::string(SideName(0)) + " Strength").c_str());
+    SetDlgItemText(104, (std::string(SideName(1)) + " Strength").c_str());
+    CentreOverOwner();
+    return true;
 }
 
 // ---- Victory ----

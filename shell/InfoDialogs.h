@@ -26,6 +26,9 @@ String VictoryOutcomeText(std::int64_t total, const std::int32_t levels[4], cons
 // The weather report's text with tomorrow's forecast.
 String WeatherReportText(const GameTurnEvents& battle);
 
+// "<name> (12 Men, 2 Guns)", or "<name> *** Not Present ***" when all six are 0.
+String StrengthItemText(const char* name, const std::int32_t totals[6]);
+
 struct VictoryTally {
     std::int32_t losses[2][5] = {};  // men, guns, vehicles, air, naval
     std::int64_t points[2][5] = {};
@@ -81,6 +84,21 @@ public:
 
 protected:
     void FillHexList() override;
+};
+
+// Both sides' organisation trees, each with its strength.
+class StrengthDialog : public Dialog {
+public:
+    StrengthDialog(const char* templateName, Window* parent, GameState* battle);
+    ~StrengthDialog() override;
+
+    TreeView& SideTree(int side) { return trees[side == 1 ? 1 : 0]; }
+    bool OnInitDialog() override;
+
+private:
+    GameState* battle;
+    TreeView trees[2];
+    ImageList images;
 };
 
 class VictoryDialog : public Dialog {

@@ -5,6 +5,7 @@
 #include "shell/MenuIds.h"
 
 BEGIN_MESSAGE_MAP(InfoFrame, UnitsFrame)
+    ON_COMMAND(ID_INFO_STRENGTH, OnInfoStrength)
     ON_COMMAND(ID_INFO_OBJECTIVES, OnInfoObjectives)
     ON_COMMAND(ID_INFO_SUPPLY_SOURCES, OnInfoSupplySources)
     ON_COMMAND(ID_INFO_VICTORY, OnInfoVictory)
@@ -54,6 +55,13 @@ void InfoFrame::OnSourceSelected()
 {
     const Pair h = sourceDialog->SelectedHex();
     if (h.x != -1 && h.y != -1) GoToHex(h.x, h.y, false);
+}
+
+void InfoFrame::OnInfoStrength()
+{
+    if (!Game) return;
+    StrengthDialog dialog("StrengthDialog", this, Game.get());
+    dialog.DoModal();
 }
 
 void InfoFrame::OnInfoVictory()

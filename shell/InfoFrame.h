@@ -1,7 +1,7 @@
 #pragma once
-// The Info menu's layer: objectives, supply sources, the victory tally and the
-// weather report, all read from the battle object. Strength and Removed Units
-// come with the Units layer's lists.
+// The Info menu's layer: strength, objectives, supply sources, the victory tally and the
+// weather report, all read from the battle object. Removed Units comes with
+// the Units layer's counter lists.
 
 #include <memory>
 
@@ -18,6 +18,7 @@ public:
     void CreateDialogs() override;
     void DestroyDialogs() override;
 
+    void OnInfoStrength();
     void OnInfoObjectives();
     void OnInfoSupplySources();
     void OnInfoVictory();

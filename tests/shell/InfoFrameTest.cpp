@@ -124,3 +124,30 @@ TEST_F(InfoFrameTest, VictoryShowsTheTally)
     frame->SendMessage(WM_COMMAND, ID_INFO_VICTORY, 0);
     EXPECT_EQ(hb().PendingScripts(), 0u);
 }
+
+TEST(InfoTexts, StrengthItems)
+{
+    const std::int32_t none[6] = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(StrengthItemText("3rd Army", none).Std(), "3rd Army *** Not Present ***");
+    const std::int32_t some[6] = {160, 0, 1, 0, 2, 3};
+    const std::string text = StrengthItemText("12th Division", some).Std();
+    EXPECT_EQ(text.rfind("12th Division (160 ", 0), 0u) << text;
+    EXPECT_NE(text.find(", 1 "), std::string::npos) << text;
+    EXPECT_NE(text.find(", 5 "), std::string::npos) << text;
+    EXPECT_EQ(text.back(), ')');
+}
+
+TEST_F(InfoFrameTest, StrengthTreesHoldBothSides)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    hb().ExpectDialog("StrengthDialog", [](Dialog& d) {
+        auto& s = static_cast<StrengthDialog&>(d);
+        EXPECT_GT(s.SideTree(0).GetCount(), 0u);
+        EXPECT_GT(s.SideTree(1).GetCount(), 0u);
+        EXPECT_EQ(d.GetDlgItemText(104).Std(), "Axis Strength");
+        d.UserPress(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_INFO_STRENGTH, 0);
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+}

@@ -103,7 +103,8 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
     EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
     frame.UpdateMenu();
-    const std::set<unsigned> live = {108, 706, 1601, 1602, 1604};
+    const std::set<unsigned> live = {108,  602,  701,  702,  703,  705,  706,  707,  1100, 1101, 1102, 1103,
+                                     1104, 1105, 1106, 1107, 1108, 1109, 1110, 1601, 1602, 1604};
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }
