@@ -1,9 +1,11 @@
-// The map window and the hex information area, headless, on a 1920 x 1080
-// screen and client: a generated 150 x 120 battle with 500 units a side in
-// the two 2D views. Aims: full redraw 30 ms (50 ms in the zoomed-out view),
-// cached redraw 8 ms, a one-step scroll by a column or a row with its strip
-// 4 ms, a whole-client present 4 ms, one hex 0.5 ms, the information area of a
-// six-unit hex 2 ms. Every loop clears the headless present records.
+// The map window's whole chain and the hex information area, headless, on a
+// 1920 x 1080 screen and client: a generated 150 x 120 battle with 500 units a
+// side in all four views, 3D counters on, and once with figures. Aims: full
+// redraw 30 ms (50 ms in 2D Zoom-Out), cached redraw 8 ms, also in shade mode 1,
+// a one-step scroll by a column or a row with its strip 4 ms, a whole-client
+// present 4 ms, one hex 0.5 ms, the information area of a six-unit hex 2 ms,
+// one animation step (a sprite step and a present) 4 ms. Every loop clears the
+// headless present records.
 
 #include <benchmark/benchmark.h>
 
@@ -87,7 +89,7 @@ void BM_RedrawAll(benchmark::State& state)
         Headless().presents.clear();
     }
 }
-BENCHMARK(BM_RedrawAll)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAll)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawCached(benchmark::State& state)
 {
@@ -98,7 +100,7 @@ void BM_RedrawCached(benchmark::State& state)
         Headless().presents.clear();
     }
 }
-BENCHMARK(BM_RedrawCached)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawCached)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Back and forth by one column (axis 0) or one row (axis 1), each step a line
 // scroll that shifts the surfaces and renders and presents the strip.
@@ -118,7 +120,7 @@ void BM_ScrollLine(benchmark::State& state)
         Headless().scrolls.clear();
     }
 }
-BENCHMARK(BM_ScrollLine)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"view", "rows"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollLine)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->ArgNames({"view", "rows"})->Unit(benchmark::kMillisecond);
 
 void BM_PresentClient(benchmark::State& state)
 {
@@ -140,7 +142,7 @@ void BM_RedrawHex(benchmark::State& state)
         Headless().presents.clear();
     }
 }
-BENCHMARK(BM_RedrawHex)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedrawHex)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshHexInfo(benchmark::State& state)
 {
@@ -152,5 +154,55 @@ void BM_RefreshHexInfo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefreshHexInfo)->Unit(benchmark::kMillisecond);
+
+// 3D Normal with units as figures.
+void BM_RedrawAllFigures(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    s.View(0);
+    s.map->SetCounters3D(false);
+    for (auto _ : state) {
+        s.map->RedrawAll();
+        Headless().presents.clear();
+    }
+    s.map->SetCounters3D(true);
+}
+BENCHMARK(BM_RedrawAllFigures)->Unit(benchmark::kMillisecond);
+
+// Visible Hexes shading: one line of sight per visible hex from the hot spot.
+void BM_RedrawCachedVisibleHexes(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    s.View(static_cast<int>(state.range(0)));
+    s.map->SetHotSpot(s.six.column, s.six.row);
+    s.map->SetShadeMode(MapView::kShadeVisibleHexes);
+    for (auto _ : state) {
+        s.map->RedrawView(false);
+        Headless().presents.clear();
+    }
+    s.map->SetShadeMode(MapView::kShadeVisibleHexes);
+}
+BENCHMARK(BM_RedrawCachedVisibleHexes)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// One step of an explosion: the sprite's step and a present of the client.
+void BM_AnimationStep(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    s.View(static_cast<int>(state.range(0)));
+    s.map->RedrawAll();
+    MaskedBitmap* picture = s.map->ExplosionPicture();
+    const int size = s.map->AnimationCellSize();
+    const Rect r(s.map->HexCenterX(s.six.column, s.six.row) - size / 2, s.map->HexCenterY(s.six.column, s.six.row) - size / 2,
+                 s.map->HexCenterX(s.six.column, s.six.row) + size / 2, s.map->HexCenterY(s.six.column, s.six.row) + size / 2);
+    Sprite sprite;
+    SurfaceDC dc(*s.map, false);
+    for (auto _ : state) {
+        if (sprite.CurrentFrame() == 0 || sprite.CurrentFrame() > 12) sprite.StartSprite(dc, r, picture, Point(0, size), 12, -1);
+        sprite.StepSprite(dc);
+        s.map->PresentClientArea();
+        Headless().presents.clear();
+    }
+}
+BENCHMARK(BM_AnimationStep)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -318,7 +318,8 @@ void MapTerrain::RedrawHex(int column, int row)
 {
     if (!paintingEnabled) return;
     const int x = HexCenterX(column, row), y = HexCenterY(column, row);
-    const Rect r(x - ColumnPitch(), y - HexHeight(), x + ColumnPitch(), y + HexHeight());
+    // Two hex heights up: a four-counter stack rises that far in 3D.
+    const Rect r(x - ColumnPitch(), y - 2 * HexHeight(), x + ColumnPitch(), y + HexHeight());
     PaintMapRect(r, false);
     Rect client = r;
     const Point o = ScrollOffset();
@@ -361,12 +362,12 @@ void MapTerrain::DrawHotSpotOutline()
     PushClipRegion(nullptr, true);
 }
 
-void MapTerrain::PushHotSpotClip()
+void MapTerrain::PushHexFrameClip(int column, int row)
 {
     HexOutline frame;
-    const int n = HexFramePoints(frame, hotSpot.column, hotSpot.row);
+    const int n = HexFramePoints(frame, column, row);
     Region region = Region::FromPolygon(std::span<const Point>(frame.data(), static_cast<std::size_t>(n)));
-    ExcludeHigherFrontHexes(hotSpot.column, hotSpot.row, region);
+    ExcludeHigherFrontHexes(column, row, region);
     PushClipRegion(&region, true);
 }
 

@@ -93,6 +93,8 @@ public:
     // --- sheets --------------------------------------------------------------------
     // A picture from "Map/"; null, without a message, when the file is missing or damaged.
     static std::unique_ptr<MaskedBitmap> LoadMapPicture(const char* fileName);
+    // A sheet from "Map/", keyed by its top-left pixel; no surface when missing.
+    static BitmapSurface LoadMapSheet(const char* fileName);
     void LoadSheets();
     void LoadGroundSheets();
     const SheetPair& Sheet(int which) const { return sheets[which]; }
@@ -138,7 +140,9 @@ public:
     void SetLastClickedHex(int column, int row) { lastClicked = {column, row}; }
     HexCoord CompassHex() const { return compassHex; }
     void DrawHotSpotOutline();
-    void PushHotSpotClip();
+    void PushHotSpotClip() { PushHexFrameClip(hotSpot.column, hotSpot.row); }
+    // The hex's outline less its higher front neighbours.
+    void PushHexFrameClip(int column, int row);
     void PushHexAreaClip(int column, int row);
     void ExcludeHigherFrontHexes(int column, int row, Region& region) const;
     void ExcludeHexFromRegion(int column, int row, Region& region) const;
@@ -252,7 +256,6 @@ protected:
     const HexMap* TerrainMap() const { return Map(); }
 
 private:
-    BitmapSurface LoadMapSheet(const char* fileName);
     void LoadPair(int which, const char* base);
     const Pen& OutlinePen() const { return Is3DView() ? blackPen : greyPen; }
     void DrawWallCell3D(int column, int row, int directionIndex, int sourceY);

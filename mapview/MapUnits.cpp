@@ -92,14 +92,20 @@ LRESULT MapUnits::OnCreate()
     return 0;
 }
 
+std::unique_ptr<BitmapSurface> LoadNationPicture(int nation, const char* fileName)
+{
+    if (nation < 0 || nation >= kNationSheetCount) return nullptr;
+    const std::string path = std::string(NationName(nation)) + "/" + fileName;
+    if (!FileExists(path.c_str())) return nullptr;
+    auto sheet = std::make_unique<BitmapSurface>();
+    if (!sheet->Load(ResolveFileName(path.c_str()).Text())) return nullptr;
+    sheet->SetColorKeyFromPixel();
+    return sheet;
+}
+
 void MapUnits::LoadNationSheet(int which, int nation, const char* fileName)
 {
-    const std::string path = std::string(NationName(nation)) + "/" + fileName;
-    if (!FileExists(path.c_str())) return;
-    auto sheet = std::make_unique<BitmapSurface>();
-    if (!sheet->Load(ResolveFileName(path.c_str()).Text())) return;
-    sheet->SetColorKeyFromPixel();
-    nationSheets[which][nation] = std::move(sheet);
+    nationSheets[which][nation] = LoadNationPicture(nation, fileName);
 }
 
 const BitmapSurface* MapUnits::NationSheet(int which, int nation) const
@@ -365,7 +371,9 @@ Rect MapUnits::HexCellRect(int column, int row) const
 void MapUnits::DrawCell(const BitmapSurface* sheet, int cell, const Rect& r)
 {
     if (!sheet || !sheet->surface || cell < 0) return;
-    sheet->DrawBitmapSurface(r, *this, SymbolCellAt(cell, kSymbolCell), false);
+    // The half-size 3D sheets have 16-pixel cells, all others 32.
+    const int size = sheet->width == 12 * kSymbolCellSmall ? kSymbolCellSmall : kSymbolCell;
+    sheet->DrawBitmapSurface(r, *this, SymbolCellAt(cell, size), false);
 }
 
 void MapUnits::DrawHexContents(int column, int row)
@@ -477,17 +485,20 @@ void MapUnits::DrawUnitSymbol(const Unit& unit, int column, int row, const Rect&
     DrawCell(sheet, index, r);
 }
 
+const OobNode* MapUnits::DivisionalFormation(const Unit& unit, int column, int row) const
+{
+    if (!divisionalMarkings || !unit.type) return nullptr;
+    const int side = SideOfNation(unit.type->nation);
+    if (SideHidden(side) && !game->InEnemyZoc(column, row, side)) return nullptr;
+    for (const OobNode* p = unit.type->parent; p; p = p->parent)
+        if (p->IsFormation()) return p;
+    return unit.type;
+}
+
 void MapUnits::DrawDivisionalMarking(const Unit& unit, int column, int row, const Rect& r)
 {
-    if (!divisionalMarkings || !unit.type) return;
-    const int side = SideOfNation(unit.type->nation);
-    if (SideHidden(side) && !game->InEnemyZoc(column, row, side)) return;
-    const OobNode* formation = unit.type;
-    for (const OobNode* p = unit.type->parent; p; p = p->parent)
-        if (p->IsFormation()) {
-            formation = p;
-            break;
-        }
+    const OobNode* formation = DivisionalFormation(unit, column, row);
+    if (!formation) return;
     const int w = r.Width(), h = r.Height();
     const Rect mark(r.left + w / 3 + 1, r.top + h / 3 + 1, r.left + w / 3 + 1 + w / 3 + 1, r.top + h / 3 + 1 + h / 4);
     SurfaceDC dc(*this, false);

@@ -23,6 +23,9 @@ constexpr int kNationSheetCount = 36;
 // The per-nation symbol sheets, in loading order.
 enum NationSheetId { kNation2DSmall, kNation2DLarge, kNation3DFull, kNation3DHalf, kNationSheetKinds };
 const char* NationSheetFileName(int which);
+// A picture of a nation's folder, keyed by its top-left pixel; null when the
+// file is missing or damaged, and for a nation outside 0..35.
+std::unique_ptr<BitmapSurface> LoadNationPicture(int nation, const char* fileName);
 
 // Cells of the common symbol sheet that the 2D unit layer draws.
 enum UnitLayerCell : int {
@@ -143,6 +146,8 @@ public:
     void DrawUnitBase(const Unit& unit, int column, int row, const Rect& r);
     void DrawUnitSymbol(const Unit& unit, int column, int row, const Rect& r, const BitmapSurface* sheet);
     void DrawDivisionalMarking(const Unit& unit, int column, int row, const Rect& r);
+    // The formation whose colour marks the unit; null when no marking shows.
+    const OobNode* DivisionalFormation(const Unit& unit, int column, int row) const;
     void DrawContactMarker(int column, int row);
     void DrawBridgeUnitMarks(int column, int row);
     void DrawSamSiteMarker(int column, int row);

@@ -440,6 +440,8 @@ void GameFire::SetFireDisplay(Direction firerPosition, int fx, int fy, Direction
     fireDisplayTargetX = tx;
     fireDisplayTargetY = ty;
     fireDisplayTargetPosition = targetPosition;
+    // A firing hex off the map (no firer) shows no shot.
+    if (!map.IsOnMap(fx, fy)) return;
     if (SideHasFog(HexHolder(fx, fy)) && HexSpotState(fx, fy) != 1) return;
     fireDisplayFiringX = fx;
     fireDisplayFiringY = fy;

@@ -75,7 +75,7 @@ void AiFrame::OnAiControl(unsigned id)
     if (!Game) return;
     const int side = static_cast<int>(id - ID_AI_SIDE0_MANUAL) / 3;
     const int kind = static_cast<int>(id - ID_AI_SIDE0_MANUAL) % 3;
-    if (!IsSoloMode() && (kind == 2 || side != LocalSide())) {
+    if (!IsSoloMode() && (kind == 2 || side != LocalSide)) {
         ShowStatusError("No A/I changes when special modes are being used");
         return;
     }

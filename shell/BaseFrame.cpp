@@ -72,8 +72,9 @@ void BaseFrame::OpenDocument()
         return;
     }
     UpdateWindow();
+    const String previous = DocumentPath;
     DocumentPath = dialog.GetPathName();
-    ReadDocument();
+    if (ReadDocument() == ReadResult::NotOpened) DocumentPath = previous;
 }
 
 void BaseFrame::NewDocumentCommand()
@@ -86,19 +87,24 @@ void BaseFrame::NewDocumentCommand()
     NewDocument();
 }
 
-void BaseFrame::ReadDocument()
+BaseFrame::ReadResult BaseFrame::ReadDocument()
 {
     std::ifstream stream(DocumentPath.Text(), BinaryFile ? std::ios::in | std::ios::binary : std::ios::in);
     if (!stream.is_open()) {
         MessageBox("Unable to open file", "File Read Error", MB_ICONEXCLAMATION);
-        return;
+        return ReadResult::NotOpened;
     }
     if (ReadFromStream(stream)) {
         stream.close();
         ModifiedFlag = false;
-    } else {
-        MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
+        return ReadResult::Read;
     }
+    stream.close();
+    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
+    DocumentPath.AssignText("");
+    ModifiedFlag = false;
+    DiscardDocument();
+    return ReadResult::NotRead;
 }
 
 namespace {

@@ -22,10 +22,14 @@ public:
     virtual bool WriteToStream(std::ostream& stream);
     virtual void GetOpenSpec(FileSpec& spec);
     virtual void GetSaveSpec(FileSpec& spec);
+    // After a file that opened could not be read: the frame drops what it
+    // half read, so that nothing is saved over that file.
+    virtual void DiscardDocument() {}
 
     void OpenDocument();
     void NewDocumentCommand();
-    void ReadDocument();
+    enum class ReadResult { Read, NotOpened, NotRead };
+    ReadResult ReadDocument();
     void WriteDocument();
     void SetDocumentPath(const char* text) { DocumentPath.AssignText(text); }
     const String& GetDocumentPath() const { return DocumentPath; }

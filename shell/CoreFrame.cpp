@@ -1,4 +1,5 @@
 #include "shell/CoreFrame.h"
+#include "shell/RuleDialog.h"
 
 #include "ai/GameState.h"
 #include "mapview/MapView.h"
@@ -132,7 +133,7 @@ CoreFrame::CoreFrame() : BaseFrame(nullptr)
     Sounds = std::make_unique<SoundSet>(SoundsFolder.Text(), BackgroundFolder.Text());
     SoundPlayer = std::make_unique<SoundWnd>(4, 1);
     Game = std::make_unique<GameState>();
-    Game->SetOptionalRules(static_cast<std::uint32_t>(App().GetProfileInt("Options", "rules", 0)));
+    Game->SetOptionalRules(LoadOptionalRulesSetting());
     Map = std::make_unique<MapView>(Game.get());
     MapOps = std::make_unique<MapStandIn>(*Map);
     HexInfo = std::make_unique<HexInfoWnd>(Game.get(), Map.get());

@@ -24,6 +24,9 @@ public:
     void OnInfoVictory();
     void ShowWeatherReport();
 
+    // The end of the battle shows the tally as Info/Victory does.
+    void ShowVictoryDialog() { OnInfoVictory(); }
+
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -3,7 +3,9 @@
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
 #include "mapview/HexInfoWnd.h"
+#include "ai/GameState.h"
 #include "shell/MainMenuData.h"
+#include "shell/ParameterDataDialog.h"
 #include "shell/MenuIds.h"
 
 BEGIN_MESSAGE_MAP(MainFrame, FileFrame)
@@ -13,6 +15,7 @@ BEGIN_MESSAGE_MAP(MainFrame, FileFrame)
     ON_COMMAND(ID_HELP_GENERAL, ShowGeneralHelp)
     ON_COMMAND(ID_HELP_USERS_MANUAL, ShowUsersManual)
     ON_COMMAND(ID_HELP_CAMPAIGN_NOTES, ShowCampaignNotes)
+    ON_COMMAND(ID_HELP_PARAMETER_DATA, ShowParameterData)
 END_MESSAGE_MAP()
 
 MainFrame::MainFrame(const char* startFileName, int startPlayMode, bool startWithBattleFile)
@@ -67,4 +70,10 @@ void MainFrame::OnMapSelectUnits()
         return;
     }
     HexInfo->SelectAllHexInfoUnits(true);
+}
+
+void MainFrame::ShowParameterData()
+{
+    ParameterDataDialog dialog("ParameterDataDialog", this, Game->parameters);
+    dialog.DoModal();
 }

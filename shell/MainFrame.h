@@ -17,6 +17,7 @@ public:
     void ShowGeneralHelp();
     void ShowUsersManual();
     void ShowCampaignNotes();
+    void ShowParameterData();
 
     // The map's hot-spot and select-units callbacks.
     void RefreshAfterHotSpotChange();

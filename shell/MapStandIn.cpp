@@ -1,6 +1,8 @@
 #include "shell/MapStandIn.h"
 
 #include "mapview/MapView.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/gfx/Surface.h"
 
 void MapStandIn::SetShadeMode(int mode)
 {
@@ -29,4 +31,19 @@ void MapStandIn::RedrawLineArea(int x0, int y0, int x1, int y1)
 {
     (void)x0, (void)y0, (void)x1, (void)y1;
     map.RedrawView(false);
+}
+
+bool MapStandIn::SaveMapSnapshot(const char* path) const
+{
+    const Surface* shown = map.WorkSurface2();
+    if (shown == nullptr || shown->Width() <= 0 || shown->Height() <= 0) return false;
+    BmpImage image;
+    image.width = shown->Width();
+    image.height = shown->Height();
+    image.bitCount = 24;
+    image.bits.assign(static_cast<std::size_t>(image.RowBytes()) * static_cast<std::size_t>(image.height), 0);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) image.SetPixel(x, y, shown->GetPixel(x, y));
+    }
+    return WriteBmpFile(path, image);
 }

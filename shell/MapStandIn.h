@@ -33,6 +33,9 @@ public:
     void SetReachableHexes(const PairList& hexes) { (void)hexes; }
     void RedrawMarkers2D() {}
     void RedrawLineArea(int x0, int y0, int x1, int y1);
+    // The map as shown, as a 24-bit BMP file; false when nothing is shown or
+    // the file cannot be written.
+    bool SaveMapSnapshot(const char* path) const;
 
     // Animation layer: nothing moves yet.
     void AnimateShot(int x, int y, int tx, int ty) { (void)x, (void)y, (void)tx, (void)ty; }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "model/GameBase.h"
 #include "shell/AiFrame.h"
 
 class ArrivedDialog;
@@ -20,6 +21,9 @@ public:
     bool ShowArrivedDialog();
     void PlaceArrivedGroup();
     void OnUnitsArrived() { ShowArrivedDialog(); }
+
+    // The strategy decision dialog: no operation chosen.
+    const Operation* ViewStrategyDecision(StrategyList::Node* strategy) { (void)strategy; return nullptr; }
 
     DECLARE_MESSAGE_MAP()
 

@@ -164,6 +164,20 @@ std::vector<String> FindFiles(const char* folder, const char* pattern)
     return out;
 }
 
+std::vector<FoundFile> FindFilesWithTimes(const char* folder, const char* pattern)
+{
+    const std::string dir = (folder && *folder) ? ResolveFileName(folder).Std() : ".";
+    std::vector<FoundFile> out;
+    for (const String& name : FindFiles(folder, pattern)) {
+        struct stat st;
+        FoundFile f;
+        f.name = name;
+        if (stat(Join(dir, name.Std()).c_str(), &st) == 0) f.writeTime = static_cast<long long>(st.st_mtime);
+        out.push_back(f);
+    }
+    return out;
+}
+
 std::vector<String> FindFilesSpec(const char* spec)
 {
     std::string s(spec ? spec : "");

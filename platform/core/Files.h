@@ -23,6 +23,12 @@ bool MatchFilePattern(const char* pattern, const char* name);
 std::vector<String> FindFiles(const char* folder, const char* pattern);
 // The same for a search spec "folder\pattern" (the folder may be left out).
 std::vector<String> FindFilesSpec(const char* spec);
+// The same files with their last write times (seconds since 1970).
+struct FoundFile {
+    String name;
+    long long writeTime = 0;
+};
+std::vector<FoundFile> FindFilesWithTimes(const char* folder, const char* pattern);
 
 // Starts a program (looked for as stored, then along PATH) with its
 // arguments, without a shell; true when it started. Headless records it.

@@ -194,14 +194,15 @@ TEST_F(MapInteractionTest, ViewChangesKeepTheCentreOrTheHotSpotAndJumpsCentre)
 
 TEST_F(MapInteractionTest, MissingOrShortPicturesGiveNoPictureAndNoMessage)
 {
-    EXPECT_EQ(view->FiringPicture(), nullptr);
-    EXPECT_EQ(view->ExplosionPicture(), nullptr);
+    EXPECT_NE(view->FiringPicture(), nullptr);
+    EXPECT_NE(view->ExplosionPicture(), nullptr);
     const fs::path dir = fs::temp_directory_path() / "tarvel_mapinteraction";
     fs::create_directories(dir / "Map");
     std::ofstream(dir / "Map" / "short.bmp", std::ios::binary) << "BM\x10\0\0\0";
     fs::current_path(dir);
     EXPECT_EQ(MapTerrain::LoadMapPicture("short.bmp"), nullptr);
     EXPECT_EQ(MapTerrain::LoadMapPicture("absent.bmp"), nullptr);
+    EXPECT_EQ(MapTerrain::LoadMapPicture("3DFiring100.bmp"), nullptr);
     EXPECT_TRUE(Headless().messageBoxes.empty());
     fs::current_path(TARVEL_BUILD_DATA);
     EXPECT_NE(MapTerrain::LoadMapPicture("2DSymbolsLg.bmp"), nullptr);

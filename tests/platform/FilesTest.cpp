@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +88,15 @@ TEST_F(FilesTest, PatternsAndFileSearch)
     auto flags = FindFilesSpec("GERMAN\\*.bmp");
     ASSERT_EQ(1u, flags.size());
     EXPECT_EQ("Flag.bmp", flags[0].Std());
+
+    // The same search with the files' write times.
+    const auto stamp = std::filesystem::file_time_type::clock::now() - std::chrono::hours(50);
+    std::filesystem::last_write_time("Sound2.wav", stamp);
+    auto timed = FindFilesWithTimes(".", "sound*.wav");
+    ASSERT_EQ(3u, timed.size());
+    EXPECT_EQ("Sound2.wav", timed[2].name.Std());
+    EXPECT_LT(timed[2].writeTime + 49 * 3600, timed[0].writeTime);
+    EXPECT_TRUE(FindFilesWithTimes("nowhere", "*").empty());
 }
 
 TEST_F(FilesTest, ProcessStartGoesThroughTheBackendWithoutAShell)

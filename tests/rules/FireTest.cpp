@@ -468,6 +468,11 @@ TEST_F(FireTest, UnderFogOfWarAHiddenFiringHexShowsNoRangeAndNoSource)
     fog->SetGroupFireDisplay(one, 1, 2, 1, 2, 2, 1);
     EXPECT_EQ(fog->fireDisplayFiringX, 2);
     EXPECT_EQ(fog->fireDisplayFirerPosition, Direction(Direction::Down));
+    // A firing hex off the map (a shot with no firer) keeps the target and shows no firer.
+    fog->SetFireDisplay(Direction::Up, -1, -1, Direction::Up, 2, 2);
+    EXPECT_EQ(fog->fireDisplayFiringX, -1);
+    EXPECT_EQ(fog->fireDisplayFiringY, -1);
+    EXPECT_EQ(fog->fireDisplayTargetX, 2);
 }
 
 TEST_F(FireTest, PlatoonsOfOneTypeFireTogether)

@@ -31,7 +31,9 @@ public:
     bool readResult = true;
     bool writeResult = true;
     bool binary = false;
+    void DiscardDocument() override { ++discarded; }
     int newDocuments = 0;
+    int discarded = 0;
 };
 
 class BaseFrameTest : public ShellTest {
@@ -148,7 +150,7 @@ TEST_F(BaseFrameTest, OpenReadsTheChosenFile)
     EXPECT_TRUE(hb().messageBoxes.empty());
 }
 
-TEST_F(BaseFrameTest, ReadFailuresKeepTheModifiedFlagAndThePath)
+TEST_F(BaseFrameTest, AFileThatCannotBeOpenedKeepsThePathAndOneThatCannotBeReadDropsTheDocument)
 {
     frame.ModifiedFlag = true;
     frame.SetDocumentPath(Path("missing.txt").c_str());
@@ -164,8 +166,11 @@ TEST_F(BaseFrameTest, ReadFailuresKeepTheModifiedFlagAndThePath)
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame.ReadDocument();
     EXPECT_EQ(LastBox().text, "Error reading file");
-    EXPECT_TRUE(frame.ModifiedFlag);
-    EXPECT_STREQ(frame.DocumentPath.Text(), Path("bad.txt").c_str());
+    // No path is left behind, so the next Save asks for a name and the damaged file stays as it was.
+    EXPECT_FALSE(frame.ModifiedFlag);
+    EXPECT_TRUE(frame.DocumentPath.Empty());
+    EXPECT_EQ(frame.discarded, 1);
+    EXPECT_EQ(ReadAll(Path("bad.txt")), "broken\n");
 }
 
 TEST_F(BaseFrameTest, FailedWriteKeepsTheFileThatWasThere)

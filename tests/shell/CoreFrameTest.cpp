@@ -110,7 +110,7 @@ TEST_F(CoreFrameTest, MenuRelabelsForThePhaseRule)
 
 TEST_F(CoreFrameTest, SettingsDefaultsAreWrittenBack)
 {
-    MakeFrame();  // with "intro" = 0 stored
+    MakeFrame("", true);  // with "intro" = 0 stored
     frame->DestroyWindow();
     EXPECT_EQ(app->GetProfileInt("Options", "intro", -99), 0);
     const std::vector<std::pair<const char*, int>> defaults = {
@@ -186,6 +186,7 @@ TEST_F(CoreFrameTest, FireWithSoundOffIn2DWaitsTheActionDelay)
 {
     MainFrame& f = MakeFrame();
     ASSERT_TRUE(StartDemoBattle());
+    f.StopBackground();  // the battle's start plays one
     f.SoundEffects = false;
     const UnitNode* unit = nullptr;
     for (int x = 0; x < f.Game->map.columns && unit == nullptr; ++x)

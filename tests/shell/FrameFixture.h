@@ -29,10 +29,12 @@ protected:
         std::filesystem::current_path(saved);
         ShellTest::TearDown();
     }
-    // A created main window without a battle, the introduction off.
-    MainFrame& MakeFrame(const char* startFile = "")
+    // A created main window without a battle, the introduction off and no
+    // File Selection at the start unless asked for.
+    MainFrame& MakeFrame(const char* startFile = "", bool prompt = false)
     {
         app->WriteProfileInt("Options", "intro", 0);
+        app->WriteProfileInt("Options", "prompt", prompt ? 1 : 0);
         // What the application sets before its frame exists (the map checksum reads the title).
         AppTitleText.AssignText("Tarvel '51");
         SetSideNames("Russian", "Axis");
@@ -43,9 +45,11 @@ protected:
         return *frame;
     }
 
-    // The demo scenario started as a new battle; its command report is read and closed.
+    // The demo scenario started as a new battle, both sides by hand; its
+    // command report is read and closed.
     bool StartDemoBattle()
     {
+        hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
         hb().ExpectDialog("PhaseDialog", [](Dialog& d) { d.UserPress(IDOK); });
         return frame->StartScenario("demo.scn");
     }

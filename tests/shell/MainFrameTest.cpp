@@ -49,6 +49,8 @@ TEST_F(GameAppTest, StartsTheMaximisedFrameWithTheStartValues)
     Profile("Tessaly Softlab", "Tarvel51").WriteInt("Options", "sound", 0);
     hb().ExpectDialog("VideoDialog", [](Dialog&) {});
     hb().ExpectDialog("BlankDialog", [](Dialog&) {});
+    // The first paint opens the battle file named, which is not there.
+    hb().ExpectMessageBox("File Open Error", IDOK);
     ASSERT_TRUE(game.InitInstance());
     EXPECT_EQ(hb().modalDialogs.size(), 2u);
     ASSERT_NE(game.Frame()->Backdrop, nullptr);
@@ -103,8 +105,12 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
     EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
     frame.UpdateMenu();
-    const std::set<unsigned> live = {108,  602,  701,  702,  703,  705,  706,  707,  1100, 1101, 1102, 1103,
-                                     1104, 1105, 1106, 1107, 1108, 1109, 1110, 1601, 1602, 1604};
+    std::set<unsigned> live = {101, 102, 103, 104, 105, 106, 107, 108, 201, 202, 602, 701, 702, 703, 705, 706, 707,
+                               1601, 1602, 1603, 1604};
+    for (unsigned id = 1100; id <= 1110; ++id) live.insert(id);
+    for (unsigned id = 1301; id <= 1322; ++id) live.insert(id);
+    for (unsigned id = 1401; id <= 1405; ++id) live.insert(id);
+    for (unsigned id = 1501; id <= 1504; ++id) live.insert(id);
     for (unsigned id : MenuIds()) {
         EXPECT_EQ(menu.IsEnabled(id), live.count(id) == 1) << id;
     }

@@ -181,12 +181,13 @@ TEST_F(ReportsTest, HiddenReportsAndANewReportOverAnOpenOne)
 {
     MainFrame& f = MakeFrame();
     ASSERT_TRUE(StartDemoBattle());
+    const std::size_t started = hb().modalDialogs.size();
     f.Game->fogOfWar[0] = true;
     EXPECT_TRUE(f.ShowCommandReport("secret", 0));
     f.TestContinuous = true;
     EXPECT_TRUE(f.ShowCommandReport("anything", 1));
     f.TestContinuous = false;
-    EXPECT_EQ(hb().modalDialogs.size(), 1u) << "only the start's report showed";
+    EXPECT_EQ(hb().modalDialogs.size(), started) << "only the start's dialogs showed";
 
     hb().ExpectDialog("Axis Command Report", [&](Dialog&) { EXPECT_TRUE(f.ShowCommandReport("", 1)); });
     hb().ExpectDialog("Axis Command Report", [](Dialog& d) {
@@ -195,11 +196,11 @@ TEST_F(ReportsTest, HiddenReportsAndANewReportOverAnOpenOne)
         d.UserPress(IDOK);
     });
     EXPECT_TRUE(f.ShowCommandReport("first", 1));
-    EXPECT_EQ(hb().modalDialogs.size(), 3u);
+    EXPECT_EQ(hb().modalDialogs.size(), started + 2);
 
     hb().ExpectDialog("Axis Command Report", [](Dialog& d) { d.UserPress(IDOK); });
     f.SendMessage(WM_COMMAND, 706);
-    EXPECT_EQ(hb().modalDialogs.size(), 4u);
+    EXPECT_EQ(hb().modalDialogs.size(), started + 3);
 }
 
 }  // namespace

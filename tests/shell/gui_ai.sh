@@ -35,7 +35,11 @@ wait_window() {
   done
   return 1
 }
-# The new battle's command report comes first.
+# Both sides start manual; the Axis is handed over from the A/I menu.
+wait_window "^A/I Selection Dialog\$" || fail "no A/I Selection dialog"
+sleep 1
+xdotool key Return
+# Then the new battle's command report.
 wait_window "Command Report\$" || fail "no command report of the new battle"
 sleep 2
 xdotool key Return

@@ -16,6 +16,11 @@ rm -f "$shot"
 export ASAN_OPTIONS="detect_leaks=0"
 # No sound card on the virtual display.
 export SDL_AUDIODRIVER=dummy
+# A fresh profile without the start's File Selection, whose modal loop greys the menu bar.
+export XDG_CONFIG_HOME="$out/smoke_config"
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME/Tessaly Softlab"
+printf '[Options]\nprompt=0\n' > "$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
 cd "$data" || exit 1
 "$program" > "$out/gui_smoke.log" 2>&1 &
 pid=$!

@@ -1,4 +1,5 @@
 #include "tools/artgen/MapArt.h"
+#include "tools/artgen/CounterArt.h"
 #include "tools/artgen/Terrain3DArt.h"
 
 #include <algorithm>
@@ -772,6 +773,7 @@ bool DrawSymbolSheet(Surface& out, int which)
     if (!cv.Make(SymbolSheetGrid(which), 1)) return false;
     DrawSymbolSheetCells(cv, which);
     DrawTerrainSymbols3D(cv.surface, which);
+    DrawCounterSymbols3D(cv.surface, which);
     return Finish(cv, out);
 }
 

@@ -127,6 +127,12 @@ void Glyph(DC& dc, const Rect& cell, int n, bool small)
     case 15: case 16: case 17: case 18: case 19: case 20:  // move-undo: toward the side of the last step out
         Round(dc, c, s / 2 - 2, RGB(250, 250, 240), kBlack), Arrow(dc, c, n - 15, s / 2 - 4, RGB(0, 60, 200));
         break;
+    case 21:  // disrupted unit: a broken-up bar on a plain counter
+        Fill(dc, Rect(box.left, c.y - s * 3 / 8, box.right, c.y + s * 3 / 8), RGB(250, 250, 240), kBlack);
+        for (int i = 0; i < 3; ++i)
+            Stroke(dc, Point(box.left + 3 + i * (s - 6) / 3, c.y + (i % 2 ? -s / 6 : s / 6)),
+                   Point(box.left + 3 + (i + 1) * (s - 6) / 3, c.y + (i % 2 ? s / 6 : -s / 6)), RGB(230, 140, 0), 3);
+        break;
     case kCellBrokenUnit:
         Fill(dc, Rect(box.left, c.y - s * 3 / 8, box.right, c.y + s * 3 / 8), RGB(250, 250, 240), kBlack);
         Stroke(dc, Point(box.left + 3, c.y - s / 4), Point(box.right - 3, c.y + s / 4), RGB(220, 0, 0), 3);
@@ -165,7 +171,7 @@ void Glyph(DC& dc, const Rect& cell, int n, bool small)
 
 bool IsLargeMarker(int n)
 {
-    return (n >= 0 && n <= 11) || n == 13 || (n >= 14 && n <= 20) || n == 22 || n == 23 || n == 29 ||
+    return (n >= 0 && n <= 11) || n == 13 || (n >= 14 && n <= 23) || n == 29 ||
            (n >= kCellBridgeUnit0 && n < kCellBridgeUnit0 + 6) || n == kCellMarkedThisTurn ||
            (n >= kCellSamSite0 && n <= kCellDeception0 + 1);
 }
@@ -176,22 +182,6 @@ bool IsSmallMarker(int n)
 {
     return (n >= 0 && n <= 11) || (n >= 13 && n <= 20) || n == 22 || n == 23 ||
            (n >= kCellSamSiteSmall0 && n <= kCellDeceptionSmall0 + 1);
-}
-
-Colour NationColour(int nation)
-{
-    // Spread over the hue circle, lighter for side 1, darker for side 0.
-    const int hue = (nation * 137) % 360;
-    const int light = SideOfNation(nation) == 0 ? 150 : 200;
-    auto channel = [&](int offset) {
-        int h = (hue + offset) % 360;
-        if (h < 0) h += 360;
-        const int v = h < 60 ? h * 255 / 60 : h < 180 ? 255 : h < 240 ? (240 - h) * 255 / 60 : 0;
-        return 40 + v * (light - 40) / 255;
-    };
-    Colour c = RGB(channel(120), channel(0), channel(240));
-    if (c == kArtKey) c = RGB(250, 0, 250);
-    return c;
 }
 
 std::string NationLetters(int nation)
@@ -250,6 +240,22 @@ void ButtonArrow(DC& dc, const Rect& r, int dir, Colour c)
 }
 
 }  // namespace
+
+Colour NationColour(int nation)
+{
+    // Spread over the hue circle, lighter for side 1, darker for side 0.
+    const int hue = (nation * 137) % 360;
+    const int light = SideOfNation(nation) == 0 ? 150 : 200;
+    auto channel = [&](int offset) {
+        int h = (hue + offset) % 360;
+        if (h < 0) h += 360;
+        const int v = h < 60 ? h * 255 / 60 : h < 180 ? 255 : h < 240 ? (240 - h) * 255 / 60 : 0;
+        return 40 + v * (light - 40) / 255;
+    };
+    Colour c = RGB(channel(120), channel(0), channel(240));
+    if (c == kArtKey) c = RGB(250, 0, 250);
+    return c;
+}
 
 bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n)
 {

@@ -26,6 +26,8 @@ bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n);
 // A unit symbol of the zoomed-out sheet: a small box, coloured by its label
 // (class and mobility), in the middle of its 32-pixel cell.
 void DrawSmallUnitSymbol(DC& dc, const Rect& cell, const std::string& label);
+// A nation's colour: spread over the hue circle, darker for side 0.
+Colour NationColour(int nation);
 // The nations' folders, "Info/" and the unit pictures of the order of battle
 // (no pictures without a file), under the data folder.
 bool WriteUnitArt(const std::string& dataFolder, const std::string& oobFile);

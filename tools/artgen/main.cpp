@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/artgen/CounterArt.h"
 #include "tools/artgen/EditorArt.h"
 #include "tools/artgen/FrameArt.h"
 #include "tools/artgen/MapArt.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv)
     const std::filesystem::path data = map.parent_path();
     if (!WriteUnitArt(data.string(), argc == 3 ? argv[2] : "")) {
         std::fprintf(stderr, "artgen: cannot write the unit pictures into %s\n", data.string().c_str());
+        return 1;
+    }
+    if (!WriteCounterArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the 3D unit pictures into %s\n", data.string().c_str());
         return 1;
     }
     if (!WriteShellArt(data.string())) {

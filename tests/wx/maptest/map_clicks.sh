@@ -11,34 +11,8 @@ data=$2
 out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/surface2.bmp
-log="$out/maptest.log"
-
-export ASAN_OPTIONS="detect_leaks=0"
-cd "$data" || exit 1
-"$program" demo.scn "$out" --no-blink > "$log" 2>&1 &
-pid=$!
-cleanup() {
-  kill "$pid" 2>/dev/null
-  sleep 1
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$log"; exit 1; }
-
-# wait_for PATTERN [COUNT]: until the log holds COUNT lines matching the pattern (10 s).
-wait_for() {
-  want=${2:-1}
-  i=0
-  while [ $i -lt 100 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    [ "$(grep -c -- "$1" "$log")" -ge "$want" ] && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "no \"$1\" (x$want) in the log"
-}
-count() { grep -c -- "$1" "$log"; }
+options="--no-blink"
+. "$(dirname "$0")/maptest_run.sh"
 field() { sed -n "s/^ready.* $1=\([^ ]*\).*/\1/p" "$log" | head -n 1; }
 
 wait_for "^ready"

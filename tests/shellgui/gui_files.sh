@@ -1,0 +1,155 @@
+#!/bin/sh
+# The game started with no arguments on a virtual X display: File Selection
+# with the demo, the A/I Selection dialog, the phase box; the first Turn/Next
+# asks where to save (Auto Save, no file yet); then, with the test mode's
+# continuous reports, Turn/Next to the end of the scenario and its victory
+# picture. Screenshots stay in the output folder.
+# Usage: gui_files.sh <Tarvel51> <frame_expect> <data folder> <output folder>
+# Run it through xvfb-run; every wait has a limit.
+set -u
+program=$1
+expect=$2
+data=$3
+out=$4
+mkdir -p "$out"
+rm -f "$out"/files_*.png "$out"/files_*.log "$out"/files_battle.btl
+
+export ASAN_OPTIONS="detect_leaks=0"
+export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$out/files_config"
+rm -rf "$XDG_CONFIG_HOME"
+profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
+mkdir -p "$(dirname "$profile")"
+printf '[Options]\nintro=0\nblink=0\n' > "$profile"
+saved="$out/files_battle.btl"
+
+cd "$data" || exit 1
+title=$(sed -n 2p demo.scn | tr -d '\r')
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  sleep 1
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; tail -20 "$out/files_run.log" 2>/dev/null; exit 1; }
+
+prefix=files
+. "$(dirname "$0")/gui_lib.sh"
+find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+click_at() { # x y
+  timeout 5 xdotool mousemove "$1" "$2"
+  sleep 0.3
+  timeout 5 xdotool click 1
+}
+# Clicks the point (dx, dy) of a dialog cx x cy dialog units large.
+press_in() { # window dx dy cx cy
+  set -- $(geometry "$1") "$2" "$3" "$4" "$5"
+  click_at $(($1 + $3 * $5 / $7)) $(($2 + $4 * $6 / $8))
+}
+key_to() { # window keys...
+  w=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || timeout 5 xdotool windowfocus "$w"
+  sleep 0.3
+  timeout 5 xdotool key "$@"
+}
+"$program" > "$out/files_run.log" 2>&1 &
+pid=$!
+
+# 1. File Selection lists the demo (first of the scenarios, selected) with its title.
+sel=$(wait_window "File Selection Dialog") || fail "no File Selection dialog within 30 s"
+sleep 1
+shot files_selection.png
+# OK: 22, 207, 50 x 14 of 320 x 226 dialog units.
+press_in "$sel" 47 214 320 226
+gone "$sel" || fail "File Selection stays after OK"
+
+# 2. The A/I Selection dialog: both sides by hand.
+ai=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog after File Selection"
+sleep 1
+shot files_sides.png
+# OK: 22, 128, 50 x 14 of 250 x 150 dialog units.
+press_in "$ai" 47 135 250 150
+gone "$ai" || fail "the A/I Selection dialog stays after OK"
+
+# 3. The phase box of the first phase.
+box=$(wait_window "Axis Command Report") || fail "no phase box after the A/I Selection dialog"
+frame=$(wait_window "$title") || fail "no main window \"$title\""
+sleep 1
+shot files_phase_box.png
+# OK: 244, 110, 50 x 14 of 300 x 132 dialog units.
+press_in "$box" 269 117 300 132
+gone "$box" || fail "the phase box stays after OK"
+
+# Turn/Next is the tool bar's seventh button (27 x 26): 127 to 154 across, just above
+# the map (the hex information area lies to the left of the map, not above it).
+timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
+timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
+sleep 1
+shot files_corner.png
+set -- $(map_origin "$out/files_corner.png" 16 13 120 20 200 200) || fail "no map found on the screen"
+set -- $(geometry "$frame") "$2"
+next_x=$(($1 + 140))
+next_y=$(($5 - 16))
+echo "Turn/Next at $next_x,$next_y"
+
+# 4. The first Turn/Next: Auto Save with no file yet opens Save As.
+click_at $next_x $next_y
+save=$(wait_window "Save As") || fail "no Save As dialog at the first Turn/Next"
+sleep 1
+shot files_save_as.png
+key_to "$save" ctrl+a
+timeout 5 xdotool type --delay 20 "$saved"
+timeout 5 xdotool key Return
+gone "$save" || fail "Save As stays"
+box=$(wait_window "Russian Command Report") || fail "no phase box of the next phase"
+[ -s "$saved" ] || fail "the battle was not saved as $saved"
+press_in "$box" 269 117 300 132
+gone "$box" || fail "the phase box stays after OK"
+echo "saved as $saved; the next phase started"
+
+# 5. The test mode's continuous reports, then Turn/Next to the end.
+key_to "$frame" ctrl+alt+t
+sleep 0.5
+key_to "$frame" c
+mode=$(wait_window "Continuous Mode") || fail "no \"Continuous Mode\" message"
+key_to "$mode" Return
+gone "$mode" || fail "the Continuous Mode message stays"
+
+ended=""
+n=0
+while [ $n -lt 60 ] && [ -z "$ended" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended during the advance"
+  click_at $next_x $next_y
+  sleep 1
+  for question in "Strategy Decision Point" "Single Use Unit Warning"; do
+    w=$(find_window "$question")
+    [ -n "$w" ] && key_to "$w" Return
+  done
+  w=$(find_window "Command Report")
+  if [ -n "$w" ]; then
+    sleep 0.5
+    shot files_time_limit.png
+    key_to "$w" Return
+    ended=yes
+  fi
+  n=$((n + 1))
+done
+[ -n "$ended" ] || fail "no \"Time limit reached in scenario\" after $n clicks of Turn/Next"
+echo "the scenario ended after $n more clicks of Turn/Next"
+
+# 6. The victory picture of the outcome, centred on the screen.
+sleep 0.5
+shot files_victory.png
+found=""
+for picture in avictory.bmp xvictory.bmp nvictory.bmp; do
+  [ -f "$picture" ] || continue
+  set -- $(timeout 10 identify -format "%w %h" "$picture")
+  crop "$out/files_victory.png" $(((1280 - $1) / 2)) $(((1024 - $2) / 2)) "$1" "$2" "$out/files_victory_centre.png"
+  d=$(timeout 30 compare -metric AE "$out/files_victory_centre.png" "$picture" null: 2>&1 | cut -d' ' -f1)
+  [ "$d" = "0" ] && found=$picture
+done
+[ -n "$found" ] || fail "no victory picture in the middle of the screen"
+echo "PASS: File Selection, sides, phase box, Save As, the end and the victory picture $found; screenshots in $out"
