@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Backend.h"
 #include "platform/core/Resources.h"
+#include "shell/DialogPlacement.h"
 #include "shell/CoreFrame.h"
 
 namespace {
@@ -275,16 +276,7 @@ bool OrderDialog::OnInitDialog()
             list.SetItemData(at, reinterpret_cast<std::uintptr_t>(order.formation));
         }
     }
-    // Two thirds across and three quarters down the main window.
-    if (Window* main = Owner(); main && main->IsCreated()) {
-        const Rect m = main->GetWindowRect();
-        const Rect r = GetWindowRect();
-        const int w = r.right - r.left;
-        const int h = r.bottom - r.top;
-        const int cx = m.left + (m.right - m.left) * 2 / 3;
-        const int cy = m.top + (m.bottom - m.top) * 3 / 4;
-        MoveWindow(cx - w / 2, cy - h / 2, w, h);
-    }
+    PlaceDialogAtTwoThirds(*this, Owner());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/BitmapResources.h"
 #include "platform/gfx/Surface.h"
 #include "platform/core/Resources.h"
+#include "shell/DialogPlacement.h"
 
 namespace {
 
@@ -217,14 +218,7 @@ bool HexListDialog::OnInitDialog()
     hexes.Clear();
     selected = Pair{-1, -1};
     if (battle) FillHexList();
-    // Three quarters across and down the main window.
-    if (Window* main = Owner(); main && main->IsCreated()) {
-        const Rect m = main->GetWindowRect();
-        const Rect r = GetWindowRect();
-        const int w = r.right - r.left;
-        const int h = r.bottom - r.top;
-        MoveWindow(m.left + (m.right - m.left) * 3 / 4 - w / 2, m.top + (m.bottom - m.top) * 3 / 4 - h / 2, w, h);
-    }
+    PlaceDialogAtThreeQuarters(*this, Owner());
     return true;
 }
 

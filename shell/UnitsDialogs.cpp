@@ -7,6 +7,7 @@
 #include "model/Oob.h"
 #include "model/Sides.h"
 #include "platform/core/Resources.h"
+#include "shell/DialogPlacement.h"
 
 namespace {
 
@@ -78,13 +79,7 @@ void ArrivedDialog::FillGroupList()
 bool ArrivedDialog::OnInitDialog()
 {
     FillGroupList();
-    if (Window* main = Owner(); main && main->IsCreated()) {
-        const Rect m = main->GetWindowRect();
-        const Rect r = GetWindowRect();
-        const int w = r.right - r.left;
-        const int h = r.bottom - r.top;
-        MoveWindow(m.left + (m.right - m.left) * 3 / 4 - w / 2, m.top + (m.bottom - m.top) * 3 / 4 - h / 2, w, h);
-    }
+    PlaceDialogAtThreeQuarters(*this, Owner());
     return true;
 }
 
