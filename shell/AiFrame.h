@@ -1,23 +1,39 @@
 #pragma once
-// The A/I menu's layer and the computer opponent's steps. A stand-in for the
-// menu: both sides are played by hand until the layer comes. It already shows
-// the events a unit action may set off (reaction and anti-aircraft fire, mines,
-// interdiction, deception disruption) for every layer above.
+// The A/I menu's layer: who plays each side, the side advantage, the A/I
+// orders, and the computer opponent's run through a phase shown one action at
+// a time in the A/I Action dialog. The step driver chooses and carries out;
+// this layer shows, paces and redraws.
+// It also shows the events a unit action may set off (reaction and
+// anti-aircraft fire, mines, interdiction, deception disruption).
 
+#include <memory>
+
+#include "ai/AiStepMachine.h"
 #include "shell/ModeFrame.h"
 
+class AIDialog;
 class Unit;
+class OrderDialog;
 
-class AiFrame : public ModeFrame {
+class AiFrame : public ModeFrame, public AiStepListener {
 public:
-    AiFrame() = default;
-    ~AiFrame() override = default;
+    AiFrame();
+    ~AiFrame() override;
 
-    // The computer opponent's entry points: a side set to Automatic waits.
-    void StartAiIfControlled() {}
-    void RunAiSteps() {}
-    void OnActivateAi() {}
-    void OnActivateAiMovement() {}
+    // ---- Frame operations ----
+    void CreateDialogs() override;
+    void DestroyDialogs() override;
+    void PhaseHook() override;
+
+    // ---- What other layers call ----
+    // The side to move is the computer's: a new run from the phase's first step.
+    void StartAiIfControlled();
+    // Goes on at the current step (a run left by Cancel resumes there).
+    void RunAiSteps();
+    void OnActivateAi();
+    void OnActivateAiFiring();
+    void OnActivateAiMovement();
+    bool SideToMoveIsAi() const;
     // Each returns true when the event happened and was shown. Positions are 1-based.
     bool CheckReactionFire(int x, int y, bool flag);
     bool CheckAntiAircraftFire(Unit& airUnit, int x, int y);
@@ -25,5 +41,47 @@ public:
     bool CheckInterdiction(int x, int y);
     bool CheckDeceptionDisruption(const int* positions, int count, int x, int y);
 
+    // ---- The A/I Action dialog's callbacks ----
+    void OnAiStep();
+    void OnAiCancel();
+
+    // ---- Menu ----
+    void OnAiControl(unsigned id);
+    void OnUpdateAiControlItems(CommandUI& ui);
+    void OnSetAdvantage();
+    void OnViewAiOrders();
+    void OnAiOrderSelected();
+    void OnDeleteAiOrder();
+    void OnAiSpeed(unsigned id);
+
+    // ---- AiStepListener ----
+    void AiMessage(const String& text) override { LastAiMessage = text; }
+    void AiReport(const char* caption, const String& text) override;
+
+    AIDialog* AiDialog() { return aiDialog.get(); }
+    AiStepMachine& AiSteps();
+    int AiRunState = 0;
+    Pair AiActionHex{-1, -1};
+    int AiActionIndex = 0;
+    String LastAiMessage;
+
     DECLARE_MESSAGE_MAP()
+
+protected:
+    // The step driver's reports go to the report dialogs owned by the A/I dialog.
+    void AiReportContextOn();
+    void AiReportContextOff();
+
+private:
+    void ShowAiAction(const AiAction& action);
+    void ShowAiMovement(AiAction& action);
+    void PerformAiAction();
+    void ShowAiMessage(const char* text, bool cancelEnabled);
+    void AfterActionStep();
+
+    std::unique_ptr<AIDialog> aiDialog;
+    std::unique_ptr<AiStepMachine> machine;
+    const GameState* machineGame = nullptr;
+    AiAction action;
+    OrderDialog* orderDialog = nullptr;
 };

@@ -1,14 +1,14 @@
 #include "shell/DialogPlacement.h"
 
 #include "platform/core/Application.h"
-#include "platform/core/Dialog.h"
+#include "platform/core/Window.h"
 
 namespace {
 
-void PlaceDialogCentre(Dialog& dialog, const Window* over, int widthNum, int widthDen, int heightNum, int heightDen)
+void PlaceDialogCentre(Window& dialog, const Window* over, int widthNum, int widthDen, int heightNum, int heightDen)
 {
     if (over == nullptr) over = Application::Get() ? Application::Get()->GetMainWindow() : nullptr;
-    if (over == nullptr || !over->IsCreated()) return;
+    if (over == nullptr || !over->IsCreated() || !dialog.IsCreated()) return;
     const Rect r = over->GetWindowRect();
     const Rect d = dialog.GetWindowRect();
     const int cx = r.left + r.Width() * widthNum / widthDen;
@@ -18,6 +18,6 @@ void PlaceDialogCentre(Dialog& dialog, const Window* over, int widthNum, int wid
 
 }  // namespace
 
-void PlaceDialogAtTwoThirds(Dialog& dialog, const Window* over) { PlaceDialogCentre(dialog, over, 2, 3, 3, 4); }
+void PlaceDialogAtTwoThirds(Window& dialog, const Window* over) { PlaceDialogCentre(dialog, over, 2, 3, 3, 4); }
 
-void PlaceDialogAtThreeQuarters(Dialog& dialog, const Window* over) { PlaceDialogCentre(dialog, over, 3, 4, 3, 4); }
+void PlaceDialogAtThreeQuarters(Window& dialog, const Window* over) { PlaceDialogCentre(dialog, over, 3, 4, 3, 4); }

@@ -223,26 +223,46 @@ void Edit::ReplaceSel(const char* text)
     selStart = selEnd = s + static_cast<int>(std::strlen(text ? text : ""));
 }
 
+namespace {
+
+// Stops given in dialog units, kept while they rise.
+std::vector<int> RisingStops(const std::vector<int>& dialogUnits)
+{
+    std::vector<int> stops;
+    for (int stop : dialogUnits)
+        if (stop > (stops.empty() ? 0 : stops.back())) stops.push_back(stop);
+    return stops;
+}
+
+// None: a stop every 32 dialog units; past the last, its spacing goes on.
+int TabStopAt(const std::vector<int>& stops, int n)
+{
+    if (n < 0) return 0;
+    if (stops.empty()) return 32 * (n + 1);
+    const int count = static_cast<int>(stops.size());
+    if (n < count) return stops[static_cast<size_t>(n)];
+    const int last = stops.back();
+    const int spacing = count == 1 ? last : last - stops[static_cast<size_t>(count - 2)];
+    return last + spacing * (n - count + 1);
+}
+
+}  // namespace
+
 void Edit::SetTabStops(const std::vector<int>& dialogUnits)
 {
-    tabStops.clear();
-    // Stops must grow; a stop at or before the last one is dropped.
-    for (int stop : dialogUnits) {
-        if (stop > (tabStops.empty() ? 0 : tabStops.back())) tabStops.push_back(stop);
-    }
+    tabStops = RisingStops(dialogUnits);
     StateChanged();
 }
 
-int Edit::TabStopPosition(int n) const
+int Edit::TabStopPosition(int n) const { return TabStopAt(tabStops, n); }
+
+void ListBox::SetTabStops(const std::vector<int>& dialogUnits)
 {
-    if (n < 0) return 0;
-    if (tabStops.empty()) return 32 * (n + 1);
-    const int count = static_cast<int>(tabStops.size());
-    if (n < count) return tabStops[static_cast<size_t>(n)];
-    const int last = tabStops.back();
-    const int spacing = count == 1 ? last : last - tabStops[static_cast<size_t>(count - 2)];
-    return last + spacing * (n - count + 1);
+    tabStops = RisingStops(dialogUnits);
+    StateChanged();
 }
+
+int ListBox::TabStopPosition(int n) const { return TabStopAt(tabStops, n); }
 
 void Edit::UserType(const char* text)
 {
@@ -290,6 +310,7 @@ void ListBox::ResetState()
     cur = caret = anchor = -1;
     top = 0;
     itemHeight = 14;
+    tabStops.clear();
 }
 
 void ListBox::OnControlCreated()

@@ -191,6 +191,11 @@ public:
     bool IsExtended() const { return (ControlStyle() & LBS_EXTENDEDSEL) != 0; }
     bool IsOwnerDraw() const { return (ControlStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
     bool Notifies() const { return (ControlStyle() & LBS_NOTIFY) != 0; }
+    // With LBS_USETABSTOPS a tab in a line moves on to the next stop: in dialog
+    // units, none given a stop every 32; past the last, its spacing goes on.
+    bool UsesTabStops() const { return (ControlStyle() & LBS_USETABSTOPS) != 0; }
+    void SetTabStops(const std::vector<int>& dialogUnits);
+    int TabStopPosition(int n) const;
 
     // Owner drawing: the backend asks each line to draw itself.
     virtual void DrawItem(DrawItemInfo& info) { (void)info; }
@@ -249,6 +254,7 @@ private:
     int anchor = -1;
     int top = 0;
     int itemHeight = 14;
+    std::vector<int> tabStops;
 };
 
 class ComboBox : public Control {

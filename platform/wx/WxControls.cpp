@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -100,6 +101,10 @@ protected:
     {
         auto* list = ControlOf<ListBox>(handle);
         if (list == nullptr || rect.width <= 0 || rect.height <= 0) return;
+        if (!list->IsOwnerDraw()) {
+            DrawTabbedLine(dc, rect, *list, n);
+            return;
+        }
         Surface surface(rect.width, rect.height);
         if (!surface.IsValid()) return;
         // The list's window colour under the line, as the headless backend has it.
@@ -127,6 +132,44 @@ protected:
     }
 
 private:
+    // A plain line whose tabs go to the list's stops.
+    void DrawTabbedLine(wxDC& dc, const wxRect& rect, const ListBox& list, size_t n) const
+    {
+        const bool selected = IsSelected(n);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT));
+        const std::string text = list.GetText(static_cast<int>(n)).Std();
+        const int baseX = DialogBaseUnits().cx;
+        const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
+        int x = rect.x + 2;
+        int stop = 0;
+        size_t start = 0;
+        for (;;) {
+            const size_t tab = text.find('\t', start);
+            const std::string part = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+            dc.DrawText(wxString::FromUTF8(part.c_str()), x, y);
+            if (tab == std::string::npos) break;
+            const int end = x + dc.GetTextExtent(wxString::FromUTF8(part.c_str())).x;
+            // The first stop past the text.
+            int at = rect.x + 2 + list.TabStopPosition(stop) * baseX / 4;
+            while (at <= end && stop < 1000) at = rect.x + 2 + list.TabStopPosition(++stop) * baseX / 4;
+            x = at;
+            ++stop;
+            start = tab + 1;
+        }
+    }
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override
+    {
+        auto* list = ControlOf<ListBox>(handle);
+        if (list != nullptr && !list->IsOwnerDraw() && IsSelected(n)) {
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.DrawRectangle(rect);
+            return;
+        }
+        wxVListBox::OnDrawBackground(dc, rect, n);
+    }
+
     WindowHandle handle;
 };
 
@@ -273,8 +316,13 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
         break;
     }
     case ControlKind::RadioButton: {
-        // The platform control keeps the group; the native button stands alone.
-        auto* b = new wxRadioButton(parent, wxID_ANY, text, pos, size, wxRB_SINGLE);
+        // The platform control keeps the group. GTK never unchecks a radio
+        // button alone in its group, so each native button is paired with a
+        // hidden one that takes the check when the platform clears it.
+        auto* off = new wxRadioButton(parent, wxID_ANY, wxString(), pos, wxSize(1, 1), wxRB_GROUP);
+        off->Hide();
+        auto* b = new wxRadioButton(parent, wxID_ANY, text, pos, size, 0);
+        b->SetClientData(off);
         b->Bind(wxEVT_RADIOBUTTON, [h, b](wxCommandEvent&) {
             auto* cb = ControlOf<Button>(h);
             if (cb == nullptr) return;
@@ -337,7 +385,8 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
         auto& list = static_cast<ListBox&>(c);
         long style = list.IsExtended() ? wxLB_EXTENDED : list.IsMultiple() ? wxLB_MULTIPLE : wxLB_SINGLE;
         if (cs & LBS_DISABLENOSCROLL) style |= wxLB_ALWAYS_SB;
-        if (list.IsOwnerDraw()) {
+        // Tab stops need the lines drawn here.
+        if (list.IsOwnerDraw() || list.UsesTabStops()) {
             long vstyle = (list.IsMultiple() ? wxLB_MULTIPLE : 0) | wxBORDER_SUNKEN;
             auto* v = new OwnerDrawList(parent, pos, size, vstyle, h);
             v->Bind(wxEVT_LISTBOX, [h, v](wxCommandEvent& e) {
@@ -490,7 +539,9 @@ void SyncControl(Control& c, Mirror& m)
     case ControlKind::RadioButton: {
         auto* b = static_cast<wxRadioButton*>(native);
         b->SetLabel(ToWx(c.GetWindowText()));
-        b->SetValue(static_cast<Button&>(c).GetCheck() == BST_CHECKED);
+        const bool checked = static_cast<Button&>(c).GetCheck() == BST_CHECKED;
+        if (checked) b->SetValue(true);
+        else if (b->GetValue() && b->GetClientData()) static_cast<wxRadioButton*>(b->GetClientData())->SetValue(true);
         break;
     }
     case ControlKind::Picture:

@@ -136,12 +136,18 @@ TEST_F(TurnFrameTest, NextToTheEndOfTheScenario)
     f.SoundEffects = false;
     f.BackgroundSound = false;
     hb().AcceptUnscriptedMessageBoxes(true);
+    // The end shows the tally.
+    hb().ExpectDialog("VictoryDialog", [](Dialog& d) { d.UserPress(IDOK); });
     int advances = 0;
     while (!f.IsCompleted() && advances < 200) {
+        // Arrived groups are left waiting: Turn/Next then goes on.
+        if (f.Game->HasArrivedGroupsToPlace())
+            hb().ExpectDialog("ArrivedDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
         f.SendMessage(WM_COMMAND, 202);
         ++advances;
     }
     ASSERT_TRUE(f.IsCompleted());
+    EXPECT_EQ(hb().PendingScripts(), 0u);
     // Without Manual Defensive Fire each side has one phase a turn.
     EXPECT_EQ(advances, f.Game->turnState.lastTurn * 2);
     EXPECT_EQ(hb().messageBoxes.back().text, "Time limit reached in scenario");

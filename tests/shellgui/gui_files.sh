@@ -128,6 +128,9 @@ while [ $n -lt 60 ] && [ -z "$ended" ]; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return
   done
+  # Arrived groups are left waiting.
+  w=$(find_window "Arrived Dialog")
+  [ -n "$w" ] && key_to "$w" Escape
   w=$(find_window "Command Report")
   if [ -n "$w" ]; then
     sleep 0.5
@@ -139,6 +142,13 @@ while [ $n -lt 60 ] && [ -z "$ended" ]; do
 done
 [ -n "$ended" ] || fail "no \"Time limit reached in scenario\" after $n clicks of Turn/Next"
 echo "the scenario ended after $n more clicks of Turn/Next"
+
+# The Victory dialog names the outcome over the picture.
+vic=$(wait_window "Victory Dialog") || fail "no Victory dialog at the end"
+sleep 0.5
+shot files_victory_dialog.png
+key_to "$vic" Return
+gone "$vic" || fail "the Victory dialog stays after OK"
 
 # 6. The victory picture of the outcome, centred on the screen.
 sleep 0.5

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/rawbmp.h>
 #include <wx/textctrl.h>
 
@@ -215,6 +216,8 @@ const DialogTemplate kTestDialog = {
         {ControlKind::ListBox, 103, "", 100, 10, 80, 60, WS_VISIBLE | LBS_NOTIFY},
         {ControlKind::Button, IDOK, "OK", 10, 90, 50, 14, WS_VISIBLE | BS_DEFPUSHBUTTON},
         {ControlKind::ComboBox, 104, "", 10, 50, 80, 40, WS_VISIBLE | CBS_DROPDOWN},
+        {ControlKind::RadioButton, 105, "Russian", 100, 80, 60, 10, WS_VISIBLE | WS_GROUP | BS_AUTO},
+        {ControlKind::RadioButton, 106, "Axis", 100, 92, 60, 10, WS_VISIBLE | BS_AUTO},
     }};
 
 class TestDialog : public Dialog {
@@ -260,6 +263,16 @@ TEST_F(WxBackendTest, DialogControlsFollowBothWays)
     auto* combo = dynamic_cast<wxComboBox*>(MirrorOf(*dialog.GetControl(104))->outer);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetValue(), "Kharkov");
+    // A radio button the program unchecks shows unchecked (GTK keeps a lone one checked).
+    auto* russian = dynamic_cast<wxRadioButton*>(MirrorOf(*dialog.GetControl(105))->outer);
+    auto* axis = dynamic_cast<wxRadioButton*>(MirrorOf(*dialog.GetControl(106))->outer);
+    ASSERT_TRUE(russian && axis);
+    dialog.CheckRadioButton(105, 106, 105);
+    EXPECT_TRUE(russian->GetValue());
+    EXPECT_FALSE(axis->GetValue());
+    dialog.CheckRadioButton(105, 106, 106);
+    EXPECT_FALSE(russian->GetValue());
+    EXPECT_TRUE(axis->GetValue());
 
     // The user's changes reach the controls.
     check->SetValue(false);
