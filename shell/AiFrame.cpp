@@ -5,7 +5,6 @@
 #include "mapview/MapView.h"
 #include "model/Sides.h"
 #include "shell/AiDialogs.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 
 namespace {
@@ -204,8 +203,8 @@ void AiFrame::ShowAiAction(const AiAction& shown)
     if (IsHex(out)) ShowEventHex(out.x, out.y, false);
     switch (shown.kind) {
     case AiActionKind::Fire:
-        if (Map && MapOps && IsHex(shown.hex) && IsHex(shown.target))
-            MapOps->RedrawLineArea(shown.hex.x, shown.hex.y, shown.target.x, shown.target.y);
+        if (Map && IsHex(shown.hex) && IsHex(shown.target))
+            Map->RedrawLineArea(shown.hex.x, shown.hex.y, shown.target.x, shown.target.y);
         if (aiDialog) SetActionDelay(static_cast<int>(aiDialog->StepDelay()));
         if (IsHex(shown.hex) && IsHex(shown.target)) {
             if (shown.flying) {
@@ -331,7 +330,7 @@ void AiFrame::PerformAiAction()
     }
     switch (action.kind) {
     case AiActionKind::Fire:
-        if (MapOps && IsHex(firing) && IsHex(target)) MapOps->RedrawLineArea(firing.x, firing.y, target.x, target.y);
+        if (Map && IsHex(firing) && IsHex(target)) Map->RedrawLineArea(firing.x, firing.y, target.x, target.y);
         if (Map && IsHex(target) && !wasRubble && Game->map.IsOnMap(target.x, target.y) &&
             Game->TestHexFlag(target.x, target.y, kHexRubble))
             Map->RedrawAll();
@@ -375,7 +374,7 @@ void AiFrame::OnAiCancel()
     const Pair target = Game->fireTarget;
     Game->firingHex = Pair{-1, -1};
     Game->fireTarget = Pair{-1, -1};
-    if (MapOps && IsHex(firing) && IsHex(target)) MapOps->RedrawLineArea(firing.x, firing.y, target.x, target.y);
+    if (Map && IsHex(firing) && IsHex(target)) Map->RedrawLineArea(firing.x, firing.y, target.x, target.y);
     if (Map && IsHex(target)) Map->RedrawHex(target.x, target.y);
     CancelPendingAssault();
 }
