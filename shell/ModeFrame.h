@@ -118,6 +118,8 @@ public:
     void RemovePlayer(std::uint32_t player);
     void SendPlayerTables(std::uint32_t player);
     bool IsFirstPlayerOfSide(int side) const;
+    // A caller that has joined tells the others who it is (record 'e').
+    void AnnounceLocalPlayer();
     // Whether a record that `sender` sent may be applied on this machine.
     bool IsRecordSenderAllowed(std::string_view record, std::uint32_t sender) const;
     void EnableMultiDialogHostButtons(bool on);

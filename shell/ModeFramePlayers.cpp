@@ -50,6 +50,8 @@ bool ModeFrame::IsRecordSenderAllowed(std::string_view record, std::uint32_t sen
     return true;
 }
 
+void ModeFrame::AnnounceLocalPlayer() {}
+
 void ModeFrame::EnableMultiDialogHostButtons(bool on) { (void)on; }
 
 void ModeFrame::EnableMultiDialogCommanderButtons(bool on) { (void)on; }
