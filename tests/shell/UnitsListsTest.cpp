@@ -293,3 +293,108 @@ TEST_F(UnitsListsTest, RefusalsComeInTheirOrder)
     EXPECT_EQ(hb().PendingScripts(), 0u);
     EXPECT_FALSE(frame->ModifiedFlag);
 }
+
+TEST_F(UnitsListsTest, StrategiesOpenTheirOperationsAndScrollToAReinforcement)
+{
+    GameState& game = StartDemo();
+    FreeStrategyList(game.strategies);
+    Strategy strategy;
+    strategy.name.AssignText("Summer");
+    strategy.side = game.turnState.sideToMove;
+    strategy.date = game.turnState.date;
+    Operation hold, attack;
+    hold.name.AssignText("Hold");
+    attack.name.AssignText("Attack");
+    Reinforcement event;
+    event.group.column = 4;
+    event.group.row = 5;
+    event.group.units.Append(FirstUnitOf(game, strategy.side));
+    attack.reinforcements.Append(event);
+    strategy.operations.Append(hold);
+    strategy.operations.Append(attack);
+    StrategyList::Node* node = AppendStrategy(game.strategies, strategy);
+
+    // Command 609: the strategy, its operations, then the reinforcement's line.
+    hb().ExpectDialog("ViewOperationDialog", [&](Dialog& d) {
+        auto& view = static_cast<ViewOperationDialog&>(d);
+        EXPECT_EQ(ViewOperationDialog::Current(), &view);
+        ASSERT_EQ(view.EventList().GetCount(), 1);
+        view.EventList().UserClick(0);
+        EXPECT_EQ(frame->Map->HotSpot().column, 4);
+        EXPECT_EQ(frame->Map->HotSpot().row, 5);
+        d.UserPress(IDOK);
+    });
+    hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) {
+        auto& view = static_cast<ViewStrategyDialog&>(d);
+        EXPECT_EQ(view.EventList().GetText(1).Std(), "Attack (1 Reinforcements)");
+        view.EventList().UserDoubleClick(1);
+        d.UserPress(IDOK);
+    });
+    hb().ExpectDialog("StrategyDialog", [](Dialog& d) {
+        auto& strategies = static_cast<StrategyDialog&>(d);
+        ASSERT_EQ(strategies.EventList().GetCount(), 1);
+        EXPECT_EQ(strategies.EventList().GetCurSel(), 0);
+        strategies.EventList().UserDoubleClick(0);
+        d.UserPress(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_UNITS_STRATEGY, 0);
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    EXPECT_EQ(ViewOperationDialog::Current(), nullptr);
+
+    // At a decision point the line selected at close is the operation chosen.
+    hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) {
+        static_cast<ViewStrategyDialog&>(d).EventList().UserClick(1);
+        d.UserPress(IDCANCEL);
+    });
+    EXPECT_EQ(frame->ViewStrategyDecision(node), &node->value.operations.Tail()->value);
+    hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    EXPECT_EQ(frame->ViewStrategyDecision(node), &node->value.operations.Head()->value);
+}
+
+TEST_F(UnitsListsTest, ASelectedReleaseHighlightsAndScrollsToItsUnits)
+{
+    GameState& game = StartDemo();
+    const Unit unit = FirstUnitOf(game, game.turnState.sideToMove);
+    ASSERT_NE(unit.type, nullptr);
+    OobOrganization* organization = unit.type->parent;
+    ASSERT_NE(organization, nullptr);
+    FreeReleaseList(game.releases);
+    Release release;
+    release.date = game.turnState.date;
+    release.organization = organization;
+    release.triggered = true;
+    AppendRelease(game.releases, release);
+    const Pair centre = game.UnitsCentreHex(organization);
+    hb().ExpectDialog("ReleaseDialog", [&](Dialog& d) {
+        auto& releases = static_cast<ReleaseDialog&>(d);
+        ASSERT_EQ(releases.EventList().GetCount(), 1);
+        EXPECT_NE(releases.EventList().GetText(0).Std().find("%T) "), std::string::npos);
+        releases.EventList().UserClick(0);
+        EXPECT_EQ(releases.SelectedEntry(), organization);
+        EXPECT_EQ(frame->Map->HotSpot().column, centre.x);
+        EXPECT_EQ(frame->Map->HotSpot().row, centre.y);
+        releases.EventList().UserDoubleClick(0);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    frame->SendMessage(WM_COMMAND, ID_UNITS_RELEASES, 0);
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+}
+
+TEST_F(UnitsListsTest, InfoRemovedUnitsShowsTheirCounters)
+{
+    GameState& game = StartDemo();
+    Unit unit = FirstUnitOf(game, 0);
+    unit.SetStatus(StatusRailMode);
+    FreeUnitList(game.removedUnits);
+    game.removedUnits.Append(unit);
+    hb().ExpectDialog("CounterListDialog", [&](Dialog& d) {
+        auto& counters = static_cast<CounterListDialog&>(d);
+        ASSERT_EQ(counters.Counters().GetCount(), 1);
+        EXPECT_EQ(counters.Counters().GetText(0).Std(), CounterLine(unit).Std());
+        EXPECT_NE(CounterLine(unit).Std().find(" (R)"), std::string::npos);
+        d.UserPress(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_INFO_REMOVED_UNITS, 0);
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    EXPECT_EQ(game.removedUnits.Count(), 1u);
+}
