@@ -219,7 +219,8 @@ void AiFrame::ShowAiAction(const AiAction& shown)
                 AnimateFireAt(shown.hex.x, shown.hex.y, shown.index, shown.target.x, shown.target.y);
             }
         }
-        NotifyFireResolved(shown.index, shown.hex, Game->fireDisplayTargetPosition, shown.target, shown.flying);
+        // The record of the shot waits for its result: a Cancel now leaves no shot behind.
+        shownDirection = Game->fireDisplayTargetPosition;
         RestoreActionDelay();
         break;
     case AiActionKind::Assault:
@@ -239,6 +240,8 @@ void AiFrame::ShowAiMovement(AiAction& moved)
     if (Map) Map->RedrawHexList(moved.extra);
     NotifyHexList(moved.extra);
     NotifyAiMovePath(moved.path);
+    // The stack records carry no spot states: the hexes passed show or hide the mover with theirs.
+    NotifyHexList(moved.path);
     RedrawShownPath(moved);
     const Pair h = moved.hex;
     if (!IsHex(h) || !Game->map.IsOnMap(h.x, h.y)) {
@@ -368,6 +371,7 @@ void AiFrame::PerformAiAction()
             Map->RedrawAll();
         if (IsHex(firing) && IsHex(hit)) ClearFireDisplay(firing.x, firing.y, hit.x, hit.y);
         RedrawHotSpot();
+        NotifyFireResolved(action.index, firing, shownDirection, hit, action.flying);
         NotifyHexChanged(firing);
         NotifyNeighbours(hit);
         NotifyReport(record.Text());

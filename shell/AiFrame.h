@@ -90,6 +90,8 @@ private:
     // The air mission being carried out was intercepted; by air units or by SAM units.
     bool airIntercepted = false;
     bool interceptedByAir = false;
+    // The shown fire's direction (the target unit's facing) for its record.
+    Direction shownDirection{Direction::None};
     const GameState* machineGame = nullptr;
     AiAction action;
     OrderDialog* orderDialog = nullptr;

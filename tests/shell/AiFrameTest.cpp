@@ -42,6 +42,15 @@ std::string Saved(const GameState& game)
     return out.str();
 }
 
+// The battle without who plays it: a replay hands no side to the computer, and
+// the computer's own orders are its plans, not the battle.
+std::string Battle(const GameState& game)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(game.WriteScenario(out));
+    return out.str();
+}
+
 }  // namespace
 
 class AiFrameTest : public FrameTest {
@@ -316,4 +325,38 @@ TEST(OrderDialogLine, FormationParentAndObjective)
     division.name.AssignText("12th Division");
     EXPECT_EQ(OrderDialog::OrderLine(division, 14, 7).Std(), "12th Division, 3rd Army => (14, 7)");
     EXPECT_EQ(OrderDialog::OrderLine(army, -1, -1).Std(), "3rd Army => (-1, -1)");
+}
+
+// Recorded, a phase the computer played replays onto the battle it started
+// from and leaves the same battle: its shots, moves and spotting all went to
+// the records.
+TEST_F(AiFrameTest, RecordedComputerPhaseReplaysToTheSameBattle)
+{
+    CountingFrame& f = MakeCountingFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *f.Game;
+    game.SetAiControl(game.turnState.sideToMove, false);
+    const std::string start = Saved(game);
+    const std::string startBattle = Battle(game);
+    ASSERT_TRUE(f.StartRecording(Path("ai.btr").c_str()));
+    SetRandomSeed(5);
+    SetRandomClock([]() -> std::int32_t { return 5; });
+    Dlg().AiSpeedFastest();
+    f.StartAiIfControlled();
+    for (int i = 0; i < 5000 && f.advances == 0; ++i) hb().RunFor(10);
+    SetRandomClock(nullptr);
+    ASSERT_EQ(f.advances, 1);
+    const std::string end = Battle(game);
+    ASSERT_TRUE(f.LeaveMode());
+    ASSERT_NE(startBattle, end);
+
+    std::istringstream in(start);
+    ASSERT_TRUE(game.ReadGameState(in, true));
+    // The first report stops the pacing; the rest of the replay runs at once.
+    hb().ExpectDialog("Report", [](Dialog& d) { d.UserPress(IDCANCEL); });
+    hb().ExpectMessageBox("Replay Message", IDOK);
+    ASSERT_TRUE(f.OpenReplayFile(Path("ai.btr").c_str()));
+    for (int i = 0; i < 1000 && f.IsReplaying(); ++i) hb().RunFor(100);
+    ASSERT_FALSE(f.IsReplaying());
+    EXPECT_EQ(Battle(game), end);
 }
