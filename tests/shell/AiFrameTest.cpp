@@ -10,6 +10,7 @@
 #include "model/Oob.h"
 #include "model/Random.h"
 #include "shell/AiDialogs.h"
+#include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
 
 namespace {
@@ -33,6 +34,8 @@ public:
         return true;
     }
     int advances = 0;
+    // A play mode as its start would leave it, without its files or session.
+    void SetPlayMode(int mode) { PlayMode = mode; }
 };
 
 std::string Saved(const GameState& game)
@@ -207,6 +210,59 @@ TEST_F(AiFrameTest, ControlItemsCheckAndHandOver)
     frame->OnAiControl(base);
     EXPECT_EQ(game.aiControl[other], 0);
     EXPECT_EQ(checked(base), 1);
+}
+
+// Outside solo play only the local side's Manual and Automatic items change
+// anything; the fog-of-war items never do. Recording is solo play.
+TEST_F(AiFrameTest, ControlItemsInTheSpecialModes)
+{
+    CountingFrame& f = MakeCountingFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *f.Game;
+    const std::string refused = "No A/I changes when special modes are being used";
+    struct Case {
+        unsigned id;
+        bool allowed;  // with local side 0, in modes 1, 2, 3 and 5
+    };
+    const Case cases[] = {{ID_AI_SIDE0_AUTOMATIC, true},     {ID_AI_SIDE0_MANUAL, true},
+                          {ID_AI_SIDE0_AUTOMATIC_FOW, false}, {ID_AI_SIDE1_MANUAL, false},
+                          {ID_AI_SIDE1_AUTOMATIC, false},     {ID_AI_SIDE1_AUTOMATIC_FOW, false}};
+    for (int mode : {1, 2, 3, 4, 5}) {
+        f.SetPlayMode(mode);
+        f.SetLocalSide(0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(c.id));
+            // The side to move (the Axis) stays manual: nothing starts running.
+            if (mode == 4 && (c.id == ID_AI_SIDE1_AUTOMATIC || c.id == ID_AI_SIDE1_AUTOMATIC_FOW)) continue;
+            game.ClearAiControl(0);
+            game.ClearAiControl(1);
+            // A Manual item has an automatic side to hand back.
+            if (c.id == ID_AI_SIDE0_MANUAL) game.SetAiControl(0, false);
+            if (c.id == ID_AI_SIDE1_MANUAL) game.SetAiControl(1, false);
+            const std::string before = Saved(game);
+            f.StatusBar->SetPaneText(0, "");
+            f.OnAiControl(c.id);
+            const bool allowed = c.allowed || mode == 4;
+            EXPECT_EQ(f.StatusBar->GetPaneText(0).Std() == refused, !allowed);
+            EXPECT_EQ(Saved(game) == before, !allowed);
+            // The check marks show the control words whatever the mode.
+            CommandUI ui(c.id);
+            f.OnUpdateAiControlItems(ui);
+            EXPECT_EQ(ui.check, allowed ? 1 : 0);
+        }
+        game.ClearAiControl(0);
+        hb().ExpectDialog("AdvantageDialog", [](Dialog& d) {
+            static_cast<AdvantageDialog&>(d).Slider().UserSetPos(60);
+            d.UserPress(IDOK);
+        });
+        const int advantage = game.sideAdvantage;
+        f.OnSetAdvantage();
+        EXPECT_EQ(game.sideAdvantage, mode == 4 ? 40 : advantage);
+        if (mode != 4)
+            EXPECT_EQ(f.StatusBar->GetPaneText(0).Std(), "Advantage value cannot be changed during Special modes");
+        game.sideAdvantage = advantage;
+    }
+    f.SetPlayMode(0);
 }
 
 TEST_F(AiFrameTest, AutomaticOutsideTestModeReturnsTheOtherSide)
