@@ -56,6 +56,7 @@ public:
     void OnSelectLine();
     void ModifyReinforcement();
     void DeleteReinforcement();
+    void ShowReinforcementUnits();
 
     DECLARE_MESSAGE_MAP()
 

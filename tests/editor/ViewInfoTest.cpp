@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "editor/AirSupportDialog.h"
 #include "editor/EditorIds.h"
 #include "editor/EditorInfoFrame.h"
 #include "editor/EditorViewFrame.h"
 #include "editor/EventDialogs.h"
 #include "editor/ReinforceDialog.h"
+#include "editor/StrategyDialogs.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
 #include "model/Oob.h"
 #include "platform/core/Controls.h"
+#include "shell/CounterListDialog.h"
 #include "shell/FindDialog.h"
 #include "shell/MapStandIn.h"
 #include "shell/OrgDialog.h"
@@ -344,6 +347,63 @@ TEST_F(ViewInfoTest, LineFormats)
     for (int i = 0; i < 40; ++i) AppendUnitCopy(heavy.group.units, heavy.group.units.Head()->value);
     EXPECT_EQ(ReinforcementLine(game, heavy, true).rfind("+ ", 0), 0u);
     SetSideNames("Russian", "Axis");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewInfoTest, DoubleClicksShowTheUnitsOfTheLine)
+{
+    OpenCanonical();
+    GameState& game = *frame->Game();
+    frame->MapLayers().SetCounters3D(true);
+    ASSERT_FALSE(game.reinforcements.Empty());
+    ASSERT_FALSE(game.airChanges.Empty());
+    ASSERT_FALSE(game.strategies.Empty());
+    Operation& operation = game.strategies.Head()->value.operations.Head()->value;
+    ASSERT_FALSE(operation.reinforcements.Empty());
+    const struct {
+        const char* caption;
+        unsigned list;
+        std::size_t units;
+        int style;  // -1: a plain list
+    } cases[] = {
+        {"Scheduled Dialog", 101, game.reinforcements.Head()->value.group.units.Count(), 1},
+        {"View Operation Dialog", 1061, operation.reinforcements.Head()->value.group.units.Count(), 0},
+        {"Air Availability Dialog", 1006, 0, -1},  // the units of the line's change (a sorted list)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        int lines = -1;
+        int style = -2;
+        std::size_t expected = c.units;
+        hb().ExpectDialog(c.caption, [&](Dialog& d) {
+            if (c.list == 1006) {
+                std::size_t index = d.GetItem<ListBox>(c.list)->GetItemData(0);
+                for (const AirAvailabilityChange& change : game.airChanges)
+                    if (index-- == 0) expected = change.units.Count();
+            }
+            hb().ExpectDialog("Unit List Dialog", [&](Dialog& units) {
+                auto* list = units.GetItem<ListBox>(101);
+                lines = list->GetCount();
+                if (auto* counters = dynamic_cast<CounterListBox*>(list)) style = counters->GetUnitListBoxStyle();
+                else style = -1;
+                units.UserPress(IDOK);
+            });
+            d.GetItem<ListBox>(c.list)->UserDoubleClick(0);
+            d.UserPress(IDOK);
+        });
+        if (c.list == 101) {
+            frame->ShowScheduled();
+        } else if (c.list == 1061) {
+            ViewOperationDialog(frame, &game, &operation).DoModal();
+        } else {
+            AirAvailDialog(frame, &game, IntList()).DoModal();
+        }
+        EXPECT_EQ(lines, static_cast<int>(expected));
+        EXPECT_EQ(style, c.style);
+    }
 }
 
 }  // namespace
