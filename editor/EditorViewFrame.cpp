@@ -4,11 +4,10 @@
 #include "editor/EditorIds.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
-#include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
 #include "shell/DialogPlacement.h"
-#include "shell/FindDialog.h"
+#include "shell/FindUnitCommand.h"
 #include "shell/HexCoorDialog.h"
 #include "shell/JumpDialog.h"
 #include "shell/LocationDialog.h"
@@ -249,38 +248,7 @@ void EditorViewFrame::ShowOrgDialog()
 
 void EditorViewFrame::FindUnit()
 {
-    map->SetHighlightMode(-1);
-    FindDialog dialog("FindDialog", this, game->oob);
-    if (dialog.DoModal() != IDOK) return;
-    const OobNode* entry = dialog.FoundEntry();
-    if (entry == nullptr) {
-        HighlightOrganization(nullptr);
-        MessageBox("Unable to find string in order-of-battle", "Find Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (game->HasFogOfWar(SideOfNation(entry->nation))) {
-        HighlightOrganization(nullptr);
-        MessageBox("Cannot attempt to find units under Extreme FOW", "Find FOW", MB_OK);
-        return;
-    }
-    if (!entry->IsUnit()) {
-        HighlightOrganization(entry);
-        return;
-    }
-    Pair hex{-1, -1};
-    const int position = game->FindUnitOnMap(entry->AsUnit(), hex);
-    if (position <= 0) {
-        MessageBox("Unable to find selected unit on map", "Find Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!game->AreHexUnitsVisibleToOtherSide(hex.x, hex.y)) {
-        MessageBox("Unit is not visible at this time", "Find FOW", MB_OK);
-        return;
-    }
-    map->SetHotSpot(hex.x, hex.y);
-    map->ScrollToHex(hex.x, hex.y, false);
-    hexInfo->ShowHexInfo(hex.x, hex.y);
-    hexInfo->SelectHexInfoUnit(position - 1);
+    RunFindUnit(*this, *game, *map, *hexInfo, [this](const OobNode* entry) { HighlightOrganization(entry); });
 }
 
 void EditorViewFrame::ShowJumpMap()

@@ -44,11 +44,36 @@ wait_window() {
   done
   fail "no window \"$1\" within 30 s"
 }
-# Opens a menu of the bar, then its item.
-menu() {
-  xdotool mousemove "$1" 12 click 1
-  sleep 0.7
-  xdotool mousemove "$2" "$3" click 1
+# Opens a menu of the bar, then its item, until the dialog of that item shows
+# (a busy machine may miss the first click).
+open_dialog() {
+  tries=0
+  while [ $tries -lt 4 ]; do
+    xdotool mousemove "$1" 12 click 1
+    sleep 1
+    xdotool mousemove "$2" "$3" click 1
+    i=0
+    while [ $i -lt 20 ]; do
+      w=$(timeout 5 xdotool search --onlyvisible --name "^$4\$" 2>/dev/null | head -n 1)
+      [ -n "$w" ] && { sleep 0.5; echo "$w"; return 0; }
+      sleep 0.5
+      i=$((i + 1))
+    done
+    xdotool key Escape
+    sleep 0.5
+    tries=$((tries + 1))
+  done
+  fail "the menu item of \"$4\" opened nothing"
+}
+wait_gone() {
+  i=0
+  while [ $i -lt 40 ]; do
+    w=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -z "$w" ] && return 0
+    sleep 0.5
+    i=$((i + 1))
+  done
+  fail "the window \"$1\" stays open"
 }
 
 "$program" demo.scn > "$out/editor_gui.log" 2>&1 &
@@ -61,10 +86,9 @@ xdotool mousemove 330 700 click 3
 sleep 1
 timeout 20 import -window root "$out/editor_placed.png" || fail "screenshot failed"
 # Units/Add Reinforcement: the dialog offers the hex; OK makes the unit a group.
-menu 347 420 62
-wait_window "Reinforce Dialog" > /dev/null
+open_dialog 347 420 62 "Reinforce Dialog" > /dev/null
 xdotool key Return
-sleep 1
+wait_gone "Reinforce Dialog"
 # A left click makes a stack the hot spot, a double click selects its units;
 # the first tool-bar button switches to move mode; a right click one hex on moves them.
 xdotool mousemove 395 745 click 1
@@ -76,22 +100,21 @@ sleep 0.5
 xdotool mousemove 421 760 click 3
 sleep 1
 # Scenario/Header: the title edit has the focus with its text selected.
-menu 75 98 37
-wait_window "Header Dialog" > /dev/null
+open_dialog 75 98 37 "Header Dialog" > /dev/null
 xdotool key ctrl+a
 xdotool type --delay 20 "$title"
 xdotool key Return
-sleep 1
+wait_gone "Header Dialog"
 # Units/Scheduled lists the new group first (the earliest date).
-menu 347 390 37
-wait_window "Scheduled Dialog" > /dev/null
+open_dialog 347 390 37 "Scheduled Dialog" > /dev/null
 sleep 1
 timeout 20 import -window root "$shot" || fail "screenshot failed"
-xdotool key Return
-sleep 1
+# Escape: Return in the focused list would open the group's unit list.
+xdotool key Escape
+wait_gone "Scheduled Dialog"
 # File/Save As under a new name, in the test's own folder.
-menu 19 63 112
-sleep 2
+open_dialog 19 63 112 "Save As" > /dev/null
+sleep 1
 timeout 20 import -window root "$out/editor_save_as.png"
 xdotool key ctrl+a
 xdotool type --delay 30 "$edited"
@@ -99,6 +122,7 @@ xdotool key Return
 i=0
 while [ ! -s "$edited" ] && [ $i -lt 20 ]; do sleep 0.5; i=$((i + 1)); done
 [ -s "$edited" ] || fail "Save As wrote no file"
+wait_gone "Save As"
 sleep 1
 kill "$pid"; sleep 1; kill -9 "$pid" 2>/dev/null; pid=""
 
