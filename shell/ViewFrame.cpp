@@ -12,7 +12,6 @@
 #include "shell/JumpDialog.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapModes.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/OrgDialog.h"
 
@@ -230,13 +229,13 @@ void ViewFrame::UpdateHighlightUI(CommandUI& ui)
 
 void ViewFrame::OnShade(unsigned id)
 {
-    MapOps->SetShadeMode(static_cast<int>(id - (ID_SHADE_FIRST - 1)));
+    Map->SetShadeMode(static_cast<int>(id - (ID_SHADE_FIRST - 1)));
     ShowShadeDataOfSelection();
 }
 
 void ViewFrame::UpdateShadeUI(CommandUI& ui)
 {
-    ui.SetCheck(MapOps->ShadeMode() == static_cast<int>(ui.id - (ID_SHADE_FIRST - 1)) ? 1 : 0);
+    ui.SetCheck(Map->ShadeMode() == static_cast<int>(ui.id - (ID_SHADE_FIRST - 1)) ? 1 : 0);
 }
 
 void ViewFrame::OnLocations()
