@@ -383,7 +383,8 @@ void EditorCoreFrame::HighlightOrganization(const OobNode* organization)
 {
     map->SetOrganizationHighlight(organization);
     hexInfo->SetHighlightedOrganization(organization);
-    hexInfo->RefreshHexInfo();
+    // Redrawn only: the selection callback would highlight again, without end.
+    hexInfo->DrawHexInfo();
 }
 
 std::vector<int> EditorCoreFrame::SelectedPositions() const

@@ -30,8 +30,10 @@ std::ostream* ModeFrame::LogStream()
 
 void ModeFrame::SendRecord(const std::string& text)
 {
-    // Network play has no session on this machine yet: its records go nowhere.
-    if (IsNetworkMode()) return;
+    if (IsNetworkMode()) {
+        SendRecordToPlayer(0, text);
+        return;
+    }
     if (std::ostream* log = LogStream()) WriteRecordToLog(*log, text);
 }
 
@@ -254,12 +256,6 @@ void ModeFrame::StateSyncRecord()
     std::ostringstream state;
     Game->WriteGameState(state);
     SendRecord(StateRecordText(localSide, state.str()));
-}
-
-void ModeFrame::SignalReadyToAdvance()
-{
-    // Only network players wait for each other; there is no session here yet.
-    Notified("SignalReadyToAdvance");
 }
 
 // ---- What a record shows ----

@@ -7,7 +7,7 @@
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
-#include "shell/FindDialog.h"
+#include "shell/FindUnitCommand.h"
 #include "shell/HexCoorDialog.h"
 #include "shell/JumpDialog.h"
 #include "shell/LocationDialog.h"
@@ -258,38 +258,7 @@ void ViewFrame::OnShowOrganization()
 
 void ViewFrame::OnFindUnit()
 {
-    Map->SetHighlightMode(-1);
-    FindDialog dialog("FindDialog", this, Game->oob);
-    if (dialog.DoModal() != IDOK) return;
-    const OobNode* entry = dialog.FoundEntry();
-    if (entry == nullptr) {
-        HighlightOrganization(nullptr);
-        MessageBox("Unable to find string in order-of-battle", "Find Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (Game->HasFogOfWar(SideOfNation(entry->nation))) {
-        HighlightOrganization(nullptr);
-        MessageBox("Cannot attempt to find units under Extreme FOW", "Find FOW", MB_OK);
-        return;
-    }
-    if (!entry->IsUnit()) {
-        HighlightOrganization(entry);
-        return;
-    }
-    Pair hex{-1, -1};
-    const int position = Game->FindUnitOnMap(entry->AsUnit(), hex);
-    if (position <= 0) {
-        MessageBox("Unable to find selected unit on map", "Find Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!Game->AreHexUnitsVisibleToOtherSide(hex.x, hex.y)) {
-        MessageBox("Unit is not visible at this time", "Find FOW", MB_OK);
-        return;
-    }
-    Map->SetHotSpotForView(hex.x, hex.y);
-    Map->ScrollToHex(hex.x, hex.y, false);
-    HexInfo->ShowHexInfo(hex.x, hex.y);
-    HexInfo->SelectHexInfoUnit(position - 1);
+    RunFindUnit(*this, *Game, *Map, *HexInfo, [this](const OobNode* entry) { HighlightOrganization(entry); });
 }
 
 void ViewFrame::OnJumpDialog()
