@@ -53,8 +53,10 @@ public:
     bool IsCompleted() const { return completed; }
     bool IsPacedReplay() const { return pacedReplay; }
     bool ScrollsToEnemyAction() const { return scrollToEnemyAction; }
-    // Network play has no players yet: the local player commands every unit.
-    bool IsLocalCommander() const { return true; }
+    // Network play has no players yet: the player in control commands every
+    // unit. Without control (a replay, the other side's turn) this machine
+    // runs no start-of-phase work and takes no decisions: records bring them.
+    bool IsLocalCommander() { return HasControl(); }
     bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const
     {
         (void)positions, (void)count, (void)x, (void)y;
