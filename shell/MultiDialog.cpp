@@ -317,6 +317,7 @@ void MultiDialog::RefreshTrees()
         tree.HiddenSides[side] = game.HasFogOfWar(side);
         tree.RebuildOrgTree();
         if (TreeItem root = tree.GetRootItem()) tree.SetItemImage(root, 1, 1);
+        RenewMarks(side);
     }
 }
 
