@@ -6,9 +6,8 @@ set -u
 program=$1
 data=$2
 out=$3
-shot="$out/gui_players.png"
 mkdir -p "$out"
-rm -f "$shot"
+rm -f "$out/gui_players.png"
 export ASAN_OPTIONS="detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
 export XDG_CONFIG_HOME="$out/players_config"
@@ -24,18 +23,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; cat "$out/gui_players.log"; exit 1; }
 
+. "$(dirname "$0")/gui_lib.sh"
 for caption in "Multi-Player Dialog" "Comm Dialog"; do
-  found=""
-  i=0
-  while [ $i -lt 60 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before showing '$caption'"
-    found=$(timeout 5 xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && break
-    sleep 0.5
-    i=$((i + 1))
-  done
-  [ -n "$found" ] || fail "no window '$caption'"
+  wait_window "$caption" > /dev/null || fail "no window '$caption'"
 done
 sleep 2
-import -window root "$shot" || fail "no screenshot"
-echo "screenshot: $shot"
+shot gui_players.png
+echo "screenshot: $out/gui_players.png"
