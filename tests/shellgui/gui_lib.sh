@@ -2,6 +2,25 @@
 # pid (the game's process), out (the output folder), expect (frame_expect),
 # prefix (of the work files in out) and fail (reports and exits).
 
+# A fresh profile without the introduction and with a still hot spot, the
+# program's process ended on exit, and fail with the end of the program's log.
+start_session() {
+  export ASAN_OPTIONS="detect_leaks=0"
+  export SDL_AUDIODRIVER=dummy
+  export XDG_CONFIG_HOME="$out/${prefix}_config"
+  rm -rf "$XDG_CONFIG_HOME"
+  profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
+  mkdir -p "$(dirname "$profile")"
+  printf '[Options]\nintro=0\nblink=0\n' > "$profile"
+  pid=""
+  cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    sleep 1
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  }
+  trap cleanup EXIT
+  fail() { echo "FAIL: $*"; tail -20 "$out/${prefix}_run.log" 2>/dev/null; exit 1; }
+}
 wait_window() { # name -> window id
   i=0
   while [ $i -lt 60 ]; do

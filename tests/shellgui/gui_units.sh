@@ -12,27 +12,11 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/units_*.png "$out"/units_*.log
 
-export ASAN_OPTIONS="detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME="$out/units_config"
-rm -rf "$XDG_CONFIG_HOME"
-profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
-mkdir -p "$(dirname "$profile")"
-printf '[Options]\nintro=0\nblink=0\n' > "$profile"
-
-cd "$data" || exit 1
-title=$(sed -n 2p demo.scn | tr -d '\r')
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  sleep 1
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$out/units_run.log" 2>/dev/null; exit 1; }
-
 prefix=units
 . "$(dirname "$0")/gui_lib.sh"
+start_session
+cd "$data" || exit 1
+title=$(sed -n 2p demo.scn | tr -d '\r')
 # A dialog's screenshot, cropped; it must show more than two colours.
 look_at() { # window-id name
   sleep 1

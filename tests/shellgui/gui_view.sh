@@ -35,15 +35,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; tail -20 "$out/view_run.log" 2>/dev/null; exit 1; }
 
+prefix=view
 . "$(dirname "$0")/gui_lib.sh"
-# A dialog's screenshot must show more than one colour: its controls drew.
-drawn() { # screenshot window-id name
-  set -- "$1" "$2" "$3" $(geometry "$2")
-  crop "$out/$1" "$4" "$5" "$6" "$7" "$out/view_$3.png"
-  colours=$(timeout 10 convert "$out/view_$3.png" -format "%k" info:)
-  [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
-  echo "the $3 dialog ($6x$7) shows $colours colours"
-}
 # A click on a dialog's button, its centre given in the template's dialog
 # units (u v of a w x h template), scaled to the dialog's size on the screen.
 press_at() { # window-id u v w h
