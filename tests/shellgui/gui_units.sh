@@ -9,13 +9,9 @@ set -u
 program=$1
 data=$2
 out=$3
-mkdir -p "$out"
-rm -f "$out"/units_*.png "$out"/units_*.log
-
 prefix=units
 . "$(dirname "$0")/gui_lib.sh"
-start_session
-cd "$data" || exit 1
+gui_setup intro=0 blink=0
 title=$(sed -n 2p demo.scn | tr -d '\r')
 # A dialog's screenshot, cropped; it must show more than two colours.
 look_at() { # window-id name
@@ -24,8 +20,7 @@ look_at() { # window-id name
   drawn "units_$2_screen.png" "$1" "$2"
 }
 close_with_escape() { # window-id name
-  timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null
-  timeout 5 xdotool key Escape
+  key_to "$1" Escape
   gone "$1" || fail "the $2 dialog stays after Escape"
 }
 # A line of the Units menu, y pixels below the frame's top: a click on the
@@ -45,17 +40,12 @@ units_item() { # y name
   timeout 5 xdotool click 1
 }
 
-"$program" demo.scn > "$out/units_run.log" 2>&1 &
-pid=$!
+start_game units_run.log demo.scn
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 2
-set -- $(geometry "$box")
-timeout 5 xdotool mousemove $(($1 + $3 * 403 / 450)) $(($2 + $4 * 190 / 214))
-sleep 0.5
-timeout 5 xdotool click 1
-gone "$box" || fail "the phase box stays after OK"
+close_phase_box "$box"
 sleep 1
 
 # Units/Scheduled, the menu's first line; a double click on its first line.
