@@ -102,6 +102,14 @@ TEST_F(AiDemoFrameTest, EveryPhaseLeavesTheBattleTheStepDriverLeaves)
     ASSERT_EQ(f.Game->aiControl[1], 1);
     const std::uint32_t rules = f.Game->optionalRules;
     hb().ExpectDialog("VictoryDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    // The Russians' decision points: the View Strategy dialog closed without a
+    // line selected takes no operation, as the play-through without players does.
+    for (const Strategy& strategy : f.Game->strategies)
+        if (strategy.side == 0)
+            hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) {
+                d.GetItem<ListBox>(101)->SetCurSel(-1);
+                d.UserPress(IDOK);
+            });
     for (int i = 0; i < 2000 && !f.IsCompleted(); ++i) {
         hb().RunFor(10);
         const int side = f.Game->turnState.sideToMove;
