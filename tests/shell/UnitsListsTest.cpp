@@ -48,7 +48,7 @@ TEST(UnitsTexts, ReinforcementLines)
         const char* line;
     } cases[] = {
         {true, false, 0, 1, "* 06:00 21 June 1941 (40%) at (3, 4) Russian 1st Rifle, Independent Unit"},
-        {false, true, CarrierParatroop, 2, "06:00 21 June 1941 (??) at (3, 4) (Para) Russian 1st Rifle, Independent Unit, ..."},
+        {false, true, CarrierParatroop, 2, "06:00 21 June 1941 (?\?) at (3, 4) (Para) Russian 1st Rifle, Independent Unit, ..."},
         {false, false, CarrierHelicopter, 1, "06:00 21 June 1941 (40%) at (3, 4) (Heli) Russian 1st Rifle, Independent Unit"},
     };
     for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST(UnitsTexts, EventLines)
     const std::string date = kDateText;
     // Releases show "T" when triggered; the other side's fog hides it with the probability.
     EXPECT_EQ(ReleaseLine(kDate, 75, true, false, false, "Axis", "VIII Korps").Std(), date + " (75%T) Axis VIII Korps");
-    EXPECT_EQ(ReleaseLine(kDate, 75, true, true, true, "Axis", "VIII Korps").Std(), "* " + date + " (??) Axis VIII Korps");
+    EXPECT_EQ(ReleaseLine(kDate, 75, true, true, true, "Axis", "VIII Korps").Std(), "* " + date + " (?\?) Axis VIII Korps");
     EXPECT_EQ(ReleaseLine(kDate, 100, false, false, false, "Russian", "3rd Army").Std(),
               date + " (100%) Russian 3rd Army");
 
@@ -159,7 +159,7 @@ TEST_F(UnitsListsTest, ScheduledReinforcementsScrollAndShowTheirUnits)
         ASSERT_EQ(schedule.EventList().GetCount(), 1);
         const std::string line = schedule.EventList().GetText(0).Std();
         EXPECT_EQ(line.rfind("* ", 0), 0u) << line;
-        EXPECT_NE(line.find(" (??) at (2, 3) "), std::string::npos) << line;
+        EXPECT_NE(line.find(" (?\?) at (2, 3) "), std::string::npos) << line;
         EXPECT_NE(line.find(", ..."), std::string::npos) << line;
         schedule.EventList().UserClick(0);
         EXPECT_EQ(frame->Map->HotSpot().column, 2);
