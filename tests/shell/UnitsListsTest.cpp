@@ -398,3 +398,41 @@ TEST_F(UnitsListsTest, InfoRemovedUnitsShowsTheirCounters)
     EXPECT_EQ(hb().PendingScripts(), 0u);
     EXPECT_EQ(game.removedUnits.Count(), 1u);
 }
+
+TEST_F(UnitsListsTest, ADeceptionUnitDeploysAtTheHotSpot)
+{
+    GameState& game = StartDemo();
+    const int side = game.turnState.sideToMove;
+    // The side's first unit on the map, made a deception unit, deploys on its own hex.
+    Pair at{-1, -1};
+    for (int x = 0; x < game.map.columns && at.x < 0; ++x)
+        for (int y = 0; y < game.map.rows && at.x < 0; ++y)
+            if (!game.HexStackCell(x, y).Empty() && game.HexStackCell(x, y).Head()->value.UnitSide() == side)
+                at = Pair{x, y};
+    ASSERT_NE(at.x, -1);
+    Unit& unit = game.HexStackCell(at.x, at.y).Head()->value;
+    unit.type->flags |= OobFlagDeception;
+    unit.usedMovement = 0;
+    unit.ClearStatus(StatusFixed | StatusBroken);
+    const size_t before = game.HexStackCell(at.x, at.y).Count();
+    frame->GoToHex(at.x, at.y, false);
+    hb().ExpectDialog("DeceptionDialog", [&](Dialog& d) {
+        auto& deception = static_cast<DeceptionDialog&>(d);
+        ASSERT_GE(deception.AvailableList().GetCount(), 1);
+        EXPECT_EQ(deception.AvailableList().GetText(0).Std(),
+                  game.CombinedUnitName(unit).Std() + ", " + unit.type->parent->name.Std() +
+                      HexMap::LocationText(at.x, at.y).Std());
+        EXPECT_FALSE(deception.DeployedList().IsWindowEnabled()) << "no redeployment before midnight";
+        deception.AvailableList().UserClick(0);
+        EXPECT_TRUE(d.GetControl(DeceptionDialog::kDeploy)->IsWindowEnabled());
+        d.UserPress(DeceptionDialog::kDeploy);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    frame->RecordNotifications(true);
+    frame->SendMessage(WM_COMMAND, ID_UNITS_DECEPTION, 0);
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    EXPECT_EQ(game.HexStackCell(at.x, at.y).Count(), before - 1);
+    EXPECT_EQ(game.DeceptionUnitCell(at.x, at.y).Count(), 1u);
+    EXPECT_EQ(frame->Notifications(), (std::vector<std::string>{"NotifyHexChanged", "NotifyHexChanged"}));
+    EXPECT_TRUE(frame->ModifiedFlag);
+}
