@@ -84,6 +84,12 @@ while [ $n -lt 60 ] && [ -z "$ended" ]; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return
   done
+  # A decision point's View Strategy dialog takes the operation selected as it closes.
+  sleep 0.5
+  for view in "View Operation Dialog" "View Strategy Dialog"; do
+    w=$(find_window "$view")
+    [ -n "$w" ] && key_to "$w" Escape
+  done
   # Arrived groups are left waiting.
   w=$(find_window "Arrived Dialog")
   [ -n "$w" ] && key_to "$w" Escape
