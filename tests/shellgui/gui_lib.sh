@@ -1,5 +1,5 @@
 # Helpers of the game's screenshot tests, sourced by them. The caller sets
-# program (the game), expect (frame_expect), data (the data folder), out (the
+# program (the game), expect (frame_expect, where used), data (the data folder), out (the
 # output folder) and prefix (of its work files in out), then calls gui_setup.
 # Every wait has a limit.
 
@@ -119,6 +119,14 @@ map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
     "0 @ "*) echo "$r" | sed 's/.*@ //; s/,/ /' | awk -v a="$4" -v b="$5" '{print $1 + a, $2 + b}';;
     *) return 1;;
   esac
+}
+# A dialog's screenshot must show more than two colours: its controls drew.
+drawn() { # screenshot window-id name
+  set -- "$1" "$2" "$3" $(geometry "$2")
+  crop "$out/$1" "$4" "$5" "$6" "$7" "$out/${prefix}_$3.png"
+  colours=$(timeout 10 convert "$out/${prefix}_$3.png" -format "%k" info:)
+  [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
+  echo "the $3 dialog ($6x$7) shows $colours colours"
 }
 # Status-bar pane 2 of the main window's screenshot shows hex (c, r).
 pane2_is() { # screenshot c r

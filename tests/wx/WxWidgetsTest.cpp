@@ -247,19 +247,22 @@ TEST_F(WxWidgetsTest, FireTypeButtonsShowTheirPicturesWithoutTheKeyColour)
         EXPECT_TRUE(button->GetLabel().empty());
     }
     Screenshot(dialog, "fire_type_dialog.png");
-    // The Cancel button's red cross shows; the magenta key nowhere.
-    wxImage shot(std::string(TARVEL_SHOT_DIR) + "/fire_type_dialog.png");
+    // The Cancel button's red cross shows on the screen where the window
+    // system put the button; the magenta key nowhere on it.
+    auto* cancel = MirrorOf(*dialog.GetControl(IDCANCEL))->outer;
+    const wxRect at = cancel->GetScreenRect();
+    const std::string path = std::string(TARVEL_SHOT_DIR) + "/fire_type_cancel.png";
+    const std::string command = "import -window root -crop " + std::to_string(at.width) + "x" + std::to_string(at.height) +
+                                "+" + std::to_string(at.x) + "+" + std::to_string(at.y) + " " + path;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    wxImage shot(path);
     ASSERT_TRUE(shot.IsOk());
-    const Rect cancel = dialog.GetControl(IDCANCEL)->GetWindowRect();
-    const Rect at = dialog.GetWindowRect();
     int red = 0, magenta = 0;
     for (int y = 0; y < shot.GetHeight(); ++y)
         for (int x = 0; x < shot.GetWidth(); ++x) {
             const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
             if (r == 255 && g == 0 && b == 255) ++magenta;
-            // The screenshot starts 8 left of and 32 above the dialog.
-            const int sx = x + std::max(0, at.left - 8), sy = y + std::max(0, at.top - 32);
-            if (r > 180 && g < 60 && b < 60 && cancel.PtInRect(Point(sx, sy))) ++red;
+            if (r > 180 && g < 60 && b < 60) ++red;
         }
     EXPECT_EQ(magenta, 0);
     EXPECT_GT(red, 10);
