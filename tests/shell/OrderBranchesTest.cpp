@@ -1,7 +1,7 @@
 // Branches of the orders beside the road's main paths: undo in a network
 // game, Combine/Breakdown with and without Alt, the Damage Bridge command's
-// ways out, repeated fire that stops with its target, and an assault only
-// part of the selection can join.
+// ways out, repeated fire that stops with its target, an assault only part
+// of the selection can join, and a carpet strike whose target scatters.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 
 #include "OrdersFixture.h"
 #include "model/Oob.h"
+#include "model/Random.h"
 #include "shell/MenuIds.h"
+#include "shell/ReportDialog.h"
 
 namespace {
 
@@ -101,6 +103,7 @@ TEST_F(OrderBranchesTest, RepeatedFireStopsWithTheTargetOrTheFirer)
     };
     for (const Case c : {Case{1, 1}, Case{160, 2}}) {
         RemoteFrame& f = StartOrdersBattle();
+        GlobalRandom().SetState(1);
         f.Game->FirstUnitInHex(kEnemyX, kEnemyY)->value.strength = c.targetStrength;
         Select(f, 21, 20, 1);
         int targetDialogs = 0;
@@ -135,6 +138,47 @@ TEST_F(OrderBranchesTest, AnAssaultOnlyPartOfTheStackCanJoinNamesWhoCannotAndThe
     // The company that could go is committed, the disrupted one not.
     for (const Unit& u : f.Game->HexStackCell(kInfantryX, kInfantryY))
         EXPECT_EQ((u.phaseFlags & PhaseAttacking) != 0, !u.HasStatus(StatusDisrupted)) << u.type->id;
+}
+
+// A heavy bomber's target may scatter: the hot spot goes to the hex the
+// bombs fall on, and a carpet never asks which unit (the hex holds two).
+TEST_F(OrderBranchesTest, ACarpetStrikeFallsWhereItsTargetScatteredAndAsksForNoTarget)
+{
+    RemoteFrame& f = StartOrdersBattle();
+    auto* division = dynamic_cast<OobOrganization*>(f.Game->oob.FindOobById(1200));
+    ASSERT_NE(division, nullptr);
+    OobUnit bomber(division->nation, 5, division);
+    bomber.unitClass = ClassHBO;
+    bomber.hardAttack = 4, bomber.softAttack = 9, bomber.defence = 2;
+    Unit air = Unit::UnitFromType(&bomber);
+    air.strength = 12;
+    AppendUnitCopy(f.Game->airUnits, air);
+    const struct {
+        std::uint32_t state;
+        HexCoord fallsOn;
+        const char* reportStart;
+    } rows[] = {
+        {0, {kEnemyX - 1, kEnemyY + 1}, "Air strike on empty or unspotted hex"},
+        {1000, {kEnemyX, kEnemyY}, "Target unit: "},
+    };
+    // The scatter's hex is picked by a clock-seeded draw: a still clock.
+    SetRandomClock([] { return std::int32_t{7}; });
+    for (const auto& row : rows) {
+        f.PlaceHotSpot(kRoadX, kRoadY);
+        f.Game->airUnits.Head()->value.status = 0;
+        GlobalRandom().SetState(row.state);
+        std::string report;
+        hb().ExpectDialog("Air Mission Report", [&](Dialog& d) {
+            report = d.GetDlgItemText(ReportDialog::kTextId).Std();
+            d.UserPress(IDOK);
+        });
+        f.StartAirMission(kEnemyX, kEnemyY, 1);
+        EXPECT_EQ(f.Map->HotSpot(), row.fallsOn) << row.state << ": " << f.Map->HotSpot().column << "," << f.Map->HotSpot().row;
+        EXPECT_EQ(report.rfind(row.reportStart, 0), 0u) << report;
+    }
+    SetRandomClock(nullptr);
+    EXPECT_EQ(std::count(hb().modalDialogs.begin(), hb().modalDialogs.end(), "Target Dialog"), 0);
+    f.Game->airUnits.Clear();
 }
 
 }  // namespace
