@@ -13,6 +13,16 @@ prefix=units
 . "$(dirname "$0")/gui_lib.sh"
 gui_setup intro=0 blink=0
 title=$(sed -n 2p demo.scn | tr -d '\r')
+# A dialog's screenshot, cropped; it must show more than two colours.
+look_at() { # window-id name
+  sleep 1
+  shot "units_$2_screen.png"
+  drawn "units_$2_screen.png" "$1" "$2"
+}
+close_with_escape() { # window-id name
+  key_to "$1" Escape
+  gone "$1" || fail "the $2 dialog stays after Escape"
+}
 # A line of the Units menu, y pixels below the frame's top: a click on the
 # menu's title (the sixth on the bar, 326 pixels in), then on the line.
 units_item() { # y name
@@ -41,29 +51,20 @@ sleep 1
 # Units/Scheduled, the menu's first line; a double click on its first line.
 units_item 37 scheduled
 sched=$(wait_window "Scheduled Dialog") || fail "no Scheduled Dialog from the Units menu"
-sleep 1
-shot units_scheduled_screen.png
-drawn units_scheduled_screen.png "$sched" scheduled
+look_at "$sched" scheduled
 set -- $(geometry "$sched")
 timeout 5 xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 * 19 / 130 + 4))
 sleep 0.5
 timeout 5 xdotool click --repeat 2 --delay 80 1
 counters=$(wait_window "Unit List Dialog") || fail "no Unit List Dialog after a double click"
-sleep 1
-shot units_counters_screen.png
-drawn units_counters_screen.png "$counters" counters
-key_to "$counters" Escape
-gone "$counters" || fail "the Unit List Dialog stays after Escape"
-key_to "$sched" Escape
-gone "$sched" || fail "the Scheduled Dialog stays after Escape"
+look_at "$counters" counters
+close_with_escape "$counters" counters
+close_with_escape "$sched" scheduled
 
 # Units/Supply Variations: the seventh line, below a separator.
 units_item 188 supply
 var=$(wait_window "Supply Variation Dialog") || fail "no Supply Variation Dialog from the Units menu"
-sleep 1
-shot units_supply_screen.png
-drawn units_supply_screen.png "$var" supply
-key_to "$var" Escape
-gone "$var" || fail "the Supply Variation Dialog stays after Escape"
+look_at "$var" supply
+close_with_escape "$var" supply
 
 echo "PASS: the Units menu's lists; screenshots in $out"
