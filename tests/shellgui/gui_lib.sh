@@ -128,14 +128,6 @@ map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
     *) return 1;;
   esac
 }
-# A dialog's screenshot must show more than two colours: its controls drew.
-drawn() { # screenshot window-id name
-  set -- "$1" "$2" "$3" $(geometry "$2")
-  crop "$out/$1" "$4" "$5" "$6" "$7" "$out/${prefix}_$3.png"
-  colours=$(timeout 10 convert "$out/${prefix}_$3.png" -format "%k" info:)
-  [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
-  echo "the $3 dialog ($6x$7) shows $colours colours"
-}
 # Status-bar pane 2 of the main window's screenshot shows hex (c, r).
 pane2_is() { # screenshot c r
   set -- "$1" "$2" "$3" $(geometry "$frame")
