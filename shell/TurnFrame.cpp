@@ -109,6 +109,12 @@ bool TurnFrame::StartNewPhase()
         WaitCursor wait;
         report = Game->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, airList, withdrawn);
     }
+    // A movement phase's air recovery and grounding may change any air unit,
+    // not only those that regained strength: every one is sent.
+    if (Game->turnState.phase == MovementPhase) {
+        airList.Clear();
+        for (std::intptr_t i = 1; i <= static_cast<std::intptr_t>(Game->airUnits.Count()); ++i) airList.ListAppend(i);
+    }
     ClearMoveUndo();
     if (Map->GetGroundCondition() != Game->conditions) {
         Map->SetGroundCondition(Game->conditions, false);

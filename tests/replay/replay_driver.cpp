@@ -2,7 +2,7 @@
 // ends with, so that a script can compare what separate processes make of the
 // same battle. Runs with the data folder as the current directory:
 //   replay_driver record SCENARIO OUT.btr OUT.btl
-//       Record Battle, then the computer plays both sides to the end
+//       the computer takes both sides, then Record Battle while it plays to the end
 //   replay_driver replay IN.btr OUT.btl
 //       File/Replay... of the recording, to "End of Battle Replay"
 //   replay_driver pbem-send SCENARIO OUT.bte
@@ -176,10 +176,12 @@ bool Record(const char* scenario, const char* btr, const char* btl)
 {
     Game g;
     if (!g.StartScenario(scenario)) return false;
+    // The A/I menu changes the battle unrecorded (scenario orders, advantage):
+    // the sides are handed over first.
+    g.ComputerPlays(true, true);
     hb().ExpectFileDialog(btr);
     g.Command(ID_MODE_RECORD);
     if (g.frame->GetPlayMode() != 4) return false;
-    g.ComputerPlays(true, true);
     if (!g.RunWhile([&] { return !g.frame->IsCompleted(); })) return false;
     // Record Battle again ends the recording and closes the file.
     g.Command(ID_MODE_RECORD);

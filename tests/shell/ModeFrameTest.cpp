@@ -379,3 +379,33 @@ TEST_F(ModeFrameTest, EscPausesAShownActionAndRestartResumes)
     RunReplay();
     EXPECT_EQ(frame->Game->conditions, 2);
 }
+
+// Phases advanced by hand, with their start-of-phase work, replay to the same
+// battle: the replayed advances run none of that work themselves.
+TEST_F(ModeFrameTest, PhasesAdvancedByHandReplayToTheSameBattle)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;  // no command report boxes
+    frame->AutoSave = false;
+    hb().AcceptUnscriptedMessageBoxes(true);
+    GameState& game = *frame->Game;
+    // Air units that flew: their side's next phase brings them forward.
+    ASSERT_FALSE(game.airUnits.Empty());
+    for (Unit& air : game.airUnits) air.SetStatus(StatusActive | StatusFlown);
+    ASSERT_TRUE(frame->StartRecording(Path("f.btr").c_str()));
+    for (int i = 0; i < 4; ++i) {
+        if (game.HasArrivedGroupsToPlace()) hb().ExpectDialog("ArrivedDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+        Command(ID_TURN_NEXT_TURN);
+    }
+    ASSERT_EQ(game.turnState.turn, 3);
+    ASSERT_TRUE(frame->LeaveMode());
+    const std::string played = StateText(game);
+
+    frame->SetCompleted(false);
+    ASSERT_TRUE(frame->OpenReplayFile(Path("f.btr").c_str()));
+    hb().messageBoxes.clear();
+    RunReplay();
+    for (const ShownMessageBox& box : hb().messageBoxes) EXPECT_NE(box.caption, "Replay Error") << box.text;
+    EXPECT_EQ(StateText(game), played);
+}
