@@ -5,6 +5,7 @@
 #include "ai/GameState.h"
 #include "mapview/MapView.h"
 #include "multiplayer/ActionRecord.h"
+#include "multiplayer/DPlaySession.h"
 #include "multiplayer/RecordCodec.h"
 #include "platform/core/Application.h"
 #include "platform/core/Cursor.h"
@@ -32,7 +33,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr const char* kDirectPlayError = "Direct Play Error";
 constexpr const char* kReplayError = "Replay Error";
 
 }  // namespace
@@ -45,6 +45,7 @@ ModeFrame::ModeFrame()
 
 ModeFrame::~ModeFrame()
 {
+    CloseSession();
     envelope->ClearSideKeys();
     WipeString(sessionKey);
 }
@@ -121,26 +122,6 @@ void ModeFrame::SetModified(bool on)
 
 // ---- Mode starts ----
 
-void ModeFrame::StartHostSession()
-{
-    if (PlayMode == ModeHost) {
-        LeaveMode();
-        return;
-    }
-    // No network service exists on this machine yet.
-    MessageBox("Error initializing Direct Play", kDirectPlayError);
-}
-
-void ModeFrame::StartCallerSession()
-{
-    if (PlayMode == ModeCaller) {
-        LeaveMode();
-        return;
-    }
-    MessageBox("Error initializing Direct Play", kDirectPlayError);
-}
-
-void ModeFrame::StartLobbySession() { MessageBox("Error initializing Direct Play", kDirectPlayError); }
 
 void ModeFrame::StartPlayModeSession(int mode)
 {
@@ -246,6 +227,7 @@ bool ModeFrame::LeaveMode()
 void ModeFrame::CloseModeResources()
 {
     if (IsNetworkMode()) {
+        CloseSession();
         PlayMode = ModeNone;
         AfterGameLoaded();
         return;
@@ -269,11 +251,6 @@ void ModeFrame::CloseLogFile()
 
 // ---- The Mode menu's other commands ----
 
-void ModeFrame::OnNewEncryptionKey()
-{
-    if (PlayMode != ModeCaller) ShowStatusError("Encryption keys are only used with modem callers");
-}
-
 void ModeFrame::OnResyncWithRemote()
 {
     if (PlayMode == ModeNone)
@@ -294,14 +271,6 @@ void ModeFrame::OnRestartReplay()
         ShowStatusError("No replay file is currently open");
 }
 
-void ModeFrame::ShowCommDialog() { ShowStatusError("Comm dialog only available when modem is being used"); }
-
-void ModeFrame::OnSetMultiPlayerTimer()
-{
-    ShowStatusError("Multi-Player timer only available under network play");
-}
-
-void ModeFrame::ShowMultiDialog() { ShowStatusError("Multi-Player dialog only available under network play"); }
 
 void ModeFrame::UpdateModeMenu(CommandUI& ui)
 {

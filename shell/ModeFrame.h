@@ -11,8 +11,10 @@
 // multi-player library below it.
 
 #include <fstream>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Lists.h"
@@ -20,8 +22,10 @@
 #include "multiplayer/RecordDispatch.h"
 #include "shell/SettingsFrame.h"
 
+class DPlaySession;
 class OobNode;
 class Unit;
+struct SessionMessage;
 
 class ModeFrame : public SettingsFrame, public RecordApplier {
 public:
@@ -53,17 +57,13 @@ public:
     bool IsCompleted() const { return completed; }
     bool IsPacedReplay() const { return pacedReplay; }
     bool ScrollsToEnemyAction() const { return scrollToEnemyAction; }
-    // Network play has no players yet: the player in control commands every
-    // unit. Without control (a replay, the other side's turn) this machine
-    // runs no start-of-phase work and takes no decisions: records bring them.
-    bool IsLocalCommander() { return HasControl(); }
-    bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const
-    {
-        (void)positions, (void)count, (void)x, (void)y;
-        return true;
-    }
-    bool IsUnitUnderMyCommand(const void* unit) const { (void)unit; return true; }
-    bool IsHexUnderMyCommand(int x, int y) const { (void)x, (void)y; return true; }
+    // Who commands what in network play (all true without a session). Without
+    // control (a replay, the other side's turn) this machine is no commander:
+    // it runs no start-of-phase work and takes no decisions, records bring them.
+    bool IsLocalCommander();
+    bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const;
+    bool IsUnitUnderMyCommand(const void* unit) const;
+    bool IsHexUnderMyCommand(int x, int y) const;
     // Without a session no player holds organisations: the commanded-units
     // highlight turns on and marks no unit.
     void RefreshMyUnits();
@@ -96,9 +96,36 @@ public:
     void SetLocalSide(int side) { localSide = side; }
     void SetCompleted(bool on) { completed = on; }
     // The turn timer and the network battle file come with network play.
-    void RestartMultiPlayerTimer() {}
+    void RestartMultiPlayerTimer();
     bool ReadNetworkBattleFile(std::istream& in) { (void)in; return false; }
     bool WriteNetworkBattleFile(std::ostream& out) { (void)out; return false; }
+
+    // ---- Network session (ModeFrameNetwork.cpp) ----
+    bool HasSession() const { return session != nullptr; }
+    DPlaySession* NetSession() { return session.get(); }
+    // 0 without a session.
+    std::uint32_t LocalPlayerId() const;
+    String GetLocalPlayerName() const;
+    // to: a player id, 0 for every other player; nothing without a session.
+    void SendRecordToPlayer(std::uint32_t to, const std::string& text);
+    // WM_USER from the session's network thread: every waiting message.
+    LRESULT OnNetworkMessage();
+    void OnSystemMessage(const SessionMessage& message);
+    void SendStateToPlayer(std::uint32_t player);
+    void CloseSession();
+
+    // ---- Players, Commanders and the timer (ModeFramePlayers.cpp) ----
+    void ResetPlayers();
+    void AddPlayer(const String& name, int side, std::uint32_t player);
+    void RemovePlayer(std::uint32_t player);
+    void SendPlayerTables(std::uint32_t player);
+    bool IsFirstPlayerOfSide(int side) const;
+    // A caller that has joined tells the others who it is (record 'e').
+    void AnnounceLocalPlayer();
+    // Whether a record that `sender` sent may be applied on this machine.
+    bool IsRecordSenderAllowed(std::string_view record, std::uint32_t sender) const;
+    void EnableMultiDialogHostButtons(bool on);
+    void EnableMultiDialogCommanderButtons(bool on);
 
     // ---- The Notify API: nothing in mode 0 ----
     void NotifyHexChanged(Pair hex);
@@ -218,6 +245,7 @@ protected:
     bool scrollToEnemyAction = true;
     bool completed = false;
     String sessionKey;
+    std::unique_ptr<DPlaySession> session;
 
 private:
     std::ostream* LogStream();

@@ -10,7 +10,6 @@
 #include "multiplayer/ActionRecord.h"
 #include "multiplayer/RecordCodec.h"
 #include "platform/core/Cursor.h"
-#include "shell/MapStandIn.h"
 #include "shell/ModeFrame.h"
 #include "shell/ReportDialog.h"
 
@@ -31,8 +30,10 @@ std::ostream* ModeFrame::LogStream()
 
 void ModeFrame::SendRecord(const std::string& text)
 {
-    // Network play has no session on this machine yet: its records go nowhere.
-    if (IsNetworkMode()) return;
+    if (IsNetworkMode()) {
+        SendRecordToPlayer(0, text);
+        return;
+    }
     if (std::ostream* log = LogStream()) WriteRecordToLog(*log, text);
 }
 
@@ -257,12 +258,6 @@ void ModeFrame::StateSyncRecord()
     SendRecord(StateRecordText(localSide, state.str()));
 }
 
-void ModeFrame::SignalReadyToAdvance()
-{
-    // Only network players wait for each other; there is no session here yet.
-    Notified("SignalReadyToAdvance");
-}
-
 // ---- What a record shows ----
 
 bool ModeFrame::OnMap(Pair hex) const { return Game->map.IsOnMap(hex.x, hex.y); }
@@ -426,7 +421,7 @@ bool ModeFrame::ApplyFire(const FireFields& f)
             AnimateFireAtHelicopter(f.firing, f.from.x, f.from.y, f.target.x, f.target.y);
         else
             AnimateFire(f.firing, f.from.x, f.from.y, f.target.x, f.target.y);
-        MapOps->RedrawLineArea(f.from.x, f.from.y, f.target.x, f.target.y);
+        Map->RedrawLineArea(f.from.x, f.from.y, f.target.x, f.target.y);
     }
     SetModified(true);
     return true;
