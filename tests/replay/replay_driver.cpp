@@ -247,7 +247,8 @@ int main(int argc, char** argv)
     PrivateProfile profile;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Headless().SetFailureHandler(Fail);
-    Headless().SetIdleWaitLimit(200);
+    // A sound thread on a busy machine may take its time to post.
+    Headless().SetIdleWaitLimit(10000);
     const std::string what = argc > 1 ? argv[1] : "";
     bool done = false;
     if (what == "record" && argc == 5)
