@@ -409,3 +409,27 @@ TEST_F(ModeFrameTest, PhasesAdvancedByHandReplayToTheSameBattle)
     for (const ShownMessageBox& box : hb().messageBoxes) EXPECT_NE(box.caption, "Replay Error") << box.text;
     EXPECT_EQ(StateText(game), played);
 }
+
+// Damaged e-mail files read through the main window: a clear error, no battle
+// half read and left to save, and the file as it was.
+TEST_F(ModeFrameTest, DamagedEmailFilesLeaveNoBattleAndTheirFilesAsTheyWere)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    ASSERT_TRUE(frame->StartPbemMode());
+    for (const char* name : {"pem_truncated.bte", "pem_no_middle.bte", "pem_bad_flag_side.bte"}) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadAll(std::string(TARVEL_TEST_DATA) + "/multiplayer/" + name);
+        ASSERT_FALSE(original.empty());
+        const std::string copy = Path(name);
+        std::ofstream(copy, std::ios::binary) << original;
+        frame->SetDocumentPath(Path("earlier.bte").c_str());
+        hb().ExpectMessageBox("File Read Error", IDOK);
+        frame->ReadBattleFile(copy.c_str());
+        EXPECT_EQ(LastBoxText(), "Error reading battle file");
+        EXPECT_TRUE(frame->Game->title.Empty());
+        EXPECT_TRUE(frame->GetDocumentPath().Empty());
+        EXPECT_FALSE(frame->IsReplaying());
+        EXPECT_EQ(ReadAll(copy), original);
+    }
+}
