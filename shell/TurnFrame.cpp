@@ -126,10 +126,11 @@ bool TurnFrame::StartNewPhase()
     NotifyHexList(hexes);
     NotifyIntListI(reinforced);
     NotifyIntListW(released);
-    NotifyIntListM(supplied);
+    // 'M' makes a withdrawal certain, 'L' applies a supply variation.
+    NotifyIntListM(withdrawn);
     NotifyIntListF(restored);
     NotifyAirUnitList(airList);
-    NotifyIntListL(withdrawn);
+    NotifyIntListL(supplied);
     NotifyConditions();
     SendCommandReport(report.Text(), Game->turnState.sideToMove);
     if (AutoDefensiveFireInPbem() && Game->aiControl[Game->turnState.sideToMove] == 0) OnActivateAi();

@@ -393,6 +393,10 @@ TEST_F(ModeFrameTest, PhasesAdvancedByHandReplayToTheSameBattle)
     // Air units that flew: their side's next phase brings them forward.
     ASSERT_FALSE(game.airUnits.Empty());
     for (Unit& air : game.airUnits) air.SetStatus(StatusActive | StatusFlown);
+    // A withdrawal due now: made certain at its side's phase.
+    ASSERT_FALSE(game.withdrawals.Empty());
+    game.withdrawals.Head()->value.date = game.turnState.date;
+    game.withdrawals.Head()->value.probability = 100;
     ASSERT_TRUE(frame->StartRecording(Path("f.btr").c_str()));
     for (int i = 0; i < 4; ++i) {
         if (game.HasArrivedGroupsToPlace()) hb().ExpectDialog("ArrivedDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
