@@ -29,12 +29,12 @@ struct Scene {
     std::unique_ptr<Application> app;
     std::unique_ptr<MainFrame> frame;
     std::string record;
+    std::string error;
 
     Scene()
     {
         folder = std::filesystem::temp_directory_path() / ("tarvel_state_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        WriteGeneratedBattle(folder.string(), GeneratedBattleOptions{}, "demo.pdt");
         std::filesystem::current_path(TARVEL_BUILD_DATA);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -46,6 +46,8 @@ struct Scene {
         AppTitleText.AssignText("Tarvel '51");
         SetSideNames("Russian", "Axis");
         SetRussianNationsSide(0);
+        // After the title: the map file's checksum reads it.
+        WriteGeneratedBattle(folder.string(), GeneratedBattleOptions{});
         frame = std::make_unique<MainFrame>("", 0, false);
         frame->Create("Tarvel '51", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1280, 1024), nullptr);
         app->SetMainWindow(frame.get());
@@ -58,7 +60,10 @@ struct Scene {
         const std::int32_t control[2] = {0, 0};
         const bool fog[2] = {false, false};
         String report;
-        if (!game.StartAiForNewGame(scenario, control, fog, report, DefaultOptionalRules)) return;
+        if (!game.StartAiForNewGame(scenario, control, fog, report, DefaultOptionalRules)) {
+            error = "the generated battle did not start: " + game.scenarioError.Std();
+            return;
+        }
         std::ostringstream state;
         game.WriteGameState(state);
         record = StateRecordText(1, state.str());
@@ -77,7 +82,7 @@ void BM_ApplyStateRecord(benchmark::State& state)
 {
     static Scene scene;
     if (scene.record.empty()) {
-        state.SkipWithError("the generated battle did not start");
+        state.SkipWithError(scene.error.c_str());
         return;
     }
     for (auto _ : state) {
