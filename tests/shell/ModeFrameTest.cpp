@@ -397,7 +397,13 @@ TEST_F(ModeFrameTest, PhasesAdvancedByHandReplayToTheSameBattle)
     ASSERT_FALSE(game.withdrawals.Empty());
     game.withdrawals.Head()->value.date = game.turnState.date;
     game.withdrawals.Head()->value.probability = 100;
+    // A turn value the next movement phase clears, and a unit lost before the recording.
+    const Pair fired = FirstHexOf(game, 0);
+    game.firedStrength.At(fired.x, fired.y) = 5;
+    const Pair lost = FirstHexOf(game, 1);
+    game.EliminateUnit(lost.x, lost.y, &game.HexStackCell(lost.x, lost.y).Head()->value);
     ASSERT_TRUE(frame->StartRecording(Path("f.btr").c_str()));
+    frame->NotifyStrikeResolved(lost);  // its 'G' run finds the loss already in the state
     for (int i = 0; i < 4; ++i) {
         if (game.HasArrivedGroupsToPlace()) hb().ExpectDialog("ArrivedDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
         Command(ID_TURN_NEXT_TURN);
