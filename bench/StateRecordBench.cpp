@@ -7,19 +7,15 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "HeadlessMainFrame.h"
 #include "ai/GameState.h"
-#include "model/Sides.h"
 #include "multiplayer/RecordCodec.h"
 #include "multiplayer/RecordDispatch.h"
-#include "platform/core/Application.h"
-#include "platform/headless/Headless.h"
-#include "shell/MainFrame.h"
 #include "tools/scengen/ScenarioGenerator.h"
 
 namespace {
@@ -35,22 +31,10 @@ struct Scene {
     {
         folder = std::filesystem::temp_directory_path() / ("tarvel_state_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        std::filesystem::current_path(TARVEL_BUILD_DATA);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        Headless().Reset();
-        Headless().AcceptUnscriptedMessageBoxes(true);
-        app = std::make_unique<Application>("Tarvel51");
-        app->WriteProfileInt("Options", "intro", 0);
-        app->WriteProfileInt("Options", "prompt", 0);
-        AppTitleText.AssignText("Tarvel '51");
-        SetSideNames("Russian", "Axis");
-        SetRussianNationsSide(0);
+        frame = StartHeadlessMainFrame(app, 1280, 1024);
         // After the title: the map file's checksum reads it.
         WriteGeneratedBattle(folder.string(), GeneratedBattleOptions{});
-        frame = std::make_unique<MainFrame>("", 0, false);
-        frame->Create("Tarvel '51", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1280, 1024), nullptr);
-        app->SetMainWindow(frame.get());
         frame->SoundEffects = false;
         frame->BackgroundSound = false;
 
