@@ -1,7 +1,10 @@
 #!/bin/sh
-# The demo on a virtual X display with the Axis handed to the computer from
-# the A/I menu: the A/I Action dialog shows its first action, Step carries it
-# out, F8 runs on to the end of the phase. Screenshots stay in the given folder.
+# The demo on a virtual X display with Continuous Action on and the Axis
+# handed to the computer from the A/I menu: the A/I Action dialog shows its
+# first action, Step carries it out, F8 runs on without the dialog; then the
+# computer plays every Axis phase while Turn/Next advances the Russian ones to
+# the end of the scenario, the Arrived dialog shown and left on the way, and
+# the Victory dialog at the end. Screenshots stay in the given folder.
 # Usage: gui_ai.sh <Tarvel51> <data folder> <folder for the screenshots>
 # Run it through run_in_xvfb.sh (a 1280x1024 screen); every wait has a limit.
 set -u
@@ -12,6 +15,12 @@ mkdir -p "$out"
 rm -f "$out"/gui_ai_*.png
 export ASAN_OPTIONS="detect_leaks=0"
 export SDL_AUDIODRIVER=dummy
+# Continuous Action on; no Auto Save (its first use would ask for a file name).
+export XDG_CONFIG_HOME="$out/gui_ai_config"
+rm -rf "$XDG_CONFIG_HOME"
+profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
+mkdir -p "$(dirname "$profile")"
+printf '[Options]\nintro=0\nblink=0\ncontinuous=1\nsave=0\n' > "$profile"
 cd "$data" || exit 1
 "$program" demo.scn > "$out/gui_ai.log" 2>&1 &
 pid=$!
@@ -22,43 +31,125 @@ cleanup() {
   wait "$pid" 2>/dev/null
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; grep -v ClientToScreen "$out/gui_ai.log" | tail -20; exit 1; }
+fail() { echo "FAIL: $*"; timeout 20 import -window root "$out/gui_ai_failed.png"; grep -v ClientToScreen "$out/gui_ai.log" | tail -20; exit 1; }
+find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 # Waits up to 30 s for a visible window with the title.
 wait_window() {
   i=0
   while [ $i -lt 60 ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    w=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    w=$(find_window "$1")
     [ -n "$w" ] && return 0
     sleep 0.5
     i=$((i + 1))
   done
   return 1
 }
+key_to() { # window keys...
+  k=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$k" 2>/dev/null || timeout 5 xdotool windowfocus "$k"
+  sleep 0.3
+  timeout 5 xdotool key "$@"
+}
+shot() { timeout 20 import -window root "$out/$1" || fail "screenshot $1"; }
+
 # Both sides start manual; the Axis is handed over from the A/I menu.
-wait_window "^A/I Selection Dialog\$" || fail "no A/I Selection dialog"
+wait_window "A/I Selection Dialog" || fail "no A/I Selection dialog"
 sleep 1
 xdotool key Return
 # Then the new battle's command report.
-wait_window "Command Report\$" || fail "no command report of the new battle"
+wait_window "Axis Command Report" || fail "no command report of the new battle"
 sleep 2
-xdotool key Return
+key_to "$w" Return
 sleep 2
+frame=$(timeout 5 xdotool search --onlyvisible --name "Sarna" 2>/dev/null | head -n 1)
+[ -n "$frame" ] || fail "no main window"
 # A/I, then Axis (Automatic): the menu bar's tenth title and its fifth item.
 xdotool mousemove 457 12 click 1
 sleep 1
 xdotool mousemove 520 137 click 1
-wait_window "^A/I Action Dialog$" || fail "no A/I Action dialog after Axis (Automatic)"
+wait_window "A/I Action Dialog" || fail "no A/I Action dialog after Axis (Automatic)"
 sleep 1
-import -window root "$out/gui_ai_dialog.png" || fail "screenshot failed"
+shot gui_ai_dialog.png
 xdotool key Return
 sleep 2
-import -window root "$out/gui_ai_result.png" || fail "screenshot failed"
+shot gui_ai_result.png
 xdotool key F8
-sleep 10
+sleep 5
 kill -0 "$pid" 2>/dev/null || fail "the program ended while the computer played"
-if timeout 5 xdotool search --onlyvisible --name "^A/I Action Dialog\$" >/dev/null 2>&1; then
+if [ -n "$(find_window "A/I Action Dialog")" ]; then
   fail "the A/I Action dialog is still shown after F8"
 fi
-import -window root "$out/gui_ai_run.png" || fail "screenshot failed"
+shot gui_ai_run.png
+
+# Turn/Next is the tool bar's seventh button, under the menu bar.
+set -- $(timeout 5 xwininfo -id "$frame" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+next_x=$(($1 + 140))
+next_y=$(($2 + 41))
+ended=""
+arrived=""
+turns=0
+n=0
+while [ $n -lt 400 ] && [ -z "$ended" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended during the battle"
+  n=$((n + 1))
+  sleep 0.5
+  [ -n "$(find_window "A/I Action Dialog")" ] && fail "the A/I Action dialog came back after F8"
+  for question in "Single Use Unit Warning" "Axis Command Report"; do
+    w=$(find_window "$question")
+    [ -n "$w" ] && key_to "$w" Return
+  done
+  # A Russian decision point comes after the phase's command report: the
+  # Turn/Next pressed then went nowhere.
+  w=$(find_window "Strategy Decision Point")
+  if [ -n "$w" ]; then
+    key_to "$w" Return
+    sleep 1
+    if [ -z "$(find_window "Strategy Decision Point")" ]; then
+      timeout 5 xdotool mousemove $next_x $next_y
+      sleep 0.2
+      timeout 5 xdotool click 1
+    fi
+    continue
+  fi
+  # The Russians' Turn/Next shows their arrived groups; they are left waiting.
+  w=$(find_window "Arrived Dialog")
+  if [ -n "$w" ]; then
+    if [ -z "$arrived" ]; then
+      sleep 0.5
+      shot gui_ai_arrived.png
+      arrived=yes
+    fi
+    key_to "$w" Escape
+    continue
+  fi
+  w=$(find_window "Command Report")
+  if [ -n "$w" ]; then
+    shot gui_ai_time_limit.png
+    key_to "$w" Return
+    ended=yes
+    continue
+  fi
+  # A Russian phase: its command report read, then Turn/Next.
+  w=$(find_window "Russian Command Report")
+  if [ -n "$w" ]; then
+    key_to "$w" Return
+    sleep 0.5
+    timeout 5 xdotool mousemove $next_x $next_y
+    sleep 0.2
+    timeout 5 xdotool click 1
+    turns=$((turns + 1))
+    echo "Russian phase $turns at $(date +%T)"
+  fi
+done
+[ -n "$ended" ] || fail "no \"Time limit reached in scenario\" after $turns Russian phases"
+[ -n "$arrived" ] || fail "no Arrived dialog at a Russian Turn/Next"
+echo "the scenario ended after $turns Russian phases"
+
+# The Victory dialog names the outcome.
+wait_window "Victory Dialog" || fail "no Victory dialog at the end"
+sleep 1
+shot gui_ai_victory.png
+key_to "$w" Return
 echo "ok"
