@@ -416,3 +416,23 @@ TEST_F(AiFrameTest, RecordedComputerPhaseReplaysToTheSameBattle)
     ASSERT_FALSE(f.IsReplaying());
     EXPECT_EQ(Battle(game), end);
 }
+
+// The mine attack shows the hex with 0-based positions, but leaves the
+// caller's 1-based: a deception disruption may follow on the same units.
+TEST_F(AiFrameTest, MineAttackLeavesTheCallersPositionsOneBased)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    Pair hex{-1, -1};
+    for (int x = 0; x < game.map.columns && hex.x < 0; ++x)
+        for (int y = 0; y < game.map.rows && hex.x < 0; ++y)
+            if (game.HexStackCell(x, y).Count() >= 2 && game.HexHolder(x, y) == game.turnState.sideToMove) hex = {x, y};
+    ASSERT_NE(hex.x, -1);
+    game.SetHexFlags(hex.x, hex.y, HexMines1);
+    int positions[2] = {1, 2};
+    int count = 2;
+    hb().ExpectDialog("Mine Attack Report", [](Dialog& d) { d.UserPress(IDOK); });
+    ASSERT_TRUE(frame->CheckMineAttack(positions, count, hex.x, hex.y));
+    for (int i = 0; i < count; ++i) EXPECT_GE(positions[i], 1) << i;
+}
