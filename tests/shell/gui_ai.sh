@@ -32,34 +32,16 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; timeout 20 import -window root "$out/gui_ai_failed.png"; grep -v ClientToScreen "$out/gui_ai.log" | tail -20; exit 1; }
-find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-# Waits up to 30 s for a visible window with the title.
-wait_window() {
-  i=0
-  while [ $i -lt 60 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    w=$(find_window "$1")
-    [ -n "$w" ] && return 0
-    sleep 0.5
-    i=$((i + 1))
-  done
-  return 1
-}
-key_to() { # window keys...
-  k=$1
-  shift
-  timeout 5 xdotool windowfocus --sync "$k" 2>/dev/null || timeout 5 xdotool windowfocus "$k"
-  sleep 0.3
-  timeout 5 xdotool key "$@"
-}
-shot() { timeout 20 import -window root "$out/$1" || fail "screenshot $1"; }
+prefix=gui_ai
+expect=""
+. "$(dirname "$0")/../shellgui/gui_lib.sh"
 
 # Both sides start manual; the Axis is handed over from the A/I menu.
-wait_window "A/I Selection Dialog" || fail "no A/I Selection dialog"
+w=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog"
 sleep 1
 xdotool key Return
 # Then the new battle's command report.
-wait_window "Axis Command Report" || fail "no command report of the new battle"
+w=$(wait_window "Axis Command Report") || fail "no command report of the new battle"
 sleep 2
 key_to "$w" Return
 sleep 2
@@ -69,7 +51,7 @@ frame=$(timeout 5 xdotool search --onlyvisible --name "Sarna" 2>/dev/null | head
 xdotool mousemove 457 12 click 1
 sleep 1
 xdotool mousemove 520 137 click 1
-wait_window "A/I Action Dialog" || fail "no A/I Action dialog after Axis (Automatic)"
+w=$(wait_window "A/I Action Dialog") || fail "no A/I Action dialog after Axis (Automatic)"
 sleep 1
 shot gui_ai_dialog.png
 xdotool key Return
@@ -148,7 +130,7 @@ done
 echo "the scenario ended after $turns Russian phases"
 
 # The Victory dialog names the outcome.
-wait_window "Victory Dialog" || fail "no Victory dialog at the end"
+w=$(wait_window "Victory Dialog") || fail "no Victory dialog at the end"
 sleep 1
 shot gui_ai_victory.png
 key_to "$w" Return

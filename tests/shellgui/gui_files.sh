@@ -36,7 +36,6 @@ fail() { echo "FAIL: $*"; tail -20 "$out/files_run.log" 2>/dev/null; exit 1; }
 
 prefix=files
 . "$(dirname "$0")/gui_lib.sh"
-find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 click_at() { # x y
   timeout 5 xdotool mousemove "$1" "$2"
   sleep 0.3
@@ -46,13 +45,6 @@ click_at() { # x y
 press_in() { # window dx dy cx cy
   set -- $(geometry "$1") "$2" "$3" "$4" "$5"
   click_at $(($1 + $3 * $5 / $7)) $(($2 + $4 * $6 / $8))
-}
-key_to() { # window keys...
-  w=$1
-  shift
-  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || timeout 5 xdotool windowfocus "$w"
-  sleep 0.3
-  timeout 5 xdotool key "$@"
 }
 "$program" > "$out/files_run.log" 2>&1 &
 pid=$!

@@ -13,6 +13,14 @@ wait_window() { # name -> window id
   done
   return 1
 }
+find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+key_to() { # window keys...
+  k=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$k" 2>/dev/null || timeout 5 xdotool windowfocus "$k"
+  sleep 0.3
+  timeout 5 xdotool key "$@"
+}
 gone() { # window id: waits until it is no longer shown
   i=0
   while [ $i -lt 20 ]; do
