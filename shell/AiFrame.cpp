@@ -6,7 +6,6 @@
 #include "mapview/MapView.h"
 #include "model/Sides.h"
 #include "shell/AiDialogs.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 
 namespace {
@@ -40,7 +39,7 @@ AiStepMachine& AiFrame::AiSteps()
         machineGame = Game.get();
     }
     // The events the computer's actions set off are shown as a player's are.
-    if (!eventHooks && Map && MapOps && HexInfo) eventHooks = MakeEventHooks();
+    if (!eventHooks && Map && HexInfo) eventHooks = MakeEventHooks();
     machine->SetEventHooks(eventHooks.get());
     return *machine;
 }
@@ -208,8 +207,8 @@ void AiFrame::ShowAiAction(const AiAction& shown)
     if (IsHex(out)) ShowEventHex(out.x, out.y, false);
     switch (shown.kind) {
     case AiActionKind::Fire:
-        if (Map && MapOps && IsHex(shown.hex) && IsHex(shown.target))
-            MapOps->RedrawLineArea(shown.hex.x, shown.hex.y, shown.target.x, shown.target.y);
+        if (Map && IsHex(shown.hex) && IsHex(shown.target))
+            Map->RedrawLineArea(shown.hex.x, shown.hex.y, shown.target.x, shown.target.y);
         if (aiDialog) SetActionDelay(static_cast<int>(aiDialog->StepDelay()));
         if (IsHex(shown.hex) && IsHex(shown.target)) {
             if (shown.flying) {
@@ -297,7 +296,7 @@ void AiFrame::RedrawShownPath(const AiAction& moved)
     if (!Map) return;
     auto redraw = [this](Pair h) {
         Map->RedrawHex(h.x, h.y);
-        if (HexInfo && MapOps) {
+        if (HexInfo) {
             const HexCoord hot = Map->HotSpot();
             if (hot.column == h.x && hot.row == h.y) HexInfo->RefreshHexInfo();
         }
@@ -365,7 +364,7 @@ void AiFrame::PerformAiAction()
     case AiActionKind::Fire: {
         const Pair firing = action.hex;
         const Pair hit = action.target;
-        if (MapOps && IsHex(firing) && IsHex(hit)) MapOps->RedrawLineArea(firing.x, firing.y, hit.x, hit.y);
+        if (Map && IsHex(firing) && IsHex(hit)) Map->RedrawLineArea(firing.x, firing.y, hit.x, hit.y);
         if (Map && IsHex(hit) && !wasRubble && Game->map.IsOnMap(hit.x, hit.y) &&
             Game->TestHexFlag(hit.x, hit.y, kHexRubble))
             Map->RedrawAll();
@@ -434,7 +433,7 @@ void AiFrame::OnAiCancel()
     const Pair target = Game->fireTarget;
     Game->firingHex = Pair{-1, -1};
     Game->fireTarget = Pair{-1, -1};
-    if (MapOps && IsHex(firing) && IsHex(target)) MapOps->RedrawLineArea(firing.x, firing.y, target.x, target.y);
+    if (Map && IsHex(firing) && IsHex(target)) Map->RedrawLineArea(firing.x, firing.y, target.x, target.y);
     if (Map && IsHex(target)) Map->RedrawHex(target.x, target.y);
     CancelPendingAssault();
 }

@@ -9,7 +9,6 @@
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
 #include "shell/AiFrame.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -36,11 +35,11 @@ public:
     void AfterReactionShot(const EventShot& shot, const String& report, bool newRubble) override
     {
         if (newRubble) f.Map->RedrawAll();
-        if (f.MapOps->ShadeMode() == kShadeReachable && !f.Game->AreHexUnitsVisibleToOtherSide(shot.tx, shot.ty))
-            f.MapOps->SetShadeMode(0);
+        if (f.Map->ShadeMode() == kShadeReachable && !f.Game->AreHexUnitsVisibleToOtherSide(shot.tx, shot.ty))
+            f.Map->SetShadeMode(0);
         f.ShowHexWithSelection(shot.tx, shot.ty, lines, count);
         f.ClearFireDisplay(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.MapOps->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
+        f.Map->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
         f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, shot.direction, Pair{shot.tx, shot.ty},
                              shot.atHelicopter);
         f.ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Fire Report");
@@ -60,7 +59,7 @@ public:
     void AfterAntiAircraftShot(const EventShot& shot) override
     {
         f.ClearFireDisplay(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.MapOps->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
+        f.Map->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
         f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, kNoDirection, Pair{shot.tx, shot.ty}, true);
     }
 

@@ -11,30 +11,12 @@ set -u
 program=$1
 data=$2
 out=$3
-mkdir -p "$out"
-rm -f "$out"/gui_ai_*.png
-export ASAN_OPTIONS="detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-# Continuous Action on; no Auto Save (its first use would ask for a file name).
-export XDG_CONFIG_HOME="$out/gui_ai_config"
-rm -rf "$XDG_CONFIG_HOME"
-profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
-mkdir -p "$(dirname "$profile")"
-printf '[Options]\nintro=0\nblink=0\ncontinuous=1\nsave=0\n' > "$profile"
-cd "$data" || exit 1
-"$program" demo.scn > "$out/gui_ai.log" 2>&1 &
-pid=$!
-cleanup() {
-  kill "$pid" 2>/dev/null
-  sleep 1
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; timeout 20 import -window root "$out/gui_ai_failed.png"; grep -v ClientToScreen "$out/gui_ai.log" | tail -20; exit 1; }
 prefix=gui_ai
 expect=""
 . "$(dirname "$0")/../shellgui/gui_lib.sh"
+# Continuous Action on; no Auto Save (its first use would ask for a file name).
+gui_setup intro=0 blink=0 continuous=1 save=0
+start_game gui_ai_run.log demo.scn
 
 # Both sides start manual; the Axis is handed over from the A/I menu.
 w=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog"
