@@ -9,6 +9,7 @@
 #include "ai/GameState.h"
 #include "model/Oob.h"
 #include "model/Random.h"
+#include "multiplayer/RecordCodec.h"
 #include "shell/AiDialogs.h"
 #include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
@@ -36,6 +37,17 @@ public:
     int advances = 0;
     // A play mode as its start would leave it, without its files or session.
     void SetPlayMode(int mode) { PlayMode = mode; }
+    // Fire records replayed: those at ground targets and those of them with a direction.
+    bool ApplyFire(const FireFields& f) override
+    {
+        if (!f.targetFlag) {
+            ++groundFires;
+            if (f.direction.IsValidDirection()) ++groundFiresWithDirection;
+        }
+        return MainFrame::ApplyFire(f);
+    }
+    int groundFires = 0;
+    int groundFiresWithDirection = 0;
 };
 
 std::string Saved(const GameState& game)
@@ -415,6 +427,9 @@ TEST_F(AiFrameTest, RecordedComputerPhaseReplaysToTheSameBattle)
     for (int i = 0; i < 1000 && f.IsReplaying(); ++i) hb().RunFor(100);
     ASSERT_FALSE(f.IsReplaying());
     EXPECT_EQ(Battle(game), end);
+    // The computer's fire and the reaction fire it met name the target's facing, so the replay shows them.
+    EXPECT_GT(f.groundFires, 1);
+    EXPECT_EQ(f.groundFiresWithDirection, f.groundFires);
 }
 
 // The mine attack shows the hex with 0-based positions, but leaves the

@@ -53,31 +53,21 @@ next_x=$(($1 + 140))
 next_y=$(($2 + 41))
 ended=""
 arrived=""
+next=""
 turns=0
-n=0
-while [ $n -lt 400 ] && [ -z "$ended" ]; do
+# The whole battle has ten minutes, however busy the machine is.
+deadline=$(($(date +%s) + 600))
+while [ "$(date +%s)" -lt $deadline ] && [ -z "$ended" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended during the battle"
-  n=$((n + 1))
   sleep 0.5
   [ -n "$(find_window "A/I Action Dialog")" ] && fail "the A/I Action dialog came back after F8"
   for question in "Single Use Unit Warning" "Axis Command Report"; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return
   done
-  # A Russian decision point comes after the phase's command report: the
-  # Turn/Next pressed then went nowhere.
-  w=$(find_window "Strategy Decision Point")
-  if [ -n "$w" ]; then
-    key_to "$w" Return
-    sleep 1
-    if [ -z "$(find_window "Strategy Decision Point")" ]; then
-      timeout 5 xdotool mousemove $next_x $next_y
-      sleep 0.2
-      timeout 5 xdotool click 1
-    fi
-    continue
-  fi
-  # The Russians' Turn/Next shows their arrived groups; they are left waiting.
+  # The Russians' command report, their decision point (its message and the
+  # View Strategy Dialog) and their arrived groups: each is closed, and
+  # Turn/Next waits until none is left open.
   w=$(find_window "Arrived Dialog")
   if [ -n "$w" ]; then
     if [ -z "$arrived" ]; then
@@ -88,6 +78,16 @@ while [ $n -lt 400 ] && [ -z "$ended" ]; do
     key_to "$w" Escape
     continue
   fi
+  handled=""
+  for question in "Russian Command Report" "Strategy Decision Point" "View Strategy Dialog"; do
+    w=$(find_window "$question")
+    if [ -n "$w" ]; then
+      key_to "$w" Return
+      next=yes
+      handled=yes
+    fi
+  done
+  [ -n "$handled" ] && continue
   w=$(find_window "Command Report")
   if [ -n "$w" ]; then
     shot gui_ai_time_limit.png
@@ -95,14 +95,10 @@ while [ $n -lt 400 ] && [ -z "$ended" ]; do
     ended=yes
     continue
   fi
-  # A Russian phase: its command report read, then Turn/Next.
-  w=$(find_window "Russian Command Report")
-  if [ -n "$w" ]; then
-    key_to "$w" Return
-    sleep 0.5
-    timeout 5 xdotool mousemove $next_x $next_y
-    sleep 0.2
-    timeout 5 xdotool click 1
+  if [ -n "$next" ]; then
+    sleep 1
+    click_at $next_x $next_y
+    next=""
     turns=$((turns + 1))
     echo "Russian phase $turns at $(date +%T)"
   fi
