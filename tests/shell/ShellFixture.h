@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/headless/HeadlessTest.h"
 #include "platform/sound/WaveWriter.h"
 
@@ -15,8 +17,10 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
+        // The process id keeps builds run side by side out of each other's files.
         folder = std::filesystem::temp_directory_path() /
-                 ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

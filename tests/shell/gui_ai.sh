@@ -56,7 +56,7 @@ arrived=""
 next=""
 turns=0
 # The whole battle has ten minutes, however busy the machine is.
-deadline=$(($(date +%s) + 600))
+deadline=$(($(date +%s) + ${GUI_AI_SECONDS:-600}))
 while [ "$(date +%s)" -lt $deadline ] && [ -z "$ended" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended during the battle"
   sleep 0.5
@@ -101,9 +101,10 @@ while [ "$(date +%s)" -lt $deadline ] && [ -z "$ended" ]; do
     next=""
     turns=$((turns + 1))
     echo "Russian phase $turns at $(date +%T)"
+    shot gui_ai_phase_$turns.png
   fi
 done
-[ -n "$ended" ] || fail "no \"Time limit reached in scenario\" after $turns Russian phases"
+[ -n "$ended" ] || { shot gui_ai_failed.png; fail "no \"Time limit reached in scenario\" after $turns Russian phases"; }
 [ -n "$arrived" ] || fail "no Arrived dialog at a Russian Turn/Next"
 echo "the scenario ended after $turns Russian phases"
 
