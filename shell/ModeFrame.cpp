@@ -10,7 +10,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Cursor.h"
 #include "platform/core/FileDialog.h"
+#include "shell/CommDialog.h"
 #include "shell/MenuIds.h"
+#include "shell/MultiDialog.h"
 
 BEGIN_MESSAGE_MAP(ModeFrame, SettingsFrame)
     ON_WM_CREATE(ModeFrameOnCreate)
@@ -41,6 +43,7 @@ ModeFrame::ModeFrame()
     : envelope(std::make_unique<PbemEnvelope>(Application::Get() ? PbemBuiltInKey(Application::Get()->GetProfile())
                                                                  : String(kDefaultPbemKey)))
 {
+    CreatePlayerDialogs();
 }
 
 ModeFrame::~ModeFrame()
@@ -89,13 +92,17 @@ String ModeFrame::TitleSuffix() const
 
 bool ModeFrame::RefreshAfterTurnChange()
 {
-    // Players, their assignments and the turn timer come with network play.
+    ResetSideAssignments(0);
+    ResetSideAssignments(1);
+    multiDialog->RefreshTrees();
+    RestartMultiPlayerTimer();
     return SettingsFrame::RefreshAfterTurnChange();
 }
 
 bool ModeFrame::AdvancePhase(bool local)
 {
     (void)local;
+    ClearReadyFlags();
     return true;
 }
 
@@ -306,10 +313,5 @@ void ModeFrame::ModeFrameOnTimer(unsigned id)
 {
     KillTimer(id);
     if (id == kReplayTimer) ReplayStep();
-}
-
-void ModeFrame::RefreshMyUnits()
-{
-    const IntList none;
-    Map->ShowCommandedUnits(none, none);
+    if (id == kMultiPlayerTimer) MultiPlayerTimerTick();
 }
