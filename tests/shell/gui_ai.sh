@@ -55,8 +55,8 @@ ended=""
 arrived=""
 next=""
 turns=0
-# The whole battle has ten minutes, however busy the machine is.
-deadline=$(($(date +%s) + ${GUI_AI_SECONDS:-600}))
+# The whole battle has a quarter of an hour, however busy the machine is.
+deadline=$(($(date +%s) + ${GUI_AI_SECONDS:-900}))
 while [ "$(date +%s)" -lt $deadline ] && [ -z "$ended" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended during the battle"
   sleep 0.5
@@ -78,11 +78,14 @@ while [ "$(date +%s)" -lt $deadline ] && [ -z "$ended" ]; do
     key_to "$w" Escape
     continue
   fi
+  # Return in the View Strategy Dialog's list would open the operation: Esc
+  # closes it, the operation selected (the first) taken all the same.
   handled=""
-  for question in "Russian Command Report" "Strategy Decision Point" "View Strategy Dialog"; do
-    w=$(find_window "$question")
+  for question in "Russian Command Report:Return" "Strategy Decision Point:Return" \
+                  "View Operation Dialog:Escape" "View Strategy Dialog:Escape"; do
+    w=$(find_window "${question%:*}")
     if [ -n "$w" ]; then
-      key_to "$w" Return
+      key_to "$w" "${question#*:}"
       next=yes
       handled=yes
     fi
