@@ -104,7 +104,6 @@ while [ "$(date +%s)" -lt $deadline ] && [ -z "$ended" ]; do
     next=""
     turns=$((turns + 1))
     echo "Russian phase $turns at $(date +%T)"
-    shot gui_ai_phase_$turns.png
   fi
 done
 [ -n "$ended" ] || { shot gui_ai_failed.png; fail "no \"Time limit reached in scenario\" after $turns Russian phases"; }
