@@ -127,12 +127,9 @@ String SourceLine(const char* side, int x, int y, std::int32_t value, bool expli
 
 String VictoryOutcomeText(std::int64_t total, const std::int32_t levels[4], const char* firstSide)
 {
-    const std::string first = firstSide ? firstSide : "";
-    if (total <= levels[0]) return String(first + " Major Defeat");
-    if (total <= levels[1]) return String(first + " Minor Defeat");
-    if (total >= levels[3]) return String(first + " Major Victory");
-    if (total >= levels[2]) return String(first + " Minor Victory");
-    return String("Draw");
+    const std::string outcome = VictoryOutcome(total, levels);
+    if (outcome == "Draw") return String(outcome);
+    return String(std::string(firstSide ? firstSide : "") + " " + outcome);
 }
 
 String StrengthItemText(const char* name, const std::int32_t totals[6])

@@ -11,15 +11,6 @@
 
 std::int32_t SeededRun::fixedClock = 0;
 
-const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
-{
-    if (total <= levels[0]) return "Major Defeat";
-    if (total <= levels[1]) return "Minor Defeat";
-    if (total >= levels[3]) return "Major Victory";
-    if (total >= levels[2]) return "Minor Victory";
-    return "Draw";
-}
-
 void WriteReport(std::ostream& out, const char* heading, GameTurnEvents& battle, const String& report)
 {
     out << "=== " << heading << ": " << battle.StatusText() << '\n' << report;
