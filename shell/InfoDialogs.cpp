@@ -156,7 +156,6 @@ VictoryTally TallyVictory(const GameTurnEvents& battle)
     VictoryTally tally;
     std::int32_t losses[TargetCategoryCount][2], points[TargetCategoryCount][2];
     battle.CategoryLosses(losses, points);
-    std::int64_t lost[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
         for (int c = 0; c < 4; ++c) {
             tally.losses[side][c] = losses[c][side];
@@ -164,11 +163,9 @@ VictoryTally TallyVictory(const GameTurnEvents& battle)
         }
         tally.losses[side][4] = losses[4][side] + losses[5][side];
         tally.points[side][4] = static_cast<std::int64_t>(points[4][side]) + points[5][side];
-        for (int c = 0; c < TargetCategoryCount; ++c) lost[side] += points[c][side];
     }
-    const int first = battle.firstSide == 1 ? 1 : 0;
     tally.objectivePoints = battle.ObjectivePoints();
-    tally.total = lost[1 - first] - lost[first] + tally.objectivePoints;
+    tally.total = battle.VictoryPoints();
     return tally;
 }
 
