@@ -138,6 +138,11 @@ struct SideValueCell {
 // Points per target category 0..5 (men, guns, vehicles, planes, turrets, ships).
 using CategoryTotals = std::array<std::int32_t, TargetCategoryCount>;
 
+// The first side's result for a victory point total against the four victory
+// levels (major and minor defeat, minor and major victory): "Major Defeat",
+// "Minor Defeat", "Draw", "Minor Victory" or "Major Victory".
+const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4]);
+
 class GameBase {
 public:
     GameBase();
@@ -199,6 +204,9 @@ public:
     // organisation above it. Turret units count one each.
     std::map<std::int32_t, CategoryTotals> OrganizationStrengths() const;
     void ListAttachmentCandidates(int side, IntList& children, IntList& parents) const;
+    // The hex a view opens on: the mean of the hexes with units, moved off a
+    // stack to its first empty neighbour clockwise from Up; (0, 0) without units.
+    Pair StartViewHex() const;
 
     // ---- Scheduled changes and commands ----
     void ApplyDueAirChanges();

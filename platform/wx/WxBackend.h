@@ -16,6 +16,7 @@
 #include "platform/core/Backend.h"
 
 class wxFrame;
+class wxListBox;
 class wxHtmlHelpController;
 class wxMenu;
 class wxMenuBar;
@@ -89,6 +90,8 @@ void FlushDisplay();
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 // The control of the top-level window that has GTK's focus (null: none).
 Window* NativeFocusControl(Window& top);
+// Return in the native list reaches the dialog's key hook, not the list.
+void LetDialogHearReturn(wxListBox& list);
 // Where the native control goes for the platform control's rectangle: a
 // drop-down combo box is as tall as its closed control, not its list.
 Rect NativeControlRect(const ::Control& c, const Mirror& m, const Rect& r);
