@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mapview/MapTerrain.h"
+#include "mapview/PolylineStamps.h"
 #include "mapview/SheetCells.h"
 #include "model/HexMap.h"
 
@@ -89,7 +90,16 @@ void MapTerrain::DrawHexOutlines(const Rect& mapRect)
     if (!hexOutlines) return;
     SurfaceDC dc(*this, true);
     dc.SelectObject(OutlinePen());
-    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(dc, c, r); });
+    // Few outline shapes recur over the whole map: stamp them.
+    PolylineStamps stamps(dc);
+    ForHexesIn(*this, mapRect, [&](int c, int r) {
+        ContourLine points;
+        ContourFlags flags;
+        stamps.Polyline(points.data(), ContourPoints(points, flags, c, r));
+        std::array<Point, 2> bottom;
+        bool drop = false;
+        if (BottomEdgePoints(bottom, drop, c, r)) stamps.Polyline(bottom.data(), 2);
+    });
 }
 
 void MapTerrain::DrawHexOutline(DC& dc, int column, int row)
