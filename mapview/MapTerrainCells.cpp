@@ -92,25 +92,18 @@ void MapTerrain::DrawHexOutlines(const Rect& mapRect)
     dc.SelectObject(OutlinePen());
     // Few outline shapes recur over the whole map: stamp them.
     PolylineStamps stamps(dc);
-    ForHexesIn(*this, mapRect, [&](int c, int r) {
-        ContourLine points;
-        ContourFlags flags;
-        stamps.Polyline(points.data(), ContourPoints(points, flags, c, r));
-        std::array<Point, 2> bottom;
-        bool drop = false;
-        if (BottomEdgePoints(bottom, drop, c, r)) stamps.Polyline(bottom.data(), 2);
-    });
+    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(stamps, c, r); });
 }
 
-void MapTerrain::DrawHexOutline(DC& dc, int column, int row)
+void MapTerrain::DrawHexOutline(PolylineStamps& stamps, int column, int row)
 {
     ContourLine points;
     ContourFlags flags;
     const int n = ContourPoints(points, flags, column, row);
-    dc.Polyline(points.data(), n);
+    stamps.Polyline(points.data(), n);
     std::array<Point, 2> bottom;
     bool drop = false;
-    if (BottomEdgePoints(bottom, drop, column, row)) dc.Polyline(bottom.data(), 2);
+    if (BottomEdgePoints(bottom, drop, column, row)) stamps.Polyline(bottom.data(), 2);
 }
 
 void MapTerrain::DrawContours(const Rect& mapRect)
