@@ -170,9 +170,18 @@ public:
     // The side of the stack's top unit; -1 for an empty hex.
     int HexHolder(int x, int y) const
     {
-        const UnitList& stack = unitStacks.At(x, y);
+        const std::size_t i = static_cast<std::size_t>(x) * unitStacks.rows + y;
+        const UnitList* cells = unitStacks.cells.data();
+        // Whole-map walks go columns outer, rows inner: start fetching the
+        // stacks and their types ahead of the walk, as they lie far apart.
+        if (i + kHolderAhead < unitStacks.cells.size()) {
+            __builtin_prefetch(cells[i + kHolderAhead].Head());
+            if (const UnitNode* near = cells[i + kHolderNear].Head()) __builtin_prefetch(near->value.type);
+        }
+        const UnitList& stack = cells[i];
         return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
     }
+    static constexpr std::size_t kHolderAhead = 64, kHolderNear = 32;
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
