@@ -66,9 +66,9 @@ END_MESSAGE_MAP()
 FileFrame::FileFrame(const char* startFileName, int startPlayMode, bool startWithBattleFile)
     : StartFileName(startFileName ? startFileName : ""),
       StartPlayMode(startPlayMode),
-      StartWithBattleFile(startWithBattleFile),
-      WaitingForCaller(startPlayMode == 1)
+      StartWithBattleFile(startWithBattleFile)
 {
+    WaitingForCaller = startPlayMode == 1;
 }
 
 // ---- Start-up ----

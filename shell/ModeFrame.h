@@ -23,6 +23,7 @@
 #include "shell/SettingsFrame.h"
 
 class DPlaySession;
+struct DPConnection;
 class OobNode;
 class Unit;
 struct SessionMessage;
@@ -99,6 +100,12 @@ public:
     bool WriteNetworkBattleFile(std::ostream& out) { (void)out; return false; }
 
     // ---- Network session (ModeFrameNetwork.cpp) ----
+    // Received records wait for this timer while a modal dialog or box runs.
+    static constexpr unsigned kNetworkRetryTimer = 12;
+    // The port a host listens at ("Options" "netport"; 0 takes a free one).
+    static constexpr const char* kNetPortKey = "netport";
+    // The last host address a caller typed.
+    static constexpr const char* kNetAddressKey = "netaddress";
     bool HasSession() const { return session != nullptr; }
     DPlaySession* NetSession() { return session.get(); }
     // 0 without a session.
@@ -111,6 +118,9 @@ public:
     void OnSystemMessage(const SessionMessage& message);
     void SendStateToPlayer(std::uint32_t player);
     void CloseSession();
+    // A host started with a game to open waits for its first caller's session
+    // key; meanwhile a joining player gets no state.
+    bool WaitingForCaller = false;
 
     // ---- Players, Commanders and the timer (ModeFramePlayers.cpp) ----
     void ResetPlayers();
@@ -244,6 +254,8 @@ protected:
     bool completed = false;
     String sessionKey;
     std::unique_ptr<DPlaySession> session;
+    // OnNetworkMessage is applying a record (nothing else may start).
+    bool applyingNetwork = false;
 
 private:
     std::ostream* LogStream();
@@ -261,6 +273,11 @@ private:
     void EndReplayStream();
     void RestoreSavedCursor();
     void StoreAirUnit(std::int32_t index, const Unit& unit);
+    // Network starts: a new session, or the error box and none.
+    bool CreateNetworkSession();
+    bool ChooseConnection(DPConnection& chosen);
+    void StartedNetworkMode(int mode);
+    void DeferNetworkMessages();
 
     bool recordNotifications = false;
     std::vector<std::string> notifications;
