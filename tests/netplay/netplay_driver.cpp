@@ -265,6 +265,7 @@ int main(int argc, char** argv)
     Application app("Tarvel51");
     app.WriteProfileInt("Options", "intro", 0);
     app.WriteProfileInt("Options", "prompt", 0);
+    app.WriteProfileInt("Options", "save", 0);
     AppTitleText.AssignText("Tarvel '51");
     SetSideNames("Russian", "Axis");
     SetRussianNationsSide(0);
