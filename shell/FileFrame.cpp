@@ -114,7 +114,7 @@ bool FileFrame::ShowFileSelection()
 void FileFrame::OnSessionKeyReceived()
 {
     if (!WaitingForCaller) {
-        if (StartPlayMode == 1) MessageBox("New encryption key has been received", "Modem Message", MB_OK);
+        if (GetPlayMode() == 1) MessageBox("New encryption key has been received", "Modem Message", MB_OK);
         return;
     }
     WaitingForCaller = false;
