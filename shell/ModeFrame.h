@@ -96,8 +96,9 @@ public:
     void SetCompleted(bool on) { completed = on; }
     // The turn timer and the network battle file come with network play.
     void RestartMultiPlayerTimer();
-    bool ReadNetworkBattleFile(std::istream& in) { (void)in; return false; }
-    bool WriteNetworkBattleFile(std::ostream& out) { (void)out; return false; }
+    // The host's "*.btx": the battle under the session key (ModeFrameNetwork.cpp).
+    bool ReadNetworkBattleFile(std::istream& in);
+    bool WriteNetworkBattleFile(std::ostream& out);
 
     // ---- Network session (ModeFrameNetwork.cpp) ----
     // Received records wait for this timer while a modal dialog or box runs.

@@ -11,6 +11,7 @@
 #include "model/HexMap.h"
 #include "multiplayer/DPlaySession.h"
 #include "multiplayer/KeyDialog.h"
+#include "multiplayer/NetworkBattleFile.h"
 #include "multiplayer/PbemEnvelope.h"
 #include "multiplayer/RecordCodec.h"
 #include "multiplayer/SessionDialogs.h"
@@ -250,6 +251,25 @@ void ModeFrame::SendStateToPlayer(std::uint32_t player)
     std::ostringstream state;
     Game->WriteGameState(state);
     SendRecordToPlayer(player, StateRecordText(localSide, state.str()));
+}
+
+bool ModeFrame::WriteNetworkBattleFile(std::ostream& out)
+{
+    return ::WriteNetworkBattleFile(
+        out, localSide, [this](std::ostream& s) { return Game->WriteGameState(s); }, sessionKey.View());
+}
+
+bool ModeFrame::ReadNetworkBattleFile(std::istream& in)
+{
+    int side = localSide;
+    bool decoded = false;
+    const bool read = ::ReadNetworkBattleFile(in, sessionKey.View(), side, [&](std::istream& s) {
+        decoded = true;
+        localSide = side;
+        return Game->ReadGameState(s, true);
+    });
+    if (!decoded) AfterGameLoaded();
+    return read;
 }
 
 void ModeFrame::CloseSession()

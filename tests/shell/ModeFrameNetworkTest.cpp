@@ -262,3 +262,35 @@ TEST_F(ModeFrameNetworkTest, ASessionStartsOnlyOnceTheOtherSpecialModeIsLeft)
     EXPECT_EQ(ModeFrame::ModeNone, frame->GetPlayMode());
     EXPECT_EQ("Player Dialog", hb().modalDialogs.back());
 }
+
+TEST_F(ModeFrameNetworkTest, TheHostsBattleFileTakesTheCallersKeyAndReadsBack)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    StartHost();
+    auto peer = Join("Tester");
+    SessionMessage m;
+    ASSERT_TRUE(Next(*peer, m));
+    hb().ExpectMessageBox("Modem Message", IDOK);
+    ASSERT_TRUE(peer->Send(0, net::AsBytes("knetwork")));
+    ASSERT_TRUE(PumpUntil([&] { return BoxesWithCaption("Modem Message") == 1; }));
+
+    const std::string state = StateText(*frame->Game);
+    std::stringstream file(std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(frame->WriteBattleByMode(file));
+    EXPECT_EQ(std::string::npos, file.str().find(frame->Game->title.Std())) << "the battle file is not under the key";
+    const std::string bytes = file.str();
+
+    std::istringstream back(bytes, std::ios::binary);
+    ASSERT_TRUE(frame->ReadBattleByMode(back));
+    EXPECT_EQ(state, StateText(*frame->Game));
+    EXPECT_EQ(0, frame->LocalSide());
+
+    // Another key does not open it, and the battle stays.
+    hb().ExpectMessageBox("Modem Message", IDOK);
+    ASSERT_TRUE(peer->Send(0, net::AsBytes("kother")));
+    ASSERT_TRUE(PumpUntil([&] { return BoxesWithCaption("Modem Message") == 2; }));
+    std::istringstream wrong(bytes, std::ios::binary);
+    EXPECT_FALSE(frame->ReadBattleByMode(wrong));
+    EXPECT_EQ(state, StateText(*frame->Game));
+}
