@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +178,27 @@ protected:
         EXPECT_TRUE(caller->Do("wait-title 10000"));
         return caller;
     }
+    // A caller of that side that has joined and holds the host's battle.
+    std::unique_ptr<Driver> JoinCallerOfSide(const std::string& name, int side)
+    {
+        auto caller = std::make_unique<Driver>(folder, name);
+        EXPECT_TRUE(caller->Do("call " + std::to_string(port) + " " + name + (side == 0 ? " 1" : " 0")));
+        EXPECT_TRUE(caller->Do("wait-title 10000"));
+        return caller;
+    }
+    // The Comm Dialog's lines.
+    static std::vector<std::string> History(Driver& d)
+    {
+        std::vector<std::string> lines, out;
+        d.Do("history", &lines);
+        for (const std::string& l : lines)
+            if (l.rfind("| ", 0) == 0) out.push_back(l.substr(2));
+        return out;
+    }
+    static bool Holds(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     std::string State(Driver& d, const std::string& file)
     {
         const std::filesystem::path path = folder / file;
@@ -341,4 +363,24 @@ TEST_F(NetPlayTest, RecordsOfPeersThatMayNotSendThemAreDropped)
 
     auto caller = JoinCaller("Good");
     ExpectSameState(*host, *caller);
+}
+
+TEST_F(NetPlayTest, ASideOnlyChatLineReachesOnlyThatSide)
+{
+    auto host = StartHost();
+    if (host->Value("history", "comm") != "1") GTEST_SKIP() << "no Comm Dialog yet";
+    auto ally = JoinCallerOfSide("Ally", 0);
+    auto axisA = JoinCallerOfSide("AxisA", 1);
+    auto axisB = JoinCallerOfSide("AxisB", 1);
+    ASSERT_TRUE(axisA->Do("chat 1 attack at dawn"));
+    ASSERT_TRUE(ally->Do("chat 0 good luck"));
+    for (Driver* d : {host.get(), ally.get(), axisA.get(), axisB.get()}) ASSERT_TRUE(d->Do("settle 500"));
+
+    const std::string secret = "(AxisA): attack at dawn", open = "Ally: good luck";
+    EXPECT_TRUE(Holds(History(*axisA), secret)) << "the sender sees its own line";
+    EXPECT_TRUE(Holds(History(*axisB), secret));
+    EXPECT_FALSE(Holds(History(*host), secret)) << "a side-only line reached the other side";
+    EXPECT_FALSE(Holds(History(*ally), secret)) << "a side-only line reached the other side";
+    for (Driver* d : {host.get(), ally.get(), axisA.get(), axisB.get()})
+        EXPECT_TRUE(Holds(History(*d), open)) << "a line for all did not reach everybody";
 }

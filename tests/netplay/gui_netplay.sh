@@ -8,6 +8,7 @@
 # Usage: gui_netplay.sh <Tarvel51> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 program=$1
 data=$2
 out=$3
@@ -36,12 +37,14 @@ cleanup() {
   for p in $host $caller; do kill -9 "$p" 2>/dev/null; done
 }
 trap cleanup EXIT
+prefix=netplay
+pid=""
+. "$here/../shellgui/gui_lib.sh"
 fail() {
   echo "FAIL: $*"
   tail -20 "$out/netplay_host.log" "$out/netplay_caller.log" 2>/dev/null
   exit 1
 }
-shot() { timeout 20 import -window root "$out/$1" || fail "screenshot $1"; }
 # A visible window of the process with that title.
 window_of() { # pid title
   i=0
@@ -54,31 +57,11 @@ window_of() { # pid title
   done
   return 1
 }
-keys_to() { # window keys...
-  w=$1
-  shift
-  timeout 5 xdotool windowactivate --sync "$w" 2>/dev/null || timeout 5 xdotool windowfocus "$w"
-  sleep 0.5
-  timeout 5 xdotool key --delay 150 "$@"
-}
 type_to() { # window text
   timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 5 xdotool windowfocus "$1"
   sleep 0.5
   timeout 5 xdotool key ctrl+a
   timeout 5 xdotool type --delay 30 "$2"
-}
-gone() { # window
-  i=0
-  while [ $i -lt 20 ]; do
-    timeout 5 xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-    sleep 0.3
-    i=$((i + 1))
-  done
-  return 1
-}
-geometry() { # window -> "x y w h"
-  timeout 5 xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 # Clicks the point (dx, dy) of a dialog cx x cy dialog units large.
 press_in() { # window dx dy cx cy

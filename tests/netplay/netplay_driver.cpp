@@ -16,6 +16,8 @@
 //   next                     Turn/Next Phase
 //   key TEXT                 Mode/New Encryption Key with that key
 //   probe                    "senderchecks 1" when records of unknown players are refused
+//   chat SIDEONLY TEXT...    a line typed into the Comm Dialog ("comm 0" without one)
+//   history                  the Comm Dialog's history, "| line" a line ("comm 0" without one)
 //   boxes                    the message boxes shown so far, "caption|text" a line
 //   pump MS                  the message loop for that long
 //   quit
@@ -205,6 +207,28 @@ bool Run(std::istringstream& in, std::string& why)
     }
     if (word == "probe") {
         std::printf("senderchecks %d\n", frame->IsRecordSenderAllowed("s0\n", 0x7FFF1234u) ? 0 : 1);
+        return true;
+    }
+    if (word == "chat" || word == "history") {
+        auto* comm = dynamic_cast<Dialog*>(hb.FindWindowByText("Comm Dialog"));
+        std::printf("comm %d\n", comm != nullptr ? 1 : 0);
+        if (comm == nullptr) return true;
+        if (word == "history") {
+            std::istringstream lines(comm->GetDlgItemText(102).Std());
+            std::string l;
+            while (std::getline(lines, l)) {
+                if (!l.empty() && l.back() == '\r') l.pop_back();
+                std::printf("| %s\n", l.c_str());
+            }
+            return true;
+        }
+        int sideOnly = 0;
+        in >> sideOnly;
+        std::string text;
+        std::getline(in >> std::ws, text);
+        comm->SetDlgItemText(101, text.c_str());
+        comm->CheckDlgButton(103, sideOnly ? BST_CHECKED : BST_UNCHECKED);
+        comm->UserPress(IDOK);
         return true;
     }
     if (word == "boxes") {
