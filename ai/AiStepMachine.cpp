@@ -5,9 +5,6 @@
 
 namespace {
 
-// A loop of fires stops here at the latest: each fire marks its firers.
-constexpr int MaxChainedFires = 10000;
-
 bool IsHex(Pair h) { return h.x != -1 && h.y != -1; }
 
 AiActionKind KindOfStep(int step)
@@ -98,6 +95,30 @@ void AiStepMachine::Report(const char* caption, const String& text)
     if (listener) listener->AiReport(caption, text);
 }
 
+CombatEventHooks& AiStepMachine::Hooks() { return eventHooks ? *eventHooks : reportHooks; }
+
+void AiStepMachine::ReportHooks::AfterReactionShot(const EventShot&, const String& report, bool)
+{
+    machine.Report("Fire Report", report);
+}
+
+void AiStepMachine::ReportHooks::AntiAircraftDone(const String& report) { machine.Report("AA Report", report); }
+
+void AiStepMachine::ReportHooks::AfterMineAttack(int, int, const int*, int, bool, const String& report)
+{
+    machine.Report("Mine Attack Report", report);
+}
+
+void AiStepMachine::ReportHooks::AfterInterdiction(int, int, const String& report)
+{
+    machine.Report("Interdiction Report", report);
+}
+
+void AiStepMachine::ReportHooks::AfterDeceptionDisruption(int, int, const String& report)
+{
+    machine.Report("Deception Message", report);
+}
+
 AiChoice AiStepMachine::ChooseAction(AiAction& action)
 {
     if (finished) return AiChoice::Done;
@@ -152,6 +173,9 @@ String AiStepMachine::CarryOut(AiAction& action)
     case AiActionKind::Fire: {
         Pair firing, target;
         result = battle.AiRunFire(firing, target);
+        action.hex = firing;
+        action.target = target;
+        action.report = result;
         const int side = battle.turnState.sideToMove;
         const bool spotted = (side == 0 || side == 1) && battle.map.IsOnMap(target.x, target.y) &&
                              battle.spotState[side].At(target.x, target.y) == 1;
@@ -163,13 +187,18 @@ String AiStepMachine::CarryOut(AiAction& action)
             for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
                 Pair n;
                 if (battle.map.NeighborHex(d, action.hex.x, action.hex.y, n) && battle.HexHasAssaultCommitted(n.x, n.y))
-                    ReactionFireLoop(n, false, false);
+                    RunReactionFire(battle, Hooks(), n.x, n.y, false);
             }
-        Pair hex;
+        Pair hex{-1, -1};
         battle.AiRunAssault(result, hex);
+        action.target = hex;
+        action.report = result;
         break;
     }
-    case AiActionKind::Air: result = CarryOutAir(action); break;
+    case AiActionKind::Air:
+        result = CarryOutAir(action);
+        action.report = result;
+        break;
     }
     // A dropped air mission has nothing to show.
     if (!result.Empty()) Message(result);
@@ -185,71 +214,37 @@ String AiStepMachine::CarryOutAir(AiAction& action)
     air->SetStatus(StatusFlown | StatusActive);
     if (air->type->HasFlag(OobFlagSingleUse)) air->SetStatus(StatusFixed);
     bool byAir = true;
-    if (battle.RollAirInterception(byAir, action.hex.x, action.hex.y, air->type->HasFlag(OobFlagJet)))
+    if (battle.RollAirInterception(byAir, action.hex.x, action.hex.y, air->type->HasFlag(OobFlagJet))) {
+        if (listener) listener->AiAirIntercepted(action, *air, byAir);
         return String(byAir ? "Air mission intercepted by enemy air units" : "Air mission intercepted by enemy SAM units");
-    const bool heavy = air->type->IsHeavyAircraftClass();
-    if (battle.SelectAntiAircraftFire(action.hex.x, action.hex.y, heavy)) {
-        String text;
-        for (int i = 0; i < MaxChainedFires; ++i) {
-            text.AppendString(battle.AntiAircraftReport(*air));
-            if (air->strength == 0 || !battle.SelectAntiAircraftFire(action.hex.x, action.hex.y, heavy)) break;
-        }
-        battle.ResetAntiAircraftFlags(action.hex.x, action.hex.y);
-        Report("AA Report", text);
     }
+    RunAntiAircraftFire(battle, Hooks(), *air, action.hex.x, action.hex.y);
+    if (listener) listener->AiAirStrike(action, *air);
     Pair hex = action.hex;
     PairList hexes;
     battle.AiRunAirMission(result, hex, hexes);
+    action.target = hex;
+    action.extra = std::move(hexes);
     return result;
-}
-
-void AiStepMachine::ReactionFireLoop(Pair hex, bool flag, bool selected)
-{
-    if (selected || battle.SelectReactionFire(hex.x, hex.y, flag)) {
-        for (int i = 0; i < MaxChainedFires; ++i) {
-            const Pair target = battle.ReactionTargetHex;
-            Report("Fire Report", battle.ReactionFireReport());
-            if (!IsHex(target) || !battle.SelectReactionFire(target.x, target.y, flag)) break;
-        }
-    }
-    battle.ClearFiredAtFlags(hex.x, hex.y);
 }
 
 void AiStepMachine::MovementFollowUps(AiAction& action)
 {
     const Pair h = action.hex;
     if (!IsHex(h) || !battle.map.IsOnMap(h.x, h.y)) return;
-    if (action.count > 0 && battle.CanMinesAttack(action.positions.data(), action.count, h.x, h.y)) {
-        String text;
-        battle.MineAttackReport(text, action.positions.data(), action.count, h.x, h.y);
-        Report("Mine Attack Report", text);
-    }
-    if (battle.HasFiringHex()) {
-        for (int i = 0; i < MaxChainedFires && battle.HasFiringHex(); ++i) {
-            const Pair target = battle.ReactionTargetHex;
-            Report("Fire Report", battle.ReactionFireReport());
-            if (!IsHex(target) || !battle.SelectReactionFire(target.x, target.y, true)) break;
-        }
-    }
-    battle.ClearFiredAtFlags(h.x, h.y);
-    if (battle.InterdictionPending) {
-        String text;
-        battle.InterdictionReport(text, h.x, h.y);
-        Report("Interdiction Report", text);
-        battle.InterdictionPending = false;
-    }
-    if (battle.DeceptionDisruptionPending) {
-        String text;
-        battle.ApplyDeceptionDisruption(text, action.positions.data(), action.count, h.x, h.y);
-        Report("Deception Message", text);
-        battle.DeceptionDisruptionPending = false;
-    }
+    CombatEventHooks& hooks = Hooks();
+    RunMineAttack(battle, hooks, action.positions.data(), action.count, h.x, h.y);
+    RunChosenReactionFire(battle, hooks, h.x, h.y, true);
+    if (battle.InterdictionPending) ReportInterdiction(battle, hooks, h.x, h.y);
+    if (battle.DeceptionDisruptionPending)
+        ReportDeceptionDisruption(battle, hooks, action.positions.data(), action.count, h.x, h.y);
 }
 
 void AiStepMachine::FollowUp(const AiAction& action)
 {
     if (action.kind != AiActionKind::Fire && action.kind != AiActionKind::Air) return;
-    if (IsHex(action.hex) && battle.map.IsOnMap(action.hex.x, action.hex.y)) ReactionFireLoop(action.hex, false, false);
+    if (IsHex(action.hex) && battle.map.IsOnMap(action.hex.x, action.hex.y))
+        RunReactionFire(battle, Hooks(), action.hex.x, action.hex.y, false);
 }
 
 AiChoice AiStepMachine::RunAiPhase(std::int64_t* actions)

@@ -14,11 +14,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/CombatEvents.h"
 #include "model/HexGeometry.h"
 #include "model/Lists.h"
 #include "model/String.h"
 
 class GameState;
+class Unit;
+struct AiAction;
 
 class AiStepListener {
 public:
@@ -29,6 +32,13 @@ public:
     // A report dialog: "Fire Report", "AA Report", "Mine Attack Report",
     // "Interdiction Report" or "Deception Message".
     virtual void AiReport(const char* caption, const String& text) = 0;
+    // An air mission's air unit was intercepted (byAir: by air units, else by
+    // SAM units), or it strikes next, after the anti-aircraft fire.
+    virtual void AiAirIntercepted(const AiAction& action, const Unit& airUnit, bool byAir)
+    {
+        (void)action, (void)airUnit, (void)byAir;
+    }
+    virtual void AiAirStrike(const AiAction& action, const Unit& airUnit) { (void)action, (void)airUnit; }
 };
 
 // What one action is shown and carried out as.
@@ -41,15 +51,21 @@ struct AiAction {
     // Fire: the firing hex; assault and air: the target hex; movement: the
     // path's last hex (none for a move without a path).
     Pair hex{-1, -1};
-    // Fire: the target hex; assault and air: the hex itself; movement: none.
+    // Fire: the target hex; assault and air: the hex itself, once carried out
+    // the hex the battle object gives back (none for an assault that ended
+    // nowhere); movement: none.
     Pair target{-1, -1};
+    // Once carried out: the battle object's whole result (a fire at an
+    // unspotted hex is shown otherwise).
+    String report;
     // Fire: the firer's 1-based place in its stack; air: the air unit's place
     // in the air-unit list (0 the last one).
     int index = 0;
     bool flying = false;  // the fire's target is a flying helicopter
     // Movement only: the hexes gone through, the units' 1-based places in the
     // last one, the hexes changed besides, the 1-based arrived group begun
-    // (0 none) and the hexside aimed at.
+    // (0 none) and the hexside aimed at. Air, once carried out: the hexes the
+    // strike changed in `extra`.
     PairList path;
     std::vector<int> positions;
     int count = 0;
@@ -67,6 +83,11 @@ enum class AiChoice {
 class AiStepMachine {
 public:
     explicit AiStepMachine(GameState& battle, AiStepListener* listener = nullptr);
+    // The displays of the events an action sets off; without them their
+    // reports go to the listener.
+    AiStepMachine(const AiStepMachine&) = delete;
+    AiStepMachine& operator=(const AiStepMachine&) = delete;
+    void SetEventHooks(CombatEventHooks* hooks) { eventHooks = hooks; }
 
     int Step() const { return step; }
     // Steps 7 and 8 are started alone this way.
@@ -100,12 +121,29 @@ private:
     void Message(const String& text);
     void Report(const char* caption, const String& text);
     bool ChooseAtStep(AiAction& action);
-    void ReactionFireLoop(Pair hex, bool flag, bool selected);
+    CombatEventHooks& Hooks();
     String CarryOutAir(AiAction& action);
     void MovementFollowUps(AiAction& action);
 
+    // The events' reports as the listener's report dialogs.
+    class ReportHooks : public CombatEventHooks {
+    public:
+        explicit ReportHooks(AiStepMachine& machine) : machine(machine) {}
+        void AfterReactionShot(const EventShot& shot, const String& report, bool newRubble) override;
+        void AntiAircraftDone(const String& report) override;
+        void AfterMineAttack(int x, int y, const int* positions, int count, bool spotted,
+                             const String& report) override;
+        void AfterInterdiction(int x, int y, const String& report) override;
+        void AfterDeceptionDisruption(int x, int y, const String& report) override;
+
+    private:
+        AiStepMachine& machine;
+    };
+
     GameState& battle;
     AiStepListener* listener;
+    ReportHooks reportHooks{*this};
+    CombatEventHooks* eventHooks = nullptr;
     int step = 0;
     bool finished = false;
     int actionsInStep = 0;

@@ -6,6 +6,7 @@
 #include "model/Sides.h"
 #include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
+#include "shell/UnitListDialog.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ void AirSupportDialog::OnCancel()
 BEGIN_MESSAGE_MAP(AirAvailDialog, Dialog)
     ON_BN_CLICKED(1005, AddAirAvailability)
     ON_BN_CLICKED(1004, DeleteAirAvailability)
+    ON_LBN_DBLCLK(1006, ShowAirAvailabilityUnits)
 END_MESSAGE_MAP()
 
 AirAvailDialog::AirAvailDialog(Window* parent, GameBase* game, IntList chosenUnits)
@@ -219,6 +221,14 @@ void AirAvailDialog::DeleteAirAvailability()
     list.DeleteString(line);
     list.SetCurSel(line < list.GetCount() ? line : list.GetCount() - 1);
     changed = true;
+}
+
+void AirAvailDialog::ShowAirAvailabilityUnits()
+{
+    const int line = list.GetCurSel();
+    if (line < 0) return;
+    UnitListDialog dialog(this, changes[list.GetItemData(line)].units);
+    dialog.DoModal();
 }
 
 void AirAvailDialog::StoreAirAvailability()

@@ -55,6 +55,7 @@ public:
 
     void AddAirAvailability();
     void DeleteAirAvailability();
+    void ShowAirAvailabilityUnits();
 
     DECLARE_MESSAGE_MAP()
 

@@ -11,7 +11,6 @@
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/core/Cursor.h"
-#include "shell/MapStandIn.h"
 
 bool EditorStatusBar::CreateEditorStatusBar(FrameWindow* frame)
 {
@@ -79,7 +78,6 @@ EditorCoreFrame::EditorCoreFrame() : game(std::make_unique<GameState>())
     // The editor's saves use its own strategy form.
     game->editorStrategyForm = true;
     map = std::make_unique<MapView>(game.get());
-    mapLayers = std::make_unique<MapStandIn>(*map);
     hexInfo = std::make_unique<HexInfoWnd>(game.get(), map.get());
     hexInfo->SetChangeCallback(NewCallback(this, &EditorCoreFrame::OnInfoSelectionChanged));
     palette = std::make_unique<PlacementPalette>(game.get(), this);
@@ -87,7 +85,6 @@ EditorCoreFrame::EditorCoreFrame() : game(std::make_unique<GameState>())
 
 EditorCoreFrame::~EditorCoreFrame()
 {
-    mapLayers.reset();
     map.reset();
     hexInfo.reset();
     toolBar.reset();
@@ -121,7 +118,7 @@ void EditorCoreFrame::LoadEditorSettings()
     hexInfo->SetHexInfoSide(AfxGetApp()->GetProfileInt("Options", "info", 0));
     map->SetDivisionalMarkings(Flag("divisional", 0));
     map->SetAltLabelStyle(Flag("altlabels", 0));
-    mapLayers->SetCounters3D(Flag("counters", 0));
+    map->SetCounters3D(Flag("counters", 0));
 }
 
 void EditorCoreFrame::SaveEditorSettings()
@@ -142,7 +139,7 @@ void EditorCoreFrame::SaveEditorSettings()
     app->WriteProfileInt("Options", "info", hexInfo->HexInfoSide());
     app->WriteProfileInt("Options", "divisional", map->DivisionalMarkings());
     app->WriteProfileInt("Options", "altlabels", map->AltLabelStyle());
-    app->WriteProfileInt("Options", "counters", mapLayers->Counters3D());
+    app->WriteProfileInt("Options", "counters", map->Counters3D());
 }
 
 bool EditorCoreFrame::CreateEditorToolBar()
@@ -369,7 +366,7 @@ void EditorCoreFrame::PlaceHotSpot(int x, int y)
 
 void EditorCoreFrame::ShowHexWithSelection(int x, int y, const int* positions, int count)
 {
-    mapLayers->SetHotSpotWithSelection(x, y, positions, count);
+    map->SetHotSpotWithSelection(x, y, positions, count);
     hexInfo->ShowHexInfoWithSelection(x, y, positions, count);
 }
 
@@ -386,7 +383,8 @@ void EditorCoreFrame::HighlightOrganization(const OobNode* organization)
 {
     map->SetOrganizationHighlight(organization);
     hexInfo->SetHighlightedOrganization(organization);
-    hexInfo->RefreshHexInfo();
+    // Redrawn only: the selection callback would highlight again, without end.
+    hexInfo->DrawHexInfo();
 }
 
 std::vector<int> EditorCoreFrame::SelectedPositions() const
@@ -459,23 +457,23 @@ void EditorCoreFrame::ShowRangeOfSelection(bool headquartersOnly)
         const UnitNode* node = game->UnitAtStackPosition(HotSpotX(), HotSpotY(), position);
         if (node == nullptr || node->value.type == nullptr) continue;
         if (headquartersOnly && !(node->value.type->IsHqClass() && !game->HasFogOfWar(node->value.UnitSide()))) {
-            mapLayers->SetSelectedUnitInfo(-1, -1);
+            map->SetSelectedUnitInfo(Unit(), -1, -1);
             continue;
         }
-        mapLayers->SetSelectedUnitInfo(HotSpotX(), HotSpotY());
+        map->SetSelectedUnitInfo(node->value, HotSpotX(), HotSpotY());
         return;
     }
-    mapLayers->SetShadeMode(0);
+    map->SetShadeMode(0);
 }
 
 void EditorCoreFrame::OnInfoSelectionChanged()
 {
     std::vector<int> lines = hexInfo->UnitList().GetSelItems();
     if (lines.size() > 128) lines.resize(128);
-    mapLayers->SetStackSelection(lines.data(), static_cast<int>(lines.size()));
+    map->SetStackSelection(lines.data(), static_cast<int>(lines.size()));
     const int mode = map->HighlightMode();
     if (mode == 8 || mode == 16) HighlightSelectedOrganization();
-    const int shade = mapLayers->ShadeMode();
+    const int shade = map->ShadeMode();
     if (shade == 2) ShowRangeOfSelection(true);
     else if (shade == 3 || shade == 4) ShowRangeOfSelection(false);
     if (statusBar) statusBar->SetHexCoordinatePane(HotSpotX(), HotSpotY());

@@ -15,7 +15,6 @@
 
 class GameState;
 class HexInfoWnd;
-class MapStandIn;
 class MapView;
 struct Operation;
 class PlacementPalette;
@@ -53,8 +52,6 @@ public:
     GameState* Game() const { return game.get(); }
     MapView* Map() const { return map.get(); }
     HexInfoWnd* HexInfo() const { return hexInfo.get(); }
-    // The map window's layers still to come: shading, stack selection, 3D counters.
-    MapStandIn& MapLayers() const { return *mapLayers; }
     PlacementPalette* Palette() const { return palette.get(); }
     EditorStatusBar* StatusBarWindow() const { return statusBar.get(); }
     ToolBar* ToolBarWindow() const { return toolBar.get(); }
@@ -132,7 +129,6 @@ protected:
     std::unique_ptr<PlacementPalette> palette;
     std::unique_ptr<MapView> map;
     std::unique_ptr<HexInfoWnd> hexInfo;
-    std::unique_ptr<MapStandIn> mapLayers;
     bool firstPaint = true;
 
     DECLARE_MESSAGE_MAP()

@@ -1,12 +1,8 @@
 #pragma once
-// The thin layers of the editor's frame chain between the core and the
-// Hexes layer. The Settings and Info menus come later; until then those
-// layers only keep the chain's shape.
+// The thin layer of the editor's frame chain between the Info menu and the
+// Hexes layer: it only keeps the chain's shape.
 
-#include "editor/EditorUnitsFrame.h"
-
-class EditorInfoFrame : public EditorUnitsFrame {
-};
+#include "editor/EditorInfoFrame.h"
 
 class EditorBlankFrame : public EditorInfoFrame {
 };

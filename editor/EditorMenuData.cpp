@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "editor/EditorViewFrame.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Resources.h"
 
@@ -153,6 +154,7 @@ void RegisterEditorResources()
         RegisterMenu("MainMenu", EditorMainMenu());
         RegisterAccelerators("ProgramAccel", std::vector<Accelerator>(std::begin(kEditorAccel), std::end(kEditorAccel)));
         for (const Prompt& p : kPrompts) RegisterString(p.id, p.text);
+        RegisterEditorViewTemplates();
         return true;
     }();
     (void)registered;

@@ -10,6 +10,8 @@
 #include "mapview/MapView.h"
 #include "model/GameBase.h"
 #include "platform/core/Resources.h"
+#include "shell/CounterListDialog.h"
+#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -287,6 +289,7 @@ BEGIN_MESSAGE_MAP(ScheduleDialog, Dialog)
     ON_LBN_SELCHANGE(101, OnSelectLine)
     ON_BN_CLICKED(103, ModifyReinforcement)
     ON_BN_CLICKED(102, DeleteReinforcement)
+    ON_LBN_DBLCLK(101, ShowReinforcementUnits)
 END_MESSAGE_MAP()
 
 ScheduleDialog::ScheduleDialog(EditorUnitsFrame* frame) : Dialog("ScheduleDialog", frame), frame(frame) {}
@@ -345,6 +348,14 @@ void ScheduleDialog::ModifyReinforcement()
     list.InsertString(line, ReinforcementLine(*frame->Game(), r, true).c_str());
     list.SetCurSel(line);
     changed = true;
+}
+
+void ScheduleDialog::ShowReinforcementUnits()
+{
+    const ReinforcementList::Node* n = NodeAt(list.GetCurSel());
+    if (!n) return;
+    CounterListDialog dialog(this, n->value.group.units, frame->MapLayers().Counters3D() ? 1 : 0);
+    dialog.DoModal();
 }
 
 void ScheduleDialog::DeleteReinforcement()

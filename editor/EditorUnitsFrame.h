@@ -4,14 +4,11 @@
 
 #include <vector>
 
-#include "editor/EditorCoreFrame.h"
+#include "editor/EditorSettingsFrame.h"
 #include "editor/ReinforceDialog.h"
 #include "model/ScheduledEvents.h"
 #include "platform/core/Controls.h"
 #include "platform/core/Dialog.h"
-
-class EditorSettingsFrame : public EditorCoreFrame {
-};
 
 class EditorUnitsFrame : public EditorSettingsFrame {
 public:
@@ -59,6 +56,7 @@ public:
     void OnSelectLine();
     void ModifyReinforcement();
     void DeleteReinforcement();
+    void ShowReinforcementUnits();
 
     DECLARE_MESSAGE_MAP()
 

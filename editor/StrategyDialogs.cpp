@@ -7,6 +7,7 @@
 #include "model/Sides.h"
 #include "editor/DialogItems.h"
 #include "platform/core/Resources.h"
+#include "shell/CounterListDialog.h"
 
 namespace {
 
@@ -290,6 +291,7 @@ void AddOperationDialog::OnOK()
 
 BEGIN_MESSAGE_MAP(ViewOperationDialog, Dialog)
     ON_BN_CLICKED(1064, OnDelete)
+    ON_LBN_DBLCLK(1061, ShowReinforcementUnits)
 END_MESSAGE_MAP()
 
 ViewOperationDialog::ViewOperationDialog(Window* parent, GameState* game, Operation* operation)
@@ -312,6 +314,14 @@ bool ViewOperationDialog::OnInitDialog()
     Rebuild();
     CenterWindow();
     return true;
+}
+
+void ViewOperationDialog::ShowReinforcementUnits()
+{
+    const auto* n = ItemOf<ReinforcementList::Node>(list, list.GetCurSel());
+    if (!n) return;
+    CounterListDialog dialog(this, n->value.group.units);
+    dialog.DoModal();
 }
 
 void ViewOperationDialog::OnDelete()

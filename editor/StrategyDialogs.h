@@ -84,6 +84,7 @@ public:
     bool OnInitDialog() override;
     bool Changed() const { return changed; }
     void OnDelete();
+    void ShowReinforcementUnits();
 
     DECLARE_MESSAGE_MAP()
 

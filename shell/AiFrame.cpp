@@ -2,10 +2,10 @@
 
 #include "ai/GameState.h"
 #include "mapview/DrawingHelpers.h"
+#include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
 #include "model/Sides.h"
 #include "shell/AiDialogs.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 
 namespace {
@@ -38,6 +38,9 @@ AiStepMachine& AiFrame::AiSteps()
         machine = std::make_unique<AiStepMachine>(*Game, this);
         machineGame = Game.get();
     }
+    // The events the computer's actions set off are shown as a player's are.
+    if (!eventHooks && Map && HexInfo) eventHooks = MakeEventHooks();
+    machine->SetEventHooks(eventHooks.get());
     return *machine;
 }
 
@@ -204,8 +207,8 @@ void AiFrame::ShowAiAction(const AiAction& shown)
     if (IsHex(out)) ShowEventHex(out.x, out.y, false);
     switch (shown.kind) {
     case AiActionKind::Fire:
-        if (Map && MapOps && IsHex(shown.hex) && IsHex(shown.target))
-            MapOps->RedrawLineArea(shown.hex.x, shown.hex.y, shown.target.x, shown.target.y);
+        if (Map && IsHex(shown.hex) && IsHex(shown.target))
+            Map->RedrawLineArea(shown.hex.x, shown.hex.y, shown.target.x, shown.target.y);
         if (aiDialog) SetActionDelay(static_cast<int>(aiDialog->StepDelay()));
         if (IsHex(shown.hex) && IsHex(shown.target)) {
             if (shown.flying) {
@@ -215,11 +218,15 @@ void AiFrame::ShowAiAction(const AiAction& shown)
                 AnimateFireAt(shown.hex.x, shown.hex.y, shown.index, shown.target.x, shown.target.y);
             }
         }
-        Notified("NotifyFireResolved");
+        // The record of the shot waits for its result: a Cancel now leaves no shot behind.
+        shownDirection = Game->fireDisplayTargetPosition;
         RestoreActionDelay();
         break;
     case AiActionKind::Assault:
-        if (Map && IsHex(shown.hex)) Map->RedrawAroundHex(shown.hex.x, shown.hex.y);
+        if (Map && IsHex(shown.hex)) {
+            Map->SetAssaultMarkerShown(true);
+            Map->RedrawAroundHex(shown.hex.x, shown.hex.y);
+        }
         break;
     default: break;
     }
@@ -230,25 +237,11 @@ void AiFrame::ShowAiAction(const AiAction& shown)
 void AiFrame::ShowAiMovement(AiAction& moved)
 {
     if (Map) Map->RedrawHexList(moved.extra);
-    Notified("NotifyHexList");
-    Notified("NotifyAiMovePath");
-    const bool firstShown =
-        !moved.path.Empty() && Game->IsHexShownToOpponent(moved.path.Head()->value.x, moved.path.Head()->value.y);
-    const bool lastShown =
-        !moved.path.Empty() && Game->IsHexShownToOpponent(moved.path.Tail()->value.x, moved.path.Tail()->value.y);
-    if (Map && !moved.path.Empty()) {
-        auto redraw = [this](Pair h) {
-            Map->RedrawHex(h.x, h.y);
-            Map->RedrawAroundHex(h.x, h.y);
-        };
-        if (firstShown && lastShown) {
-            for (const Pair& h : moved.path) redraw(h);
-        } else if (firstShown) {
-            redraw(moved.path.Head()->value);
-        } else if (lastShown) {
-            redraw(moved.path.Tail()->value);
-        }
-    }
+    NotifyHexList(moved.extra);
+    NotifyAiMovePath(moved.path);
+    // The stack records carry no spot states: the hexes passed show or hide the mover with theirs.
+    NotifyHexList(moved.path);
+    RedrawShownPath(moved);
     const Pair h = moved.hex;
     if (!IsHex(h) || !Game->map.IsOnMap(h.x, h.y)) {
         // Even a move with nothing to show carries out what it set off.
@@ -274,11 +267,48 @@ void AiFrame::ShowAiMovement(AiAction& moved)
             for (const UnitGroup& group : Game->arrivedGroups[side])
                 if (++n == moved.group) flags = group.flags;
             PlayArrivalSound(flags);
-            Notified("NotifyUnitState");
+            NotifyUnitState(moved.group);
         }
     }
     AiSteps().CarryOut(moved);
     SetModified(true);
+}
+
+void AiFrame::NotifyAiMovePath(const PairList& path)
+{
+    Pair previous{-1, -1};
+    for (const Pair& h : path) {
+        NotifyStackMoved(IsHex(previous) ? previous : h, h);
+        NotifyUnitRemoved(h);
+        previous = h;
+    }
+}
+
+void AiFrame::RedrawShownPath(const AiAction& moved)
+{
+    if (moved.path.Empty()) return;
+    const Pair first = moved.path.Head()->value;
+    const Pair last = moved.path.Tail()->value;
+    const bool firstShown = Game->IsHexShownToOpponent(first.x, first.y);
+    const bool lastShown = Game->IsHexShownToOpponent(last.x, last.y);
+    // A move the opponent did not see whole cannot be taken back.
+    if (!firstShown || !lastShown) Game->DiscardUndoSnapshots();
+    if (!Map) return;
+    auto redraw = [this](Pair h) {
+        Map->RedrawHex(h.x, h.y);
+        if (HexInfo) {
+            const HexCoord hot = Map->HotSpot();
+            if (hot.column == h.x && hot.row == h.y) HexInfo->RefreshHexInfo();
+        }
+        Map->RedrawAroundHex(h.x, h.y);
+    };
+    if (firstShown && lastShown) {
+        for (const Pair& h : moved.path) redraw(h);
+    } else if (firstShown) {
+        redraw(first);
+    } else if (lastShown) {
+        redraw(last);
+    }
 }
 
 void AiFrame::ShowAiMessage(const char* text, bool cancelEnabled)
@@ -316,10 +346,10 @@ void AiFrame::PerformAiAction()
         RunAiSteps();
         return;
     }
-    const Pair firing = action.hex;
     const Pair target = action.target;
     const bool wasRubble = IsHex(target) && Game->map.IsOnMap(target.x, target.y) &&
                            Game->TestHexFlag(target.x, target.y, kHexRubble);
+    airIntercepted = false;
     AiReportContextOn();
     const String result = AiSteps().CarryOut(action);
     AiReportContextOff();
@@ -329,42 +359,70 @@ void AiFrame::PerformAiAction()
         AfterActionStep();
         return;
     }
+    const String record = ResolveAlternatives(action.report.Text(), false);
     switch (action.kind) {
-    case AiActionKind::Fire:
-        if (MapOps && IsHex(firing) && IsHex(target)) MapOps->RedrawLineArea(firing.x, firing.y, target.x, target.y);
-        if (Map && IsHex(target) && !wasRubble && Game->map.IsOnMap(target.x, target.y) &&
-            Game->TestHexFlag(target.x, target.y, kHexRubble))
+    case AiActionKind::Fire: {
+        const Pair firing = action.hex;
+        const Pair hit = action.target;
+        if (Map && IsHex(firing) && IsHex(hit)) Map->RedrawLineArea(firing.x, firing.y, hit.x, hit.y);
+        if (Map && IsHex(hit) && !wasRubble && Game->map.IsOnMap(hit.x, hit.y) &&
+            Game->TestHexFlag(hit.x, hit.y, kHexRubble))
             Map->RedrawAll();
-        if (IsHex(firing) && IsHex(target)) ClearFireDisplay(firing.x, firing.y, target.x, target.y);
+        if (IsHex(firing) && IsHex(hit)) ClearFireDisplay(firing.x, firing.y, hit.x, hit.y);
         RedrawHotSpot();
-        Notified("NotifyHexChanged");
-        Notified("NotifyNeighbours");
-        Notified("NotifyReport");
+        NotifyFireResolved(action.index, firing, shownDirection, hit, action.flying);
+        NotifyHexChanged(firing);
+        NotifyNeighbours(hit);
+        NotifyReport(record.Text());
         AiRunState = 0;
         ShowAiMessage(result.Text(), false);
         return;
+    }
     case AiActionKind::Assault:
-        if (IsHex(action.hex) && Game->map.IsOnMap(action.hex.x, action.hex.y)) {
-            PlayAssaultEffect(action.hex.x, action.hex.y);
-            MarkChangedAt(action.hex.x, action.hex.y);
-            Notified("NotifyStrikeResolved");
+        if (IsHex(action.target) && Game->map.IsOnMap(action.target.x, action.target.y)) {
+            PlayAssaultEffect(action.target.x, action.target.y);
+            MarkChangedAt(action.target.x, action.target.y);
+            NotifyStrikeResolved(action.target);
+        } else if (Map && IsHex(action.hex) && Game->map.IsOnMap(action.hex.x, action.hex.y)) {
+            Map->RedrawAroundHex(action.hex.x, action.hex.y);
         }
-        Notified("NotifyReport");
+        NotifyReport(record.Text());
         break;
     default:
-        if (IsHex(target) && Game->map.IsOnMap(target.x, target.y)) {
-            if (Map) {
-                if (Game->TestHexFlag(target.x, target.y, kHexRubble)) Map->RedrawAll();
-                Map->RedrawAroundHex(target.x, target.y);
-            }
-            PlaceHotSpot(target.x, target.y);
+        if (airIntercepted) {
+            NotifyReport(result.Text());
+            PlayInterceptionSound(interceptedByAir);
+            break;
         }
-        Notified("NotifyAirIntercept");
-        Notified("NotifyReport");
+        if (IsHex(action.target) && Game->map.IsOnMap(action.target.x, action.target.y)) {
+            if (Map) {
+                if (Game->TestHexFlag(action.target.x, action.target.y, kHexRubble)) Map->RedrawAll();
+                Map->RedrawAroundHex(action.target.x, action.target.y);
+                Map->RedrawHexList(action.extra);
+            }
+            PlaceHotSpot(action.target.x, action.target.y);
+        }
+        NotifyHexArea(action.target);
+        NotifyReport(record.Text());
         break;
     }
     AiRunState = 0;
     ShowAiMessage(result.Text(), true);
+}
+
+void AiFrame::AiAirIntercepted(const AiAction& shown, const Unit& airUnit, bool byAir)
+{
+    airIntercepted = true;
+    interceptedByAir = byAir;
+    NotifyAirIntercept(Pair{-1, -1}, shown.index, airUnit);
+}
+
+void AiFrame::AiAirStrike(const AiAction& shown, const Unit& airUnit)
+{
+    NotifyAirIntercept(shown.hex, shown.index, airUnit);
+    if (!airUnit.type || airUnit.type->unitClass == ClassRA || airUnit.strength == 0) return;
+    if (IsHex(shown.hex) && Game->map.IsOnMap(shown.hex.x, shown.hex.y))
+        PlayAirStrikeEffect(shown.hex.x, shown.hex.y, airUnit.type->unitClass == ClassHBO);
 }
 
 void AiFrame::OnAiCancel()
@@ -375,7 +433,7 @@ void AiFrame::OnAiCancel()
     const Pair target = Game->fireTarget;
     Game->firingHex = Pair{-1, -1};
     Game->fireTarget = Pair{-1, -1};
-    if (MapOps && IsHex(firing) && IsHex(target)) MapOps->RedrawLineArea(firing.x, firing.y, target.x, target.y);
+    if (Map && IsHex(firing) && IsHex(target)) Map->RedrawLineArea(firing.x, firing.y, target.x, target.y);
     if (Map && IsHex(target)) Map->RedrawHex(target.x, target.y);
     CancelPendingAssault();
 }
@@ -430,7 +488,7 @@ void AiFrame::OnDeleteAiOrder()
         return;
     }
     Game->DeleteAiOrder(formation);
-    Notified("NotifyAiOrderDeleted");
+    NotifyAiOrderDeleted(formation);
     HighlightOrganization(nullptr);
     if (Map) Map->SetAiOrdersShown(false);
 }

@@ -57,6 +57,8 @@ public:
     // ---- AiStepListener ----
     void AiMessage(const String& text) override { LastAiMessage = text; }
     void AiReport(const char* caption, const String& text) override;
+    void AiAirIntercepted(const AiAction& action, const Unit& airUnit, bool byAir) override;
+    void AiAirStrike(const AiAction& action, const Unit& airUnit) override;
 
     AIDialog* AiDialog() { return aiDialog.get(); }
     AiStepMachine& AiSteps();
@@ -78,9 +80,18 @@ private:
     void PerformAiAction();
     void ShowAiMessage(const char* text, bool cancelEnabled);
     void AfterActionStep();
+    void NotifyAiMovePath(const PairList& path);
+    void RedrawShownPath(const AiAction& moved);
+    std::unique_ptr<CombatEventHooks> MakeEventHooks();
 
     std::unique_ptr<AIDialog> aiDialog;
     std::unique_ptr<AiStepMachine> machine;
+    std::unique_ptr<CombatEventHooks> eventHooks;
+    // The air mission being carried out was intercepted; by air units or by SAM units.
+    bool airIntercepted = false;
+    bool interceptedByAir = false;
+    // The shown fire's direction (the target unit's facing) for its record.
+    Direction shownDirection{Direction::None};
     const GameState* machineGame = nullptr;
     AiAction action;
     OrderDialog* orderDialog = nullptr;

@@ -1,13 +1,14 @@
 // How the main window shows the events a unit action sets off: shots, reports,
 // redraws and the records for the other party, around the shared event loops.
 
+#include <vector>
+
 #include "ai/CombatEvents.h"
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
 #include "shell/AiFrame.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -34,16 +35,19 @@ public:
     void AfterReactionShot(const EventShot& shot, const String& report, bool newRubble) override
     {
         if (newRubble) f.Map->RedrawAll();
-        if (f.MapOps->ShadeMode() == kShadeReachable && !f.Game->AreHexUnitsVisibleToOtherSide(shot.tx, shot.ty))
-            f.MapOps->SetShadeMode(0);
+        if (f.Map->ShadeMode() == kShadeReachable && !f.Game->AreHexUnitsVisibleToOtherSide(shot.tx, shot.ty))
+            f.Map->SetShadeMode(0);
         f.ShowHexWithSelection(shot.tx, shot.ty, lines, count);
         f.ClearFireDisplay(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.MapOps->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, kNoDirection, Pair{shot.tx, shot.ty}, shot.atHelicopter);
+        f.Map->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
+        f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, shot.direction, Pair{shot.tx, shot.ty},
+                             shot.atHelicopter);
         f.ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Fire Report");
         f.NotifyReport(ResolveAlternatives(report.Text(), false).Text());
         f.ClearMoveUndo();
     }
+
+    void AircraftArriving(const Unit& airUnit) override { f.PlayAircraftSound(airUnit); }
 
     void BeforeAntiAircraftShot(const EventShot& shot) override
     {
@@ -55,7 +59,7 @@ public:
     void AfterAntiAircraftShot(const EventShot& shot) override
     {
         f.ClearFireDisplay(shot.fx, shot.fy, shot.tx, shot.ty);
-        f.MapOps->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
+        f.Map->RedrawLineArea(shot.fx, shot.fy, shot.tx, shot.ty);
         f.NotifyFireResolved(shot.position, Pair{shot.fx, shot.fy}, kNoDirection, Pair{shot.tx, shot.ty}, true);
     }
 
@@ -67,13 +71,15 @@ public:
 
     void BeforeMineAttack(int x, int y) override { f.PlayMineEffect(x, y, kNoDirection); }
 
-    void AfterMineAttack(int x, int y, int* positions, int n, bool spotted, const String& report) override
+    void AfterMineAttack(int x, int y, const int* positions, int n, bool spotted, const String& report) override
     {
         f.NotifyMineAttack(Pair{x, y});
-        CoreFrame::ToZeroBased(positions, n);
+        // The caller's positions stay 1-based: a deception disruption may follow on the same units.
+        std::vector<int> shown(positions, positions + (n > 0 ? n : 0));
+        CoreFrame::ToZeroBased(shown.data(), static_cast<int>(shown.size()));
         // A side with fog of war learns nothing of a hex it had not spotted.
         if (!f.Game->HasFogOfWar(f.Game->turnState.sideToMove) || spotted) {
-            f.ShowHexWithSelection(x, y, positions, n);
+            f.ShowHexWithSelection(x, y, shown.data(), static_cast<int>(shown.size()));
             f.NotifyReport(ResolveAlternatives(report.Text(), false).Text());
         }
         f.ShowReport(ResolveAlternatives(report.Text(), true).Text(), "Mine Attack Report");
@@ -114,6 +120,8 @@ private:
 
 }  // namespace
 
+std::unique_ptr<CombatEventHooks> AiFrame::MakeEventHooks() { return std::make_unique<FrameEventHooks>(*this); }
+
 bool AiFrame::CheckReactionFire(int x, int y, bool flag)
 {
     FrameEventHooks hooks(*this);
@@ -122,7 +130,6 @@ bool AiFrame::CheckReactionFire(int x, int y, bool flag)
 
 bool AiFrame::CheckAntiAircraftFire(Unit& airUnit, int x, int y)
 {
-    PlayAircraftSound(airUnit);
     FrameEventHooks hooks(*this);
     return RunAntiAircraftFire(*Game, hooks, airUnit, x, y);
 }

@@ -3,7 +3,6 @@
 #include "ai/GameState.h"
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 
 BEGIN_MESSAGE_MAP(AssaultFrame, CommandFrame)
@@ -34,7 +33,7 @@ void AssaultFrame::BeginAssaultAt(int x, int y)
         return;
     }
     if (old.x != -1 && old.y != -1) Map->RedrawAroundHex(old.x, old.y);
-    MapOps->SetAssaultMarkerShown(true);
+    Map->SetAssaultMarkerShown(true);
     PlaceHotSpot(x, y);
 }
 
@@ -88,7 +87,7 @@ void AssaultFrame::OnResolveAssault()
         return;
     }
     const Pair hex = Game->DefendingHex;
-    MapOps->SetAssaultMarkerShown(false);
+    Map->SetAssaultMarkerShown(false);
     Map->RedrawHex(hex.x, hex.y);
     String report;
     Game->ResolveAssault(report);
@@ -108,7 +107,7 @@ void AssaultFrame::AssaultAdjacentHex()
     bool committed = false;
     const String text = AssaultFromStack(x, y, positions, n, target.column, target.row, committed);
     if (committed) {
-        MapOps->SetAssaultMarkerShown(true);
+        Map->SetAssaultMarkerShown(true);
         RedrawHotSpot();
         Map->RedrawAroundHex(x, y);
         SetModified(true);

@@ -4,7 +4,6 @@
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
-#include "shell/MapStandIn.h"
 #include "model/Sides.h"
 #include "shell/MenuIds.h"
 
@@ -350,7 +349,7 @@ void CommandFrame::MoveAlongRoute(int tx, int ty)
         return;
     }
     PairList route;
-    const bool failed = MapOps->ShadeMode() == kShadeReachable
+    const bool failed = Map->ShadeMode() == kShadeReachable
                             ? RouteFromReachableList(route, x, y, tx, ty)
                             : Game->FindRoute(x, y, tx, ty, positions, n, route, false, true) != 0;
     if (failed) {
@@ -363,7 +362,7 @@ void CommandFrame::MoveAlongRoute(int tx, int ty)
         if (!MoveSelectedUnits(hex.x, hex.y)) break;
     }
     InfoSelectionEnabled = true;
-    if (MapOps->ShadeMode() != 0) OnInfoSelectionChanged();
+    if (Map->ShadeMode() != 0) OnInfoSelectionChanged();
 }
 
 void CommandFrame::IssueAiOrderToHex(int tx, int ty)

@@ -11,7 +11,6 @@
 #include "shell/CommandFrame.h"
 #include "shell/EngineerDialogs.h"
 #include "shell/FireDialogs.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 

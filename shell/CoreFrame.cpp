@@ -10,7 +10,6 @@
 #include "platform/core/Frame.h"
 #include "shell/GameStatusBar.h"
 #include "mapview/HexInfoWnd.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/PhaseDialog.h"
 #include "shell/PresentationDialogs.h"
@@ -135,7 +134,6 @@ CoreFrame::CoreFrame() : BaseFrame(nullptr)
     Game = std::make_unique<GameState>();
     Game->SetOptionalRules(LoadOptionalRulesSetting());
     Map = std::make_unique<MapView>(Game.get());
-    MapOps = std::make_unique<MapStandIn>(*Map);
     HexInfo = std::make_unique<HexInfoWnd>(Game.get(), Map.get());
     HexInfo->SetChangeCallback(NewCallback(this, &CoreFrame::OnInfoSelectionChanged));
     PhaseBox = std::make_unique<PhaseDialog>("PhaseDialog", this, *Game);
@@ -150,7 +148,6 @@ CoreFrame::~CoreFrame()
     HexInfo.reset();
     Tools.reset();
     StatusBar.reset();
-    MapOps.reset();
     PhaseBox.reset();
     if (Backdrop && Backdrop->IsCreated()) Backdrop->DestroyWindow();
     Backdrop.reset();
@@ -299,7 +296,7 @@ void CoreFrame::LoadSettings()
     ContinuousAction = OptionFlag("continuous", false);
     Map->SetDivisionalMarkings(OptionFlag("divisional", false));
     Map->SetAltLabelStyle(OptionFlag("altlabels", false));
-    MapOps->SetCounters3D(OptionFlag("counters", true));
+    Map->SetCounters3D(OptionFlag("counters", true));
 }
 
 void CoreFrame::SaveSettings()
@@ -326,7 +323,7 @@ void CoreFrame::SaveSettings()
     WriteOption("continuous", ContinuousAction);
     WriteOption("divisional", Map->DivisionalMarkings());
     WriteOption("altlabels", Map->AltLabelStyle());
-    WriteOption("counters", MapOps->Counters3D());
+    WriteOption("counters", Map->Counters3D());
 }
 
 // ---- Bars and menus ----
@@ -442,7 +439,7 @@ void CoreFrame::AfterGameLoaded()
     RefreshStatus();
     ClearMoveUndo();
     PhaseHook();
-    MapOps->SetShadeMode(0);
+    Map->SetShadeMode(0);
     Map->RedrawAll();
     // A battle without a title (none loaded yet) keeps the program's name.
     SetWindowText(Game->title.Empty() ? AppTitleText.Text() : Game->title.Text());
@@ -455,7 +452,7 @@ bool CoreFrame::RefreshAfterTurnChange()
     RefreshStatus();
     SetTurnMenuLabels();
     Map->SetGroundCondition(Game->conditions, false);
-    MapOps->ResetGameView();
+    Map->ResetGameView();
     HexInfo->ReloadUnitPictures();
     PhaseHook();
     // A battle without a title (none loaded yet) keeps the program's name.

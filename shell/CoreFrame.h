@@ -21,7 +21,6 @@ class BackdropDialog;
 class GameState;
 class GameStatusBar;
 class HexInfoWnd;
-class MapStandIn;
 class MapView;
 class OobNode;
 class PhaseDialog;
@@ -212,8 +211,6 @@ public:
     bool Minimised = false;
     bool InfoSelectionEnabled = true;
     bool TestMode = false;
-    // What the frame asks of map window layers still to come.
-    std::unique_ptr<MapStandIn> MapOps;
 
     DECLARE_MESSAGE_MAP()
 

@@ -12,7 +12,6 @@
 #include "shell/GameStatusBar.h"
 #include "mapview/HexInfoWnd.h"
 #include "shell/MapModes.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -92,14 +91,14 @@ void CoreFrame::RedrawHexAndInfo(int x, int y)
 {
     const HexCoord hot = Map->HotSpot();
     const bool isHotSpot = hot.column == x && hot.row == y;
-    if (isHotSpot) MapOps->ClearStackSelection();
+    if (isHotSpot) Map->ClearStackSelection();
     Map->RedrawHex(x, y);
     if (isHotSpot) HexInfo->RefreshHexInfo();
 }
 
 void CoreFrame::RedrawHotSpot()
 {
-    MapOps->ClearStackSelection();
+    Map->ClearStackSelection();
     const HexCoord hot = Map->HotSpot();
     Map->RedrawHex(hot.column, hot.row);
     HexInfo->RefreshHexInfo();
@@ -124,13 +123,13 @@ void CoreFrame::MoveHotSpot(int x, int y)
 
 void CoreFrame::PlaceHotSpot(int x, int y)
 {
-    MapOps->SetHotSpotForView(x, y);
+    Map->SetHotSpotForView(x, y);
     HexInfo->ShowHexInfo(x, y);
 }
 
 void CoreFrame::ShowHexWithSelection(int x, int y, const int* positions, int count)
 {
-    MapOps->SetHotSpotWithSelection(x, y, positions, count);
+    Map->SetHotSpotWithSelection(x, y, positions, count);
     HexInfo->ShowHexInfoWithSelection(x, y, positions, count);
 }
 
@@ -171,7 +170,7 @@ void CoreFrame::ClearFireDisplay(int fx, int fy, int tx, int ty)
     } else {
         HexInfo->RefreshHexInfo();
     }
-    MapOps->RedrawLineArea(fx, fy, tx, ty);
+    Map->RedrawLineArea(fx, fy, tx, ty);
     Map->RedrawHex(fx, fy);
     Map->RedrawAroundHex(tx, ty);
 }
@@ -217,7 +216,7 @@ void CoreFrame::OnInfoSelectionChanged()
     if (!InfoSelectionEnabled) return;
     int positions[kMaxSelected];
     const int count = HexInfo->UnitList().GetSelItems(kMaxSelected, positions);
-    MapOps->SetStackSelection(positions, count);
+    Map->SetStackSelection(positions, count);
     const int highlight = Map->HighlightMode();
     if (highlight == kHighlightOrganization || highlight == kHighlightSpotters) HighlightSelectedOrganization();
     ShowShadeDataOfSelection();
@@ -227,7 +226,7 @@ void CoreFrame::OnInfoSelectionChanged()
 
 void CoreFrame::ShowShadeDataOfSelection()
 {
-    switch (MapOps->ShadeMode()) {
+    switch (Map->ShadeMode()) {
     case kShadeCommandRange: ShowCommandRangeOfSelection(); break;
     case kShadeTargetHexes:
     case kShadeMaximumRange: ShowRangeOfSelection(); break;
@@ -276,10 +275,10 @@ void CoreFrame::ShowRangeOfSelectedUnit(bool headquartersOnly)
         if (n == nullptr || n->value.type == nullptr) continue;
         if (headquartersOnly && !n->value.type->IsHqClass()) continue;
         if (!Game->HasFogOfWar(n->value.UnitSide())) {
-            MapOps->SetSelectedUnitInfo(hot.column, hot.row);
+            Map->SetSelectedUnitInfo(n->value, hot.column, hot.row);
             return;
         }
-        MapOps->SetShadeMode(0);
+        Map->SetShadeMode(0);
     }
     Map->RedrawView(false);
 }
@@ -298,7 +297,7 @@ void CoreFrame::ShowReachableOfSelection()
     }
     PairList hexes;
     for (const IntQuad& q : ReachableHexes) hexes.AppendPair(q.a, q.b);
-    MapOps->SetReachableHexes(hexes);
+    Map->SetReachableHexes(hexes);
 }
 
 bool CoreFrame::RouteFromReachableList(PairList& route, int x0, int y0, int x1, int y1)

@@ -5,7 +5,6 @@
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
 #include "shell/CoreFrame.h"
-#include "shell/MapStandIn.h"
 #include "shell/SoundWnd.h"
 
 namespace {
@@ -50,7 +49,7 @@ void CoreFrame::PlayArrivalSound(unsigned carrierFlags) { PlayEffect(SoundSet::A
 void CoreFrame::PlayAssaultEffect(int x, int y)
 {
     PlayAssaultSound();
-    if (Is3DView(Map->GetViewMode())) MapOps->AnimateAssaultExplosion(x, y);
+    if (Is3DView(Map->GetViewMode())) Map->AnimateAssaultExplosion(x, y);
 }
 
 void CoreFrame::PlayMineEffect(int x, int y, int hexsideDirection)
@@ -58,28 +57,28 @@ void CoreFrame::PlayMineEffect(int x, int y, int hexsideDirection)
     constexpr int kNoHexside = 64;
     if (!Game->TestHexFlag(x, y, HexAnyMines) && hexsideDirection == kNoHexside) return;
     PlayMineSound();
-    if (Is3DView(Map->GetViewMode()) && Game->IsHexRevealed(x, y)) MapOps->AnimateMineExplosion(x, y, hexsideDirection);
+    if (Is3DView(Map->GetViewMode()) && Game->IsHexRevealed(x, y)) Map->AnimateMineExplosion(x, y, Direction(hexsideDirection));
 }
 
 void CoreFrame::PlayAirStrikeEffect(int x, int y, bool carpet)
 {
     PlayBombSound(carpet);
-    if (Is3DView(Map->GetViewMode())) MapOps->AnimateBombExplosion(x, y);
+    if (Is3DView(Map->GetViewMode())) Map->AnimateBombExplosion(x, y);
 }
 
 void CoreFrame::AnimateFire(const Unit& unit, int x, int y, int tx, int ty)
 {
     UpdateWindow();
-    if (!Is3DView(Map->GetViewMode())) MapOps->RedrawMarkers2D();
+    if (!Is3DView(Map->GetViewMode())) Map->RedrawMarkers2D();
     const int soundClass = unit.type != nullptr ? SoundSet::FireSoundClass(*unit.type) : 0;
     PlayWeaponSound(soundClass, true);
     if (!SoundEffects && !Is3DView(Map->GetViewMode())) {
         if (ActionDelay != 0) Sleep(static_cast<unsigned>(ActionDelay));
     } else {
-        MapOps->AnimateShot(x, y, tx, ty);
+        Map->AnimateShot(unit, x, y, tx, ty);
     }
     PlayWeaponSound(soundClass, false);
-    MapOps->AnimateImpact(tx, ty);
+    Map->AnimateImpact(unit, tx, ty);
 }
 
 void CoreFrame::AnimateFireAt(int x, int y, int position, int tx, int ty)
@@ -89,13 +88,12 @@ void CoreFrame::AnimateFireAt(int x, int y, int position, int tx, int ty)
 
 void CoreFrame::AnimateFireAtHelicopter(const Unit& unit, int x, int y, int tx, int ty)
 {
-    (void)unit;
     UpdateWindow();
-    MapOps->RedrawMarkers2D();
+    Map->RedrawMarkers2D();
     constexpr int kAntiAircraft = 9;
     PlayWeaponSound(kAntiAircraft, true);
     if (!SoundEffects && !Is3DView(Map->GetViewMode())) return;
-    MapOps->AnimateShot(x, y, tx, ty);
+    Map->AnimateShot(unit, x, y, tx, ty);
 }
 
 void CoreFrame::PlayRandomBackground()

@@ -13,7 +13,6 @@
 #include "shell/ChooseDialogs.h"
 #include "shell/FileDialogs.h"
 #include "shell/FileSelDialog.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/RuleDialog.h"
 
@@ -381,7 +380,7 @@ void FileFrame::OnFileSnapshot()
     SaveFileDialog dialog("bmp", "snapshot.bmp", kSaveFlags, "BMP Files (*.bmp)|*.bmp|", this);
     if (dialog.DoModal() != IDOK) return;
     UpdateWindow();
-    if (!MapOps->SaveMapSnapshot(dialog.GetPathName().Text())) {
+    if (!Map->SaveMapSnapshot(dialog.GetPathName().Text())) {
         MessageBox("Error writing snapshot file", "Snapshot Error", MB_OK);
     }
 }

@@ -1,6 +1,7 @@
 #include "shell/InfoFrame.h"
 
 #include "ai/GameState.h"
+#include "shell/CounterListDialog.h"
 #include "shell/InfoDialogs.h"
 #include "shell/MenuIds.h"
 
@@ -8,6 +9,7 @@ BEGIN_MESSAGE_MAP(InfoFrame, UnitsFrame)
     ON_COMMAND(ID_INFO_STRENGTH, OnInfoStrength)
     ON_COMMAND(ID_INFO_OBJECTIVES, OnInfoObjectives)
     ON_COMMAND(ID_INFO_SUPPLY_SOURCES, OnInfoSupplySources)
+    ON_COMMAND(ID_INFO_REMOVED_UNITS, OnInfoRemovedUnits)
     ON_COMMAND(ID_INFO_VICTORY, OnInfoVictory)
     ON_COMMAND(ID_INFO_WEATHER, ShowWeatherReport)
 END_MESSAGE_MAP()
@@ -61,6 +63,13 @@ void InfoFrame::OnInfoStrength()
 {
     if (!Game) return;
     StrengthDialog dialog("StrengthDialog", this, Game.get());
+    dialog.DoModal();
+}
+
+void InfoFrame::OnInfoRemovedUnits()
+{
+    if (!Game) return;
+    CounterListDialog dialog(this, Game->removedUnits);
     dialog.DoModal();
 }
 

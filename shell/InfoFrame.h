@@ -1,7 +1,7 @@
 #pragma once
-// The Info menu's layer: strength, objectives, supply sources, the victory tally and the
-// weather report, all read from the battle object. Removed Units comes with
-// the Units layer's counter lists.
+// The Info menu's layer: strength, objectives, supply sources, the units
+// removed from the map, the victory tally and the weather report, all read
+// from the battle object.
 
 #include <memory>
 
@@ -21,6 +21,7 @@ public:
     void OnInfoStrength();
     void OnInfoObjectives();
     void OnInfoSupplySources();
+    void OnInfoRemovedUnits();
     void OnInfoVictory();
     void ShowWeatherReport();
 

@@ -8,7 +8,6 @@
 #include "model/Random.h"
 #include "model/Sides.h"
 #include "multiplayer/KeyDialog.h"
-#include "shell/MapStandIn.h"
 #include "shell/ModeFrame.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "multiplayer/ActionRecord.h"
 #include "multiplayer/RecordCodec.h"
 #include "platform/core/Cursor.h"
-#include "shell/MapStandIn.h"
 #include "shell/ModeFrame.h"
 #include "shell/ReportDialog.h"
 
@@ -422,7 +421,7 @@ bool ModeFrame::ApplyFire(const FireFields& f)
             AnimateFireAtHelicopter(f.firing, f.from.x, f.from.y, f.target.x, f.target.y);
         else
             AnimateFire(f.firing, f.from.x, f.from.y, f.target.x, f.target.y);
-        MapOps->RedrawLineArea(f.from.x, f.from.y, f.target.x, f.target.y);
+        Map->RedrawLineArea(f.from.x, f.from.y, f.target.x, f.target.y);
     }
     SetModified(true);
     return true;

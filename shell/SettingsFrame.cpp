@@ -3,7 +3,6 @@
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/RuleDialog.h"
 
@@ -48,7 +47,7 @@ void SettingsFrame::OnSettingsItem(unsigned id)
     case 1317: AskBeforeAdvancing = !AskBeforeAdvancing; break;
     case 1318: ContinuousAction = !ContinuousAction; break;
     case 1319: Map->SetAltLabelStyle(!Map->AltLabelStyle()); break;
-    case 1320: MapOps->SetCounters3D(!MapOps->Counters3D()); break;
+    case 1320: Map->SetCounters3D(!Map->Counters3D()); break;
     case 1321: Map->SetAlternativeScrolling(!Map->IsAlternativeScrolling()); break;
     default: break;
     }
@@ -93,7 +92,7 @@ void SettingsFrame::UpdateSettingsMenu(CommandUI& ui)
     case 1317: on = AskBeforeAdvancing; break;
     case 1318: on = ContinuousAction; break;
     case 1319: on = Map->AltLabelStyle(); break;
-    case 1320: on = MapOps->Counters3D(); break;
+    case 1320: on = Map->Counters3D(); break;
     case 1321: on = Map->IsAlternativeScrolling(); break;
     case ID_INITIAL_LAST_VIEW: on = LastView; break;
     case ID_INITIAL_2D_ZOOM_OUT: on = !LastView && InitialView == 2; break;

@@ -1,5 +1,6 @@
 #include "shell/TurnFrame.h"
 
+#include "ai/AiStrategy.h"
 #include "ai/GameState.h"
 #include "mapview/DrawingHelpers.h"
 #include "mapview/MapView.h"
@@ -163,27 +164,11 @@ void TurnFrame::HandleStrategyDecisions()
         }
         return 0;
     };
-    if (Game->aiControl[Game->turnState.sideToMove] != 0) {
-        while (StrategyList::Node* strategy = Game->DueStrategyDecision()) {
-            const int index = indexOf(strategy);
-            const Operation* chosen = nullptr;
-            const int count = static_cast<int>(strategy->value.operations.Count());
-            if (count > 0) {
-                int pick = static_cast<int>(NextRandom() * count);
-                for (const Operation& operation : strategy->value.operations) {
-                    if (pick-- == 0) {
-                        chosen = &operation;
-                        break;
-                    }
-                }
-            }
-            IntList events;
-            Game->ApplyStrategyDecision(chosen, strategy, events);
-            NotifyStrategyDecision(index);
-            NotifyIntListI(events);
-        }
-        return;
-    }
+    const auto taken = [this](int index, const IntList& events) {
+        NotifyStrategyDecision(index);
+        NotifyIntListI(events);
+    };
+    if (AiTakeStrategyDecisions(*Game, taken)) return;
     if (!IsLocalCommander()) return;
     bool first = true;
     while (StrategyList::Node* strategy = Game->DueStrategyDecision()) {

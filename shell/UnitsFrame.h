@@ -1,6 +1,7 @@
 #pragma once
-// The Units menu's layer: the arrived groups the side to move places. The
-// other scheduled-event lists, corps attachments and deception units come later.
+// The Units menu's layer: the scheduled events with their lists, the arrived
+// groups the side to move places, corps attachments, deception units and the
+// strategies with their operations.
 
 #include <memory>
 
@@ -8,6 +9,8 @@
 #include "shell/AiFrame.h"
 
 class ArrivedDialog;
+class ScheduleDialog;
+class ScheduledEntryDialog;
 
 class UnitsFrame : public AiFrame {
 public:
@@ -22,13 +25,32 @@ public:
     void PlaceArrivedGroup();
     void OnUnitsArrived() { ShowArrivedDialog(); }
 
-    // The strategy decision dialog: no operation chosen.
-    const Operation* ViewStrategyDecision(StrategyList::Node* strategy) { (void)strategy; return nullptr; }
+    void OnUnitsScheduled();
+    void OnUnitsReleases();
+    void OnUnitsWithdrawals();
+    void OnUnitsAirAvailability();
+    void OnUnitsSupplyVariations();
+    void OnUnitsCorpsAttachments();
+    void OnUnitsDeception();
+    // Command 609: every unfogged strategy; the game's menu has no item for it.
+    void OnUnitsStrategies();
+
+    // The strategy decision: the operation chosen in the View Strategy dialog, or none.
+    const Operation* ViewStrategyDecision(StrategyList::Node* strategy);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void RefreshHexInfoArea();
+    void OnScheduleSelected();
+    void OnReleaseSelected();
+    void OnWithdrawalSelected();
+    void ShowEntryDialog(ScheduledEntryDialog& dialog, const char* refusal);
+    void ScrollToEntry(const OobNode* entry);
+    void OnOperationScroll();
 
+    std::unique_ptr<ScheduleDialog> scheduleDialog;
     std::unique_ptr<ArrivedDialog> arrivedDialog;
+    std::unique_ptr<ScheduledEntryDialog> releaseDialog;
+    std::unique_ptr<ScheduledEntryDialog> withdrawDialog;
 };

@@ -7,12 +7,11 @@
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
-#include "shell/FindDialog.h"
+#include "shell/FindUnitCommand.h"
 #include "shell/HexCoorDialog.h"
 #include "shell/JumpDialog.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapModes.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/OrgDialog.h"
 
@@ -230,13 +229,13 @@ void ViewFrame::UpdateHighlightUI(CommandUI& ui)
 
 void ViewFrame::OnShade(unsigned id)
 {
-    MapOps->SetShadeMode(static_cast<int>(id - (ID_SHADE_FIRST - 1)));
+    Map->SetShadeMode(static_cast<int>(id - (ID_SHADE_FIRST - 1)));
     ShowShadeDataOfSelection();
 }
 
 void ViewFrame::UpdateShadeUI(CommandUI& ui)
 {
-    ui.SetCheck(MapOps->ShadeMode() == static_cast<int>(ui.id - (ID_SHADE_FIRST - 1)) ? 1 : 0);
+    ui.SetCheck(Map->ShadeMode() == static_cast<int>(ui.id - (ID_SHADE_FIRST - 1)) ? 1 : 0);
 }
 
 void ViewFrame::OnLocations()
@@ -259,38 +258,7 @@ void ViewFrame::OnShowOrganization()
 
 void ViewFrame::OnFindUnit()
 {
-    Map->SetHighlightMode(-1);
-    FindDialog dialog("FindDialog", this, Game->oob);
-    if (dialog.DoModal() != IDOK) return;
-    const OobNode* entry = dialog.FoundEntry();
-    if (entry == nullptr) {
-        HighlightOrganization(nullptr);
-        MessageBox("Unable to find string in order-of-battle", "Find Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (Game->HasFogOfWar(SideOfNation(entry->nation))) {
-        HighlightOrganization(nullptr);
-        MessageBox("Cannot attempt to find units under Extreme FOW", "Find FOW", MB_OK);
-        return;
-    }
-    if (!entry->IsUnit()) {
-        HighlightOrganization(entry);
-        return;
-    }
-    Pair hex{-1, -1};
-    const int position = Game->FindUnitOnMap(entry->AsUnit(), hex);
-    if (position <= 0) {
-        MessageBox("Unable to find selected unit on map", "Find Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (!Game->AreHexUnitsVisibleToOtherSide(hex.x, hex.y)) {
-        MessageBox("Unit is not visible at this time", "Find FOW", MB_OK);
-        return;
-    }
-    Map->SetHotSpotForView(hex.x, hex.y);
-    Map->ScrollToHex(hex.x, hex.y, false);
-    HexInfo->ShowHexInfo(hex.x, hex.y);
-    HexInfo->SelectHexInfoUnit(position - 1);
+    RunFindUnit(*this, *Game, *Map, *HexInfo, [this](const OobNode* entry) { HighlightOrganization(entry); });
 }
 
 void ViewFrame::OnJumpDialog()

@@ -10,6 +10,7 @@
 #include "model/Oob.h"
 #include "model/Random.h"
 #include "shell/AiDialogs.h"
+#include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
 
 namespace {
@@ -33,12 +34,23 @@ public:
         return true;
     }
     int advances = 0;
+    // A play mode as its start would leave it, without its files or session.
+    void SetPlayMode(int mode) { PlayMode = mode; }
 };
 
 std::string Saved(const GameState& game)
 {
     std::ostringstream out;
     EXPECT_TRUE(game.WriteGameState(out));
+    return out.str();
+}
+
+// The battle without who plays it: a replay hands no side to the computer, and
+// the computer's own orders are its plans, not the battle.
+std::string Battle(const GameState& game)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(game.WriteScenario(out));
     return out.str();
 }
 
@@ -200,6 +212,59 @@ TEST_F(AiFrameTest, ControlItemsCheckAndHandOver)
     EXPECT_EQ(checked(base), 1);
 }
 
+// Outside solo play only the local side's Manual and Automatic items change
+// anything; the fog-of-war items never do. Recording is solo play.
+TEST_F(AiFrameTest, ControlItemsInTheSpecialModes)
+{
+    CountingFrame& f = MakeCountingFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *f.Game;
+    const std::string refused = "No A/I changes when special modes are being used";
+    struct Case {
+        unsigned id;
+        bool allowed;  // with local side 0, in modes 1, 2, 3 and 5
+    };
+    const Case cases[] = {{ID_AI_SIDE0_AUTOMATIC, true},     {ID_AI_SIDE0_MANUAL, true},
+                          {ID_AI_SIDE0_AUTOMATIC_FOW, false}, {ID_AI_SIDE1_MANUAL, false},
+                          {ID_AI_SIDE1_AUTOMATIC, false},     {ID_AI_SIDE1_AUTOMATIC_FOW, false}};
+    for (int mode : {1, 2, 3, 4, 5}) {
+        f.SetPlayMode(mode);
+        f.SetLocalSide(0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(c.id));
+            // The side to move (the Axis) stays manual: nothing starts running.
+            if (mode == 4 && (c.id == ID_AI_SIDE1_AUTOMATIC || c.id == ID_AI_SIDE1_AUTOMATIC_FOW)) continue;
+            game.ClearAiControl(0);
+            game.ClearAiControl(1);
+            // A Manual item has an automatic side to hand back.
+            if (c.id == ID_AI_SIDE0_MANUAL) game.SetAiControl(0, false);
+            if (c.id == ID_AI_SIDE1_MANUAL) game.SetAiControl(1, false);
+            const std::string before = Saved(game);
+            f.StatusBar->SetPaneText(0, "");
+            f.OnAiControl(c.id);
+            const bool allowed = c.allowed || mode == 4;
+            EXPECT_EQ(f.StatusBar->GetPaneText(0).Std() == refused, !allowed);
+            EXPECT_EQ(Saved(game) == before, !allowed);
+            // The check marks show the control words whatever the mode.
+            CommandUI ui(c.id);
+            f.OnUpdateAiControlItems(ui);
+            EXPECT_EQ(ui.check, allowed ? 1 : 0);
+        }
+        game.ClearAiControl(0);
+        hb().ExpectDialog("AdvantageDialog", [](Dialog& d) {
+            static_cast<AdvantageDialog&>(d).Slider().UserSetPos(60);
+            d.UserPress(IDOK);
+        });
+        const int advantage = game.sideAdvantage;
+        f.OnSetAdvantage();
+        EXPECT_EQ(game.sideAdvantage, mode == 4 ? 40 : advantage);
+        if (mode != 4)
+            EXPECT_EQ(f.StatusBar->GetPaneText(0).Std(), "Advantage value cannot be changed during Special modes");
+        game.sideAdvantage = advantage;
+    }
+    f.SetPlayMode(0);
+}
+
 TEST_F(AiFrameTest, AutomaticOutsideTestModeReturnsTheOtherSide)
 {
     MakeFrame();
@@ -316,4 +381,38 @@ TEST(OrderDialogLine, FormationParentAndObjective)
     division.name.AssignText("12th Division");
     EXPECT_EQ(OrderDialog::OrderLine(division, 14, 7).Std(), "12th Division, 3rd Army => (14, 7)");
     EXPECT_EQ(OrderDialog::OrderLine(army, -1, -1).Std(), "3rd Army => (-1, -1)");
+}
+
+// Recorded, a phase the computer played replays onto the battle it started
+// from and leaves the same battle: its shots, moves and spotting all went to
+// the records.
+TEST_F(AiFrameTest, RecordedComputerPhaseReplaysToTheSameBattle)
+{
+    CountingFrame& f = MakeCountingFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *f.Game;
+    game.SetAiControl(game.turnState.sideToMove, false);
+    const std::string start = Saved(game);
+    const std::string startBattle = Battle(game);
+    ASSERT_TRUE(f.StartRecording(Path("ai.btr").c_str()));
+    SetRandomSeed(5);
+    SetRandomClock([]() -> std::int32_t { return 5; });
+    Dlg().AiSpeedFastest();
+    f.StartAiIfControlled();
+    for (int i = 0; i < 5000 && f.advances == 0; ++i) hb().RunFor(10);
+    SetRandomClock(nullptr);
+    ASSERT_EQ(f.advances, 1);
+    const std::string end = Battle(game);
+    ASSERT_TRUE(f.LeaveMode());
+    ASSERT_NE(startBattle, end);
+
+    std::istringstream in(start);
+    ASSERT_TRUE(game.ReadGameState(in, true));
+    // The first report stops the pacing; the rest of the replay runs at once.
+    hb().ExpectDialog("Report", [](Dialog& d) { d.UserPress(IDCANCEL); });
+    hb().ExpectMessageBox("Replay Message", IDOK);
+    ASSERT_TRUE(f.OpenReplayFile(Path("ai.btr").c_str()));
+    for (int i = 0; i < 1000 && f.IsReplaying(); ++i) hb().RunFor(100);
+    ASSERT_FALSE(f.IsReplaying());
+    EXPECT_EQ(Battle(game), end);
 }

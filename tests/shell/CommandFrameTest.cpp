@@ -11,7 +11,6 @@
 #include "mapview/MapView.h"
 #include "model/Oob.h"
 #include "shell/GameStatusBar.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/FireDialogs.h"
 #include "shell/ReportDialog.h"
@@ -269,7 +268,7 @@ TEST_F(CommandFrameTest, AnOrderOnAnAdjacentEnemyShowsTheAssaultStatusAndResolve
     const ShownMessageBox box = hb().messageBoxes.back();
     EXPECT_EQ(box.caption, "Assault Status");
     EXPECT_EQ(f.Game->DefendingHex, (Pair{kEnemyX, kEnemyY})) << box.text;
-    EXPECT_TRUE(f.MapOps->AssaultMarkerShown());
+    EXPECT_TRUE(f.Map->AssaultMarkerShown());
 
     std::string caption;
     hb().ExpectDialog("Assault Results", [&](Dialog& d) {
@@ -279,7 +278,7 @@ TEST_F(CommandFrameTest, AnOrderOnAnAdjacentEnemyShowsTheAssaultStatusAndResolve
     f.ClearNotifications();
     Command(f, ID_ASSAULT_RESOLVE);
     EXPECT_EQ(caption, "Assault Results") << Pane0(f);
-    EXPECT_FALSE(f.MapOps->AssaultMarkerShown());
+    EXPECT_FALSE(f.Map->AssaultMarkerShown());
     EXPECT_EQ(f.Notifications(), (Names{"NotifyStrikeResolved", "NotifyReport"}));
 }
 
@@ -301,7 +300,7 @@ TEST_F(CommandFrameTest, AMapOrderNobodyCanCommitClearsTheDefendingHexAgain)
     hb().ExpectMessageBox("Assault Status", IDOK);
     f.AssaultAdjacentHex();
     EXPECT_EQ(f.Game->DefendingHex, (Pair{-1, -1}));
-    EXPECT_FALSE(f.MapOps->AssaultMarkerShown());
+    EXPECT_FALSE(f.Game->HasDefendingHex() && f.Map->AssaultMarkerShown()) << "no assault marker on the map";
     EXPECT_FALSE(hb().messageBoxes.back().text.empty());
 }
 

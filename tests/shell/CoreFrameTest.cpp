@@ -8,7 +8,6 @@
 #include "shell/CoreFrame.h"
 #include "shell/GameStatusBar.h"
 #include "mapview/HexInfoWnd.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/PresentationDialogs.h"
 #include "shell/SoundWnd.h"
@@ -332,17 +331,17 @@ TEST_F(CoreFrameTest, CommandRangeSkipsAFirstUnitThatIsNoHeadquarters)
     ASSERT_GE(hex.column, 0) << "the demo battle has a stack with an HQ and another unit";
     ASSERT_FALSE(f.Game->FirstUnitInHex(hex.column, hex.row)->value.type->IsHqClass());
     f.PlaceHotSpot(hex.column, hex.row);
-    f.MapOps->SetShadeMode(2);
+    f.Map->SetShadeMode(2);
     f.HexInfo->UnitList().SetSel(0, true);
     f.HexInfo->UnitList().SetSel(hqPosition - 1, true);
     f.ShowCommandRangeOfSelection();
-    EXPECT_EQ(f.MapOps->SelectedUnitHex(), hex);
-    EXPECT_EQ(f.MapOps->ShadeMode(), 2);
+    EXPECT_EQ(f.Map->SelectedHex(), hex);
+    EXPECT_EQ(f.Map->ShadeMode(), 2);
 
     // The HQ's side under fog of war turns the shading off.
     f.Game->fogOfWar[f.Game->FirstUnitInHex(hex.column, hex.row)->value.UnitSide()] = true;
     f.ShowCommandRangeOfSelection();
-    EXPECT_EQ(f.MapOps->ShadeMode(), 0);
+    EXPECT_EQ(f.Map->ShadeMode(), 0);
 }
 
 TEST_F(CoreFrameTest, ReachableHexesUnderFogOfWarAreNone)

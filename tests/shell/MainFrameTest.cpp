@@ -105,8 +105,9 @@ TEST_F(GameAppTest, MainMenuHoldsEveryMenuAndOnlyLiveLayersAreEnabled)
     EXPECT_STREQ(menu.FindItem(1100)->text.Text(), "Russian (Manual)");
     EXPECT_STREQ(menu.FindItem(1105)->text.Text(), "Axis (Automatic with Fog-of-War)");
     frame.UpdateMenu();
-    std::set<unsigned> live = {101, 102, 103, 104, 105, 106, 107, 108, 201, 202, 602, 701, 702, 703, 705, 706, 707,
+    std::set<unsigned> live = {101, 102, 103, 104, 105, 106, 107, 108, 201, 202, 701, 702, 703, 704, 705, 706, 707,
                                1601, 1602, 1603, 1604};
+    for (unsigned id = 601; id <= 608; ++id) live.insert(id);  // the Units menu
     for (unsigned id = 1100; id <= 1110; ++id) live.insert(id);
     for (unsigned id = 1301; id <= 1322; ++id) live.insert(id);
     for (unsigned id = 1401; id <= 1405; ++id) live.insert(id);

@@ -10,7 +10,6 @@
 #include "shell/ArtDialog.h"
 #include "shell/EngineerDialogs.h"
 #include "shell/FireDialogs.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 
 namespace {

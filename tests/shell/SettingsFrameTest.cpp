@@ -5,7 +5,6 @@
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
-#include "shell/MapStandIn.h"
 #include "shell/RuleDialog.h"
 
 namespace {
@@ -101,7 +100,7 @@ TEST_F(SettingsFrameTest, EachItemFlipsItsSettingAndItsCheckMarkFollows)
         {1317, [&] { return f.AskBeforeAdvancing; }},
         {1318, [&] { return f.ContinuousAction; }},
         {1319, [&] { return f.Map->AltLabelStyle(); }},
-        {1320, [&] { return f.MapOps->Counters3D(); }},
+        {1320, [&] { return f.Map->Counters3D(); }},
         {1321, [&] { return f.Map->IsAlternativeScrolling(); }},
     };
     for (const Row& row : rows) {

@@ -4,6 +4,7 @@
 #include "ai/GameState.h"
 #include "model/ScheduledEvents.h"
 #include "shell/PresentationDialogs.h"
+#include "shell/ScheduleDialogs.h"
 
 namespace {
 
@@ -111,7 +112,19 @@ TEST_F(TurnFrameTest, StrategyDecisions)
     AddDueStrategy(f, "First", 2);
     AddDueStrategy(f, "Second", 0);
     hb().ExpectMessageBox("Strategy Decision Point", IDOK);
+    // Each due strategy opens its View Strategy dialog; the line selected at close is the choice.
+    hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) {
+        ListBox* list = d.GetItem<ListBox>(ViewStrategyDialog::kListId);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(list->GetCurSel(), 0);
+        EXPECT_EQ(list->GetText(1).Std(), "Operation (0 Reinforcements)");
+        list->UserClick(1);
+        d.UserPress(IDOK);
+    });
+    hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) { d.UserPress(IDOK); });
     f.HandleStrategyDecisions();
+    EXPECT_EQ(hb().PendingScripts(), 0u);
     EXPECT_EQ(hb().messageBoxes.size(), 1u);
     EXPECT_EQ(hb().messageBoxes[0].text, "Strategy decision time reached");
     EXPECT_EQ(f.Game->DueStrategyDecision(), nullptr);
@@ -138,6 +151,9 @@ TEST_F(TurnFrameTest, NextToTheEndOfTheScenario)
     hb().AcceptUnscriptedMessageBoxes(true);
     // The end shows the tally.
     hb().ExpectDialog("VictoryDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    // Each strategy decision point asks once; its first operation is taken.
+    for (std::size_t i = 0; i < f.Game->strategies.Count(); ++i)
+        hb().ExpectDialog("ViewStrategyDialog", [](Dialog& d) { d.UserPress(IDOK); });
     int advances = 0;
     while (!f.IsCompleted() && advances < 200) {
         // Arrived groups are left waiting: Turn/Next then goes on.

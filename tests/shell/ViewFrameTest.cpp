@@ -11,7 +11,6 @@
 #include "shell/GameStatusBar.h"
 #include "shell/HexCoorDialog.h"
 #include "shell/LocationDialog.h"
-#include "shell/MapStandIn.h"
 #include "shell/MenuIds.h"
 #include "shell/OrgDialog.h"
 #include "tests/shell/FrameFixture.h"
@@ -189,29 +188,29 @@ TEST_F(ViewFrameTest, ShadingGivesTheMapTheSelectionsDataAndTheSameModeTurnsItOf
     const HexCoord hq = FindHex([](const Unit& u) { return u.type->IsHqClass(); });
     ASSERT_GE(hq.column, 0);
     SelectTopUnit(hq);
-    f.MapOps->SetSelectedUnitInfo(-1, -1);
+    f.Map->SetSelectedUnitInfo(Unit(), -1, -1);
 
     Command(ID_SHADE_COMMAND_RANGE);
-    EXPECT_EQ(f.MapOps->ShadeMode(), 2);
+    EXPECT_EQ(f.Map->ShadeMode(), 2);
     EXPECT_TRUE(Checked(ID_SHADE_COMMAND_RANGE));
-    EXPECT_EQ(f.MapOps->SelectedUnitHex(), hq);
+    EXPECT_EQ(f.Map->SelectedHex(), hq);
 
-    f.MapOps->SetSelectedUnitInfo(-1, -1);
+    f.Map->SetSelectedUnitInfo(Unit(), -1, -1);
     Command(ID_SHADE_COMMAND_RANGE);
-    EXPECT_EQ(f.MapOps->ShadeMode(), 0);
-    EXPECT_EQ(f.MapOps->SelectedUnitHex(), (HexCoord{-1, -1})) << "no range computed when shading ends";
+    EXPECT_EQ(f.Map->ShadeMode(), 0);
+    EXPECT_EQ(f.Map->SelectedHex(), (HexCoord{-1, -1})) << "no range computed when shading ends";
 
     Command(ID_SHADE_MAXIMUM_RANGE);
-    EXPECT_EQ(f.MapOps->SelectedUnitHex(), hq);
+    EXPECT_EQ(f.Map->SelectedHex(), hq);
     Command(ID_SHADE_REACHABLE_HEXES);
-    EXPECT_EQ(f.MapOps->ShadeMode(), 5);
+    EXPECT_EQ(f.Map->ShadeMode(), 5);
     EXPECT_FALSE(f.ReachableHexes.Empty());
 
     // S: the visible hexes need no data.
     f.ReachableHexes.Clear();
     hb().PressKey('S');
     app->PumpUntilIdle();
-    EXPECT_EQ(f.MapOps->ShadeMode(), 1);
+    EXPECT_EQ(f.Map->ShadeMode(), 1);
     EXPECT_TRUE(f.ReachableHexes.Empty());
 }
 

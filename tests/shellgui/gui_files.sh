@@ -11,51 +11,13 @@ program=$1
 expect=$2
 data=$3
 out=$4
-mkdir -p "$out"
-rm -f "$out"/files_*.png "$out"/files_*.log "$out"/files_battle.btl
-
-export ASAN_OPTIONS="detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME="$out/files_config"
-rm -rf "$XDG_CONFIG_HOME"
-profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
-mkdir -p "$(dirname "$profile")"
-printf '[Options]\nintro=0\nblink=0\n' > "$profile"
-saved="$out/files_battle.btl"
-
-cd "$data" || exit 1
-title=$(sed -n 2p demo.scn | tr -d '\r')
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  sleep 1
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$out/files_run.log" 2>/dev/null; exit 1; }
-
 prefix=files
 . "$(dirname "$0")/gui_lib.sh"
-find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-click_at() { # x y
-  timeout 5 xdotool mousemove "$1" "$2"
-  sleep 0.3
-  timeout 5 xdotool click 1
-}
-# Clicks the point (dx, dy) of a dialog cx x cy dialog units large.
-press_in() { # window dx dy cx cy
-  set -- $(geometry "$1") "$2" "$3" "$4" "$5"
-  click_at $(($1 + $3 * $5 / $7)) $(($2 + $4 * $6 / $8))
-}
-key_to() { # window keys...
-  w=$1
-  shift
-  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || timeout 5 xdotool windowfocus "$w"
-  sleep 0.3
-  timeout 5 xdotool key "$@"
-}
-"$program" > "$out/files_run.log" 2>&1 &
-pid=$!
+gui_setup intro=0 blink=0
+saved="$out/files_battle.btl"
+rm -f "$saved"
+title=$(sed -n 2p demo.scn | tr -d '\r')
+start_game files_run.log
 
 # 1. File Selection lists the demo (first of the scenarios, selected) with its title.
 sel=$(wait_window "File Selection Dialog") || fail "no File Selection dialog within 30 s"
@@ -78,16 +40,11 @@ box=$(wait_window "Axis Command Report") || fail "no phase box after the A/I Sel
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 1
 shot files_phase_box.png
-# OK: 244, 110, 50 x 14 of 300 x 132 dialog units.
-press_in "$box" 269 117 300 132
-gone "$box" || fail "the phase box stays after OK"
+close_phase_box "$box"
 
 # Turn/Next is the tool bar's seventh button (27 x 26): 127 to 154 across, just above
 # the map (the hex information area lies to the left of the map, not above it).
-timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
-timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
-timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
-sleep 1
+to_corner
 shot files_corner.png
 set -- $(map_origin "$out/files_corner.png" 16 13 120 20 200 200) || fail "no map found on the screen"
 set -- $(geometry "$frame") "$2"
@@ -106,8 +63,7 @@ timeout 5 xdotool key Return
 gone "$save" || fail "Save As stays"
 box=$(wait_window "Russian Command Report") || fail "no phase box of the next phase"
 [ -s "$saved" ] || fail "the battle was not saved as $saved"
-press_in "$box" 269 117 300 132
-gone "$box" || fail "the phase box stays after OK"
+close_phase_box "$box"
 echo "saved as $saved; the next phase started"
 
 # 5. The test mode's continuous reports, then Turn/Next to the end.
@@ -127,6 +83,12 @@ while [ $n -lt 60 ] && [ -z "$ended" ]; do
   for question in "Strategy Decision Point" "Single Use Unit Warning"; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return
+  done
+  # A decision point's View Strategy dialog takes the operation selected as it closes.
+  sleep 0.5
+  for view in "View Operation Dialog" "View Strategy Dialog"; do
+    w=$(find_window "$view")
+    [ -n "$w" ] && key_to "$w" Escape
   done
   # Arrived groups are left waiting.
   w=$(find_window "Arrived Dialog")

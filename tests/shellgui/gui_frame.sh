@@ -10,50 +10,12 @@ program=$1
 expect=$2
 data=$3
 out=$4
-mkdir -p "$out"
-rm -f "$out"/frame_*.png "$out"/frame_*.bmp "$out"/frame_*.log
-
-# The sanitizers' leak report at exit is about the toolkit, not this test.
-export ASAN_OPTIONS="detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME="$out/frame_config"
-rm -rf "$XDG_CONFIG_HOME"
-profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
-mkdir -p "$(dirname "$profile")"
-# A hot spot that does not blink keeps the screenshots still.
-printf '[Options]\nblink=0\n' > "$profile"
-
-cd "$data" || exit 1
-title=$(sed -n 2p demo.scn | tr -d '\r')
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  sleep 1
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$out"/frame_run*.log 2>/dev/null | tail -20; exit 1; }
-
 prefix=frame
 . "$(dirname "$0")/gui_lib.sh"
-start() { # log name
-  "$program" demo.scn > "$out/$1" 2>&1 &
-  pid=$!
-}
-# The phase box's OK button: 244, 110, 50 x 14 dialog units.
-press_ok() { # box window id
-  set -- $(geometry "$1")
-  # OK sits at the bottom right; its place scales with the dialog font's units.
-  timeout 5 xdotool mousemove $(($1 + $3 * 403 / 450)) $(($2 + $4 * 190 / 214))
-  sleep 0.5
-  timeout 5 xdotool click 1
-}
-to_corner() { # scrolls the map to its top-left corner
-  timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
-  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
-  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
-  sleep 1
-}
+# A hot spot that does not blink keeps the screenshots still.
+gui_setup blink=0
+title=$(sed -n 2p demo.scn | tr -d '\r')
+start() { start_game "$1" demo.scn; } # log name
 
 # 1. The introduction's clip and then the cover picture play on the black
 # backdrop; then the battle shows, with the Axis command report in the phase box.
@@ -101,8 +63,7 @@ case "$found" in
 esac
 echo "phase box picture as composed"
 
-press_ok "$box"
-gone "$box" || fail "the phase box stays after OK"
+close_phase_box "$box"
 
 # 3. The map starts right of the hex information area, below the bars. The
 # headless map's top-left corner (its margin and first hexes) marks it.
@@ -122,13 +83,7 @@ sleep 0.5
 timeout 5 xdotool click 1
 sleep 1
 shot frame_click.png
-set -- $(geometry "$frame")
-fw=$3
-fh=$4
-"$expect" pane2 "$fw" 3 3 "$out/frame_pane2_expected.bmp" || fail "frame_expect pane2"
-crop "$out/frame_click.png" $(($1 + fw - 50)) $(($2 + fh - 20)) 50 20 "$out/frame_pane2_shown.png"
-d=$(differ "$out/frame_pane2_shown.png" "$out/frame_pane2_expected.bmp")
-[ "$d" = "0" ] || fail "pane 2 does not show (3, 3): $d pixels differ"
+pane2_is frame_click.png 3 3 || fail "pane 2 does not show (3, 3)"
 echo "pane 2 shows the clicked hex"
 
 # 5. Resized to 900 x 700 (the map no longer fits): the hex information area
@@ -201,8 +156,7 @@ start frame_run2.log
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box at the second start"
 frame=$(wait_window "$title") || fail "no main window at the second start"
-press_ok "$box"
-gone "$box" || fail "the phase box stays after OK"
+close_phase_box "$box"
 to_corner
 shot frame_info_top.png
 set -- $(map_origin "$out/frame_info_top.png" 16 13 0 120 120 160) || fail "no map below the hex information area"

@@ -1,12 +1,52 @@
 # Helpers of the game's screenshot tests, sourced by them. The caller sets
-# pid (the game's process), out (the output folder), expect (frame_expect),
-# prefix (of the work files in out) and fail (reports and exits).
+# program (the game), expect (frame_expect), data (the data folder), out (the
+# output folder) and prefix (of its work files in out), then calls gui_setup.
+# Every wait has a limit.
 
+# A fresh output folder and profile, the data folder as the current directory.
+gui_setup() { # profile lines of [Options]...
+  mkdir -p "$out"
+  rm -f "$out/${prefix}"_*.png "$out/${prefix}"_*.bmp "$out/${prefix}"_*.log
+  # The sanitizers' leak report at exit is about the toolkit, not these tests.
+  export ASAN_OPTIONS="detect_leaks=0"
+  export SDL_AUDIODRIVER=dummy
+  export XDG_CONFIG_HOME="$out/${prefix}_config"
+  rm -rf "$XDG_CONFIG_HOME"
+  profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
+  mkdir -p "$(dirname "$profile")"
+  printf '[Options]\n' > "$profile"
+  for line in "$@"; do printf '%s\n' "$line" >> "$profile"; done
+  cd "$data" || exit 1
+  pid=""
+  trap gui_cleanup EXIT
+}
+gui_cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  sleep 1
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  # A key left down would repeat into the next test's windows.
+  timeout 5 xdotool keyup Return Escape ctrl alt 2>/dev/null
+}
+fail() {
+  echo "FAIL: $*"
+  cat "$out/${prefix}"_run*.log 2>/dev/null | grep -v "Debug: ClientToScreen" | tail -20
+  exit 1
+}
+start_game() { # log name, the game's arguments...
+  log=$1
+  shift
+  "$program" "$@" > "$out/$log" 2>&1 &
+  pid=$!
+}
+
+find_window() { # name -> window id, or nothing
+  timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
 wait_window() { # name -> window id
   i=0
   while [ $i -lt 60 ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
-    w=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    w=$(find_window "$1")
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.5
     i=$((i + 1))
@@ -33,11 +73,44 @@ differ() { # a b -> number of differing pixels
 crop() { # file x y w h out
   timeout 20 convert "$1" -crop "${4}x${5}+$2+$3" +repage "$6"
 }
+
+click_at() { # x y
+  timeout 5 xdotool mousemove "$1" "$2"
+  sleep 0.4
+  timeout 5 xdotool click 1
+}
+# Clicks the point (dx, dy) of a dialog cx x cy dialog units large, scaled to
+# the dialog's size on the screen.
+press_in() { # window dx dy cx cy
+  set -- $(geometry "$1") "$2" "$3" "$4" "$5"
+  click_at $(($1 + $3 * $5 / $7)) $(($2 + $4 * $6 / $8))
+}
+# Keys to the window with the keyboard focus: the same device presses and
+# releases them, so none stays down when the window closes on the press.
+key_to() { # window keys...
+  w=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || timeout 5 xdotool windowfocus "$w"
+  sleep 0.3
+  timeout 5 xdotool key --delay 100 "$@"
+}
+enter() { key_to "$1" Return; } # window id: its default button
+key() { # keys to the main window
+  key_to "$frame" "$@"
+  sleep 1
+}
+to_corner() { # scrolls the map to its top-left corner
+  timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
+  timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
+  sleep 1
+}
+
 # Where the map window's client area starts: the top-left corner of the
 # headless map at scroll position (0, 0) with the hot spot on (c, r), searched
 # in a part of the screenshot.
 map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
-  "$expect" map 800 600 0 0 "$2" "$3" "$out/${prefix}_map_corner.bmp" || return 1
+  "$expect" map 800 600 0 0 "$2" "$3" "$out/${prefix}_map_corner.bmp" > /dev/null || return 1
   crop "$out/${prefix}_map_corner.bmp" 0 0 48 36 "$out/${prefix}_corner_patch.png"
   crop "$1" "$4" "$5" "$6" "$7" "$out/${prefix}_region.png"
   r=$(timeout 120 compare -metric AE -subimage-search "$out/${prefix}_region.png" "$out/${prefix}_corner_patch.png" null: 2>&1 |
@@ -47,15 +120,25 @@ map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
     *) return 1;;
   esac
 }
+# Status-bar pane 2 of the main window's screenshot shows hex (c, r).
+pane2_is() { # screenshot c r
+  set -- "$1" "$2" "$3" $(geometry "$frame")
+  "$expect" pane2 "$6" "$2" "$3" "$out/${prefix}_pane2_expected.bmp" || fail "frame_expect pane2"
+  crop "$out/$1" $(($4 + $6 - 50)) $(($5 + $7 - 20)) 50 20 "$out/${prefix}_pane2_shown.png"
+  [ "$(differ "$out/${prefix}_pane2_shown.png" "$out/${prefix}_pane2_expected.bmp")" = "0" ]
+}
+
 # The A/I Selection dialog of a new battle: both sides by hand. OK: 22, 128,
 # 50 x 14 of 250 x 150 dialog units.
 answer_sides() {
   sides=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog"
   # Let it settle where it opens before reading its place.
   sleep 1
-  set -- $(geometry "$sides")
-  timeout 5 xdotool mousemove $(($1 + $3 * 47 / 250)) $(($2 + $4 * 135 / 150))
-  sleep 0.5
-  timeout 5 xdotool click 1
+  press_in "$sides" 47 135 250 150
   gone "$sides" || fail "the A/I Selection dialog stays after OK"
+}
+# The phase box's OK: 244, 110, 50 x 14 of 300 x 132 dialog units.
+close_phase_box() { # box window id
+  press_in "$1" 269 117 300 132
+  gone "$1" || fail "the phase box stays after OK"
 }

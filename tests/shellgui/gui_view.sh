@@ -11,31 +11,11 @@ program=$1
 expect=$2
 data=$3
 out=$4
-mkdir -p "$out"
-rm -f "$out"/view_*.png "$out"/view_*.bmp "$out"/view_*.log
-
-# The sanitizers' leak report at exit is about the toolkit, not this test.
-export ASAN_OPTIONS="detect_leaks=0"
-export SDL_AUDIODRIVER=dummy
-export XDG_CONFIG_HOME="$out/view_config"
-rm -rf "$XDG_CONFIG_HOME"
-profile="$XDG_CONFIG_HOME/Tessaly Softlab/Tarvel51.ini"
-mkdir -p "$(dirname "$profile")"
-# No introduction; a hot spot that does not blink keeps the screenshots still.
-printf '[Options]\nintro=0\nblink=0\n' > "$profile"
-
-cd "$data" || exit 1
-title=$(sed -n 2p demo.scn | tr -d '\r')
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  sleep 1
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; tail -20 "$out/view_run.log" 2>/dev/null; exit 1; }
-
+prefix=view
 . "$(dirname "$0")/gui_lib.sh"
+# No introduction; a hot spot that does not blink keeps the screenshots still.
+gui_setup intro=0 blink=0
+title=$(sed -n 2p demo.scn | tr -d '\r')
 # A dialog's screenshot must show more than one colour: its controls drew.
 drawn() { # screenshot window-id name
   set -- "$1" "$2" "$3" $(geometry "$2")
@@ -43,19 +23,6 @@ drawn() { # screenshot window-id name
   colours=$(timeout 10 convert "$out/view_$3.png" -format "%k" info:)
   [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
   echo "the $3 dialog ($6x$7) shows $colours colours"
-}
-# A click on a dialog's button, its centre given in the template's dialog
-# units (u v of a w x h template), scaled to the dialog's size on the screen.
-press_at() { # window-id u v w h
-  set -- "$2" "$3" "$4" "$5" $(geometry "$1")
-  timeout 5 xdotool mousemove $(($5 + $7 * $1 / $3)) $(($6 + $8 * $2 / $4))
-  sleep 0.5
-  timeout 5 xdotool click 1
-}
-key() { # keys...
-  timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
-  timeout 10 xdotool key --window "$frame" --delay 100 "$@"
-  sleep 1
 }
 # F10 opens the first menu; View is the eighth.
 # The View menu's title on the menu bar, right of seven others.
@@ -83,18 +50,12 @@ close_menu() {
   open_view_menu
 }
 
-"$program" demo.scn > "$out/view_run.log" 2>&1 &
-pid=$!
+start_game view_run.log demo.scn
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 sleep 2
-# OK sits at the bottom right; its place scales with the dialog font's units.
-set -- $(geometry "$box")
-timeout 5 xdotool mousemove $(($1 + $3 * 403 / 450)) $(($2 + $4 * 190 / 214))
-sleep 0.5
-timeout 5 xdotool click 1
-gone "$box" || fail "the phase box stays after OK"
+close_phase_box "$box"
 sleep 1
 
 # 3. After 3 the check mark stands on the menu's last line, 3D Zoom-Out View;
@@ -149,24 +110,16 @@ find=$(wait_window "Find Unit Dialog") || fail "no Find Unit Dialog from the Vie
 sleep 1
 shot view_find_screen.png
 drawn view_find_screen.png "$find" find
-press_at "$find" 110 143 221 157
+press_in "$find" 110 143 221 157
 gone "$find" || fail "the Find Unit Dialog stays after Cancel"
 
 # 4. Where the map window starts: the headless map's top-left corner at scroll
 # position (0, 0), searched beside the hex information area.
-timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
-timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Left
-timeout 10 xdotool key --window "$frame" --repeat 60 --delay 5 Up
-sleep 1
+to_corner
 shot view_corner.png
-"$expect" map 800 600 0 0 16 13 "$out/view_map_corner.bmp" > /dev/null || fail "frame_expect map"
-crop "$out/view_map_corner.bmp" 0 0 48 36 "$out/view_corner_patch.png"
-crop "$out/view_corner.png" 120 20 200 200 "$out/view_corner_region.png"
-r=$(timeout 120 compare -metric AE -subimage-search "$out/view_corner_region.png" "$out/view_corner_patch.png" null: 2>&1 | head -n 1)
-case "$r" in
-  "0 @ "*) set -- $(echo "$r" | sed 's/.*@ //; s/,/ /'); map_left=$(($1 + 120)); map_top=$(($2 + 20));;
-  *) fail "no map beside the hex information area ($r)";;
-esac
+set -- $(map_origin "$out/view_corner.png" 16 13 120 20 200 200) || fail "no map beside the hex information area"
+map_left=$1
+map_top=$2
 set -- $(geometry "$frame")
 map_w=$(($1 + $3 - map_left))
 map_h=$(($2 + $4 - 20 - map_top))
@@ -206,7 +159,7 @@ org=$(wait_window "Organization Dialog") || fail "no Organization Dialog after P
 sleep 1
 shot view_org_screen.png
 drawn view_org_screen.png "$org" org
-press_at "$org" 96 95 193 109
+press_in "$org" 96 95 193 109
 gone "$org" || fail "the Organization Dialog stays after Cancel"
 
 echo "PASS: the View menu's dialogs and views; screenshots in $out"

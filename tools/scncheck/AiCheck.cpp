@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ai/AiStepMachine.h"
+#include "ai/AiStrategy.h"
 #include "ai/GameState.h"
 
 namespace {
@@ -72,13 +73,17 @@ int AiPlayThrough(std::istream& scenario, const PlayThroughOptions& options, con
     PrintingListener listener(out);
     AiStepMachine machine(*battle, &listener);
     WriteReport(out, "Start of battle", *battle, report);
+    TakeUnplayedStrategyDecisions(*battle);
     if (!RunComputerPhase(*battle, machine, errors, 0)) return 1;
     const bool finished = AdvancePhases(
         *battle, options.phases, out,
         [&battle] {
             PairList hexes;
             IntList reinforced, released, supplied, restored, air, withdrawn;
-            return battle->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, air, withdrawn);
+            const String text =
+                battle->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, air, withdrawn);
+            TakeUnplayedStrategyDecisions(*battle);
+            return text;
         },
         [&](int phase) { return RunComputerPhase(*battle, machine, errors, phase); });
     if (!finished) return 1;
