@@ -159,7 +159,11 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    // A failed test keeps its states to compare.
+    void TearDown() override
+    {
+        if (!HasFailure()) std::filesystem::remove_all(folder);
+    }
 
     // The host with the orders battle at a free port.
     std::unique_ptr<Driver> StartHost()

@@ -55,6 +55,29 @@ protected:
     {
         return PumpUntil([&] { return peer.Receive(m); }, limit);
     }
+    // The next event of the system, records before it skipped.
+    bool NextEvent(Session& peer, SessionMessage& m)
+    {
+        while (Next(peer, m))
+            if (m.from == 0) return true;
+        return false;
+    }
+    // The next record with that letter, others skipped.
+    bool NextRecord(Session& peer, char letter, SessionMessage& m, std::chrono::milliseconds limit = 5000ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !Next(peer, m, left)) return false;
+            if (m.from != 0 && !m.data.empty() && m.data[0] == static_cast<std::uint8_t>(letter)) return true;
+        }
+    }
+    // A bare caller says who it is, as the game's caller does (record 'e').
+    static void Announce(Session& peer, int side, const std::string& name)
+    {
+        const std::string e = "e" + std::to_string(peer.LocalPlayerId()) + " " + std::to_string(side) + " " + name;
+        EXPECT_TRUE(peer.Send(0, net::AsBytes(e)));
+    }
     int BoxesWithCaption(const std::string& caption)
     {
         int n = 0;
@@ -134,15 +157,15 @@ TEST_F(ModeFrameNetworkTest, AHostListensAtAFreePortAndSendsAJoiningPlayerTheBat
     // A host still waiting for its first caller's key sends no state.
     frame->WaitingForCaller = true;
     auto early = Join("Early");
-    ASSERT_TRUE(Next(*peer, m));
+    ASSERT_TRUE(NextEvent(*peer, m));
     EXPECT_EQ(Session::kPlayerJoined, m.systemType);
-    EXPECT_FALSE(Next(*early, m, 500ms)) << "a state went to a player before the game was chosen";
+    EXPECT_FALSE(NextRecord(*early, 's', m, 500ms)) << "a state went to a player before the game was chosen";
 
     // Host again leaves the mode; the callers lose the session.
     Command(ID_MODE_HOST);
     EXPECT_EQ(ModeFrame::ModeNone, frame->GetPlayMode());
     EXPECT_FALSE(frame->HasSession());
-    ASSERT_TRUE(Next(*peer, m));
+    ASSERT_TRUE(NextEvent(*peer, m));
     EXPECT_EQ(Session::kSessionLost, m.systemType);
 }
 
@@ -159,7 +182,7 @@ TEST_F(ModeFrameNetworkTest, ACallerJoinsTheAddressItTypedAndHearsWhoComesAndGoe
     EXPECT_EQ(1, frame->LocalSide()) << "the other side than the host's";
     EXPECT_EQ(address, app->GetProfileString("Options", ModeFrame::kNetAddressKey).Std());
     SessionMessage m;
-    ASSERT_TRUE(Next(host, m));
+    ASSERT_TRUE(NextEvent(host, m));
     EXPECT_EQ(Session::kPlayerJoined, m.systemType);
     EXPECT_EQ("Caller", m.playerName);
 
@@ -169,8 +192,7 @@ TEST_F(ModeFrameNetworkTest, ACallerJoinsTheAddressItTypedAndHearsWhoComesAndGoe
         d.UserPress(IDOK);
     });
     Command(ID_MODE_NEW_ENCRYPTION_KEY);
-    while (Next(host, m) && m.systemType != 0) {
-    }
+    ASSERT_TRUE(NextRecord(host, 'k', m));
     EXPECT_EQ(frame->LocalPlayerId(), m.from);
     EXPECT_EQ("ks3cret", Text(m));
 
@@ -215,6 +237,7 @@ TEST_F(ModeFrameNetworkTest, RecordsWaitWhileAModalDialogRuns)
     SessionMessage m;
     ASSERT_TRUE(Next(*peer, m));
     ASSERT_EQ('s', Text(m)[0]);
+    Announce(*peer, 1, "Tester");
 
     int keyBoxesDuring = -1;
     hb().ExpectDialog("Player Dialog", [&](Dialog& d) {
@@ -271,6 +294,7 @@ TEST_F(ModeFrameNetworkTest, TheHostsBattleFileTakesTheCallersKeyAndReadsBack)
     auto peer = Join("Tester");
     SessionMessage m;
     ASSERT_TRUE(Next(*peer, m));
+    Announce(*peer, 1, "Tester");
     hb().ExpectMessageBox("Modem Message", IDOK);
     ASSERT_TRUE(peer->Send(0, net::AsBytes("knetwork")));
     ASSERT_TRUE(PumpUntil([&] { return BoxesWithCaption("Modem Message") == 1; }));
