@@ -3,7 +3,6 @@
 #include "editor/EditorIds.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ void EditorSettingsFrame::ToggleSetting(unsigned id)
         break;
     case ID_SETTINGS_ALT_HIGHLIGHTING: map->SetAlternativeHighlighting(!map->AlternativeHighlighting()); break;
     case ID_SETTINGS_ALT_LABELS: map->SetAltLabelStyle(!map->AltLabelStyle()); break;
-    case ID_SETTINGS_COUNTERS_3D: mapLayers->SetCounters3D(!mapLayers->Counters3D()); break;
+    case ID_SETTINGS_COUNTERS_3D: map->SetCounters3D(!map->Counters3D()); break;
     case ID_SETTINGS_ALT_SCROLLING: map->SetAlternativeScrolling(!map->IsAlternativeScrolling()); break;
     default: break;
     }
@@ -76,7 +75,7 @@ void EditorSettingsFrame::UpdateSettingsUI(CommandUI& ui)
     case ID_SETTINGS_COMPLETE_TOOLBAR: on = CompleteToolBar != 0; break;
     case ID_SETTINGS_ALT_HIGHLIGHTING: on = map->AlternativeHighlighting(); break;
     case ID_SETTINGS_ALT_LABELS: on = map->AltLabelStyle(); break;
-    case ID_SETTINGS_COUNTERS_3D: on = mapLayers->Counters3D(); break;
+    case ID_SETTINGS_COUNTERS_3D: on = map->Counters3D(); break;
     case ID_SETTINGS_ALT_SCROLLING: on = map->IsAlternativeScrolling(); break;
     case ID_INITIAL_VIEW_LAST: on = StartWithLastView != 0; break;
     default:

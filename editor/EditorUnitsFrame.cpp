@@ -11,7 +11,6 @@
 #include "model/GameBase.h"
 #include "platform/core/Resources.h"
 #include "shell/CounterListDialog.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -354,7 +353,7 @@ void ScheduleDialog::ShowReinforcementUnits()
 {
     const ReinforcementList::Node* n = NodeAt(list.GetCurSel());
     if (!n) return;
-    CounterListDialog dialog(this, n->value.group.units, frame->MapLayers().Counters3D() ? 1 : 0);
+    CounterListDialog dialog(this, n->value.group.units, frame->Map()->Counters3D() ? 1 : 0);
     dialog.DoModal();
 }
 

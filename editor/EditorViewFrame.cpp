@@ -12,7 +12,6 @@
 #include "shell/JumpDialog.h"
 #include "shell/LocationDialog.h"
 #include "shell/MapModes.h"
-#include "shell/MapStandIn.h"
 
 namespace {
 
@@ -214,8 +213,8 @@ void EditorViewFrame::ToggleOrgHighlight(int mode)
 
 void EditorViewFrame::SelectShadeMode(unsigned id)
 {
-    mapLayers->SetShadeMode(static_cast<int>(id) - 1000);
-    switch (mapLayers->ShadeMode()) {
+    map->SetShadeMode(static_cast<int>(id) - 1000);
+    switch (map->ShadeMode()) {
     case kShadeCommandRange: ShowRangeOfSelection(true); break;
     case kShadeTargetHexes:
     case kShadeMaximumRange: ShowRangeOfSelection(false); break;
@@ -225,7 +224,7 @@ void EditorViewFrame::SelectShadeMode(unsigned id)
 
 void EditorViewFrame::UpdateShadeUI(CommandUI& ui)
 {
-    ui.SetCheck(mapLayers->ShadeMode() + 1000 == static_cast<int>(ui.id) ? 1 : 0);
+    ui.SetCheck(map->ShadeMode() + 1000 == static_cast<int>(ui.id) ? 1 : 0);
 }
 
 void EditorViewFrame::ShowLocations()

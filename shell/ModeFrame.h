@@ -58,8 +58,10 @@ public:
     bool IsCompleted() const { return completed; }
     bool IsPacedReplay() const { return pacedReplay; }
     bool ScrollsToEnemyAction() const { return scrollToEnemyAction; }
-    // Who commands what in network play (all true without a session).
-    bool IsLocalCommander() const;
+    // Who commands what in network play (all true without a session). Without
+    // control (a replay, the other side's turn) this machine runs no
+    // start-of-phase work and takes no decisions: records bring them.
+    bool IsLocalCommander();
     bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const;
     bool IsUnitUnderMyCommand(const void* unit) const;
     bool IsHexUnderMyCommand(int x, int y) const;

@@ -2,7 +2,7 @@
 // Commander of each side, readiness to advance and the multi-player timer.
 #include "shell/ModeFrame.h"
 
-bool ModeFrame::IsLocalCommander() const { return true; }
+bool ModeFrame::IsLocalCommander() { return HasControl(); }
 
 bool ModeFrame::AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const
 {

@@ -17,7 +17,6 @@
 #include "platform/core/Controls.h"
 #include "shell/CounterListDialog.h"
 #include "shell/FindDialog.h"
-#include "shell/MapStandIn.h"
 #include "shell/OrgDialog.h"
 #include "EditorFrameFixture.h"
 
@@ -179,20 +178,20 @@ TEST_F(ViewInfoTest, TheOrganizationTreeHasNoNationItemsAndCancelClearsTheHighli
 TEST_F(ViewInfoTest, TheShadeModeThatIsOnTurnsShadingOffAndComputesNoRange)
 {
     OpenCanonical();
-    MapStandIn& layers = frame->MapLayers();
+    MapView& layers = *frame->Map();
     const Pair hq = SelectTopUnit([](const Unit& u) { return u.type->IsHqClass(); });
     ASSERT_GE(hq.x, 0);
-    layers.SetSelectedUnitInfo(-1, -1);
+    layers.SetSelectedUnitInfo(Unit(), -1, -1);
     Command(ID_EDITOR_SHADE_COMMAND_RANGE);
     EXPECT_EQ(layers.ShadeMode(), 2);
     EXPECT_TRUE(Checked(ID_EDITOR_SHADE_COMMAND_RANGE));
-    EXPECT_EQ(layers.SelectedUnitHex(), (HexCoord{hq.x, hq.y}));
+    EXPECT_EQ(layers.SelectedHex(), (HexCoord{hq.x, hq.y}));
 
-    layers.SetSelectedUnitInfo(-1, -1);
+    layers.SetSelectedUnitInfo(Unit(), -1, -1);
     Command(ID_EDITOR_SHADE_COMMAND_RANGE);
     EXPECT_EQ(layers.ShadeMode(), 0);
     EXPECT_FALSE(Checked(ID_EDITOR_SHADE_COMMAND_RANGE));
-    EXPECT_EQ(layers.SelectedUnitHex(), (HexCoord{-1, -1}));
+    EXPECT_EQ(layers.SelectedHex(), (HexCoord{-1, -1}));
 }
 
 TEST_F(ViewInfoTest, InitialViewItemsTurnLastViewOffAndLastViewHidesTheirMarks)
@@ -357,7 +356,7 @@ TEST_F(ViewInfoTest, DoubleClicksShowTheUnitsOfTheLine)
 {
     OpenCanonical();
     GameState& game = *frame->Game();
-    frame->MapLayers().SetCounters3D(true);
+    frame->Map()->SetCounters3D(true);
     ASSERT_FALSE(game.reinforcements.Empty());
     ASSERT_FALSE(game.airChanges.Empty());
     ASSERT_FALSE(game.strategies.Empty());

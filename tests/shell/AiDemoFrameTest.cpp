@@ -5,6 +5,7 @@
 // plays it with the same seed, clock and rules.
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "shell/AiDialogs.h"
 #include "shell/ChooseDialogs.h"
 #include "shell/MenuIds.h"
+#include "shell/ScheduleDialogs.h"
 
 namespace {
 
@@ -102,6 +104,14 @@ TEST_F(AiDemoFrameTest, EveryPhaseLeavesTheBattleTheStepDriverLeaves)
     ASSERT_EQ(f.Game->aiControl[1], 1);
     const std::uint32_t rules = f.Game->optionalRules;
     hb().ExpectDialog("VictoryDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    // The Russian player takes no operation at a decision point, as the step
+    // driver does for a side nobody plays.
+    std::function<void(Dialog&)> decline = [&](Dialog& d) {
+        d.GetItem<ListBox>(ViewStrategyDialog::kListId)->SetCurSel(-1);
+        d.UserPress(IDOK);
+        hb().ExpectDialog("ViewStrategyDialog", decline);
+    };
+    hb().ExpectDialog("ViewStrategyDialog", decline);
     for (int i = 0; i < 2000 && !f.IsCompleted(); ++i) {
         hb().RunFor(10);
         const int side = f.Game->turnState.sideToMove;

@@ -1,0 +1,264 @@
+// Plays a battle through the game's main window, headless, and saves what it
+// ends with, so that a script can compare what separate processes make of the
+// same battle. Runs with the data folder as the current directory:
+//   replay_driver record SCENARIO OUT.btr OUT.btl
+//       Record Battle, then the computer plays both sides to the end
+//   replay_driver replay IN.btr OUT.btl
+//       File/Replay... of the recording, to "End of Battle Replay"
+//   replay_driver pbem-send SCENARIO OUT.bte
+//       Play by E-Mail, enciphered: the computer plays side 0's turn, then the
+//       file goes to the opponent
+//   replay_driver pbem-read IN.bte yes|no OUT.btl [AGAIN.btl]
+//       the opponent reads the turn, watching the sender's replay or not, and
+//       saves the battle; with AGAIN.btl reads the same file once more
+// Every dialog the game opens is answered here; one nobody expected fails the run.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/GameState.h"
+#include "model/HexMap.h"
+#include "model/Sides.h"
+#include "multiplayer/KeyDialog.h"
+#include "platform/core/Application.h"
+#include "platform/core/Controls.h"
+#include "platform/core/Dialog.h"
+#include "platform/headless/Headless.h"
+#include "shell/AiDialogs.h"
+#include "shell/ChooseDialogs.h"
+#include "shell/MainFrame.h"
+#include "shell/MenuIds.h"
+
+namespace {
+
+constexpr const char* kPasswords[2] = {"russ", "axis"};
+// Virtual time a whole battle may take.
+constexpr std::uint64_t kBattleBudgetMs = 4ull * 3600 * 1000;
+
+std::vector<std::string> failures;
+
+void Fail(const std::string& what)
+{
+    failures.push_back(what);
+    std::fprintf(stderr, "replay_driver: %s\n", what.c_str());
+}
+
+// A settings profile of this run only.
+class PrivateProfile {
+public:
+    PrivateProfile()
+    {
+        char pattern[] = "/tmp/replay_driver_XXXXXX";
+        if (const char* made = mkdtemp(pattern)) folder = made;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~PrivateProfile()
+    {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+
+private:
+    std::string folder;
+};
+
+HeadlessBackend& hb() { return Headless(); }
+
+// Answers every report box of the battle with OK, however many come.
+void KeepAnswering(const char* name)
+{
+    hb().ExpectDialog(name, [name](Dialog& d) {
+        KeepAnswering(name);
+        d.UserPress(IDOK);
+    });
+}
+
+// Types the side's password in the key dialog, each time it is asked.
+void KeepTypingPassword(int side)
+{
+    hb().ExpectDialog("Key Dialog", [side](Dialog& d) {
+        KeepTypingPassword(side);
+        d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType(kPasswords[side]);
+        d.UserPress(IDOK);
+    });
+}
+
+class Game {
+public:
+    Game()
+    {
+        app.WriteProfileInt("Options", "intro", 0);
+        app.WriteProfileInt("Options", "prompt", 0);
+        // What the program sets before its frame exists.
+        AppTitleText.AssignText("Tarvel '51");
+        SetSideNames("Russian", "Axis");
+        SetRussianNationsSide(0);
+        frame = std::make_unique<MainFrame>("", 0, false);
+        if (!frame->Create("Tarvel '51", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) Fail("no main window");
+        app.SetMainWindow(frame.get());
+        hb().AcceptUnscriptedMessageBoxes(true);
+        for (const char* name : {"Report", "VictoryDialog", "PhaseDialog"}) KeepAnswering(name);
+    }
+    ~Game()
+    {
+        if (frame->IsCreated()) frame->DestroyWindow();
+    }
+
+    void Command(unsigned id) { frame->SendMessage(WM_COMMAND, id, 0); }
+
+    // The scenario with both sides by hand (the dialog lets one side at most
+    // be the computer's).
+    bool StartScenario(const char* path)
+    {
+        hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
+        return frame->StartScenario(path);
+    }
+
+    // Test mode lets the computer take both sides; continuous mode keeps the
+    // command reports of each new phase off the screen.
+    void ComputerPlays(bool side0, bool side1)
+    {
+        Command(ID_ENABLE_TEST_MODE);
+        Command(ID_TEST_CONTINUOUS);
+        const int toMove = frame->Game->turnState.sideToMove;
+        // The side to move last, so that the computer starts at once.
+        for (int side : {1 - toMove, toMove}) {
+            if (side == 0 ? side0 : side1) Command(side == 0 ? ID_AI_SIDE0_AUTOMATIC : ID_AI_SIDE1_AUTOMATIC);
+        }
+        Command(ID_AI_SPEED_FASTEST);
+    }
+
+    // Runs the message loop on the virtual clock while the condition holds.
+    template <class Condition>
+    bool RunWhile(Condition going)
+    {
+        const std::uint64_t end = hb().Clock() + kBattleBudgetMs;
+        while (going()) {
+            if (hb().Clock() > end || !failures.empty()) return false;
+            // The computer's speed keys only work while it has the side to move.
+            if (frame->SideToMoveIsAi() && frame->AiDialog()->StepDelay() != 0) Command(ID_AI_SPEED_FASTEST);
+            hb().RunFor(50);
+        }
+        return true;
+    }
+
+    // To its end box, with no record rejected on the way.
+    bool RunReplay()
+    {
+        if (!frame->IsReplaying()) Fail("no replay runs");
+        if (!RunWhile([this] { return frame->IsReplaying(); })) return false;
+        for (const ShownMessageBox& box : hb().messageBoxes) {
+            if (box.caption == "Replay Error") Fail("the replay reported: " + box.text);
+        }
+        if (hb().messageBoxes.empty() || hb().messageBoxes.back().text != "End of Battle Replay")
+            Fail("the replay did not end with its box");
+        return failures.empty();
+    }
+
+    bool SaveBattle(const char* path)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        return frame->Game->WriteGameState(out) && out.good();
+    }
+
+    Application app{"Tarvel51"};
+    std::unique_ptr<MainFrame> frame;
+};
+
+bool Record(const char* scenario, const char* btr, const char* btl)
+{
+    Game g;
+    if (!g.StartScenario(scenario)) return false;
+    hb().ExpectFileDialog(btr);
+    g.Command(ID_MODE_RECORD);
+    if (g.frame->GetPlayMode() != 4) return false;
+    g.ComputerPlays(true, true);
+    if (!g.RunWhile([&] { return !g.frame->IsCompleted(); })) return false;
+    // Record Battle again ends the recording and closes the file.
+    g.Command(ID_MODE_RECORD);
+    return g.frame->GetPlayMode() == 0 && g.SaveBattle(btl);
+}
+
+bool Replay(const char* btr, const char* btl)
+{
+    Game g;
+    hb().ExpectFileDialog(btr);
+    g.Command(ID_FILE_REPLAY);
+    return g.RunReplay() && g.SaveBattle(btl);
+}
+
+bool PbemSend(const char* scenario, const char* bte)
+{
+    Game g;
+    g.frame->PbemEncryption = true;
+    g.Command(ID_MODE_PBEM);
+    if (g.frame->GetPlayMode() != 3) return false;
+    // Each side has its password; the sender is asked for its own when saving.
+    g.frame->Envelope().SetSideKey(1, kPasswords[1]);
+    KeepTypingPassword(0);
+    hb().ExpectDialog("NewModemDialog", [](Dialog& d) {
+        d.GetItem<Button>(NewModemDialog::kSide0)->UserClick();
+        d.UserPress(IDOK);
+    });
+    if (!g.frame->StartScenario(scenario) || g.frame->Game->turnState.sideToMove != 0) return false;
+    // The end of the local turn saves the file for the opponent.
+    hb().ExpectFileDialog(bte);
+    g.ComputerPlays(true, false);
+    if (!g.RunWhile([&] { return g.frame->HasControl(); })) return false;
+    return failures.empty() && std::filesystem::exists(bte);
+}
+
+bool PbemRead(Game& g, const char* bte, bool watch, const char* btl)
+{
+    hb().ExpectMessageBox("Replay Message", watch ? IDYES : IDNO);
+    g.frame->ReadBattleFile(bte);
+    if (watch && !g.RunReplay()) return false;
+    if (!g.frame->HasControl() || g.frame->LocalSide() != 1) {
+        Fail("the opponent has no control after reading the turn");
+        return false;
+    }
+    return failures.empty() && g.SaveBattle(btl);
+}
+
+bool PbemReceive(const char* bte, bool watch, const char* btl, const char* again)
+{
+    Game g;
+    g.frame->PbemEncryption = true;
+    g.Command(ID_MODE_PBEM);
+    if (g.frame->GetPlayMode() != 3) return false;
+    KeepTypingPassword(1);
+    if (!PbemRead(g, bte, watch, btl)) return false;
+    return !again || PbemRead(g, bte, watch, again);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    PrivateProfile profile;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Headless().SetFailureHandler(Fail);
+    Headless().SetIdleWaitLimit(200);
+    const std::string what = argc > 1 ? argv[1] : "";
+    bool done = false;
+    if (what == "record" && argc == 5)
+        done = Record(argv[2], argv[3], argv[4]);
+    else if (what == "replay" && argc == 4)
+        done = Replay(argv[2], argv[3]);
+    else if (what == "pbem-send" && argc == 4)
+        done = PbemSend(argv[2], argv[3]);
+    else if (what == "pbem-read" && (argc == 5 || argc == 6))
+        done = PbemReceive(argv[2], std::string(argv[3]) == "yes", argv[4], argc == 6 ? argv[5] : nullptr);
+    if (!done || !failures.empty()) {
+        std::fprintf(stderr, "replay_driver: %s failed\n", what.c_str());
+        return 1;
+    }
+    return 0;
+}
