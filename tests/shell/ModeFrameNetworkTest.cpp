@@ -106,6 +106,20 @@ protected:
         EXPECT_TRUE(peer->Join("127.0.0.1", port, found[0].instance, name)) << peer->LastError();
         return peer;
     }
+    // The frame hosting the demo battle, and a bare caller of the other side
+    // that has its state and has said who it is.
+    std::unique_ptr<Session> HostTheDemoWithAPlayer()
+    {
+        MakeFrame();
+        EXPECT_TRUE(StartDemoBattle());
+        StartHost();
+        auto peer = Join("Tester");
+        SessionMessage m;
+        EXPECT_TRUE(Next(*peer, m));
+        EXPECT_EQ('s', Text(m).empty() ? 0 : Text(m)[0]);
+        Announce(*peer, 1, "Tester");
+        return peer;
+    }
     // The frame as a caller of the bare host, through its dialogs.
     void StartCaller(const std::string& address)
     {
@@ -230,14 +244,8 @@ TEST_F(ModeFrameNetworkTest, ACallerJoinsTheAddressItTypedAndHearsWhoComesAndGoe
 
 TEST_F(ModeFrameNetworkTest, RecordsWaitWhileAModalDialogRuns)
 {
-    MakeFrame();
-    ASSERT_TRUE(StartDemoBattle());
-    StartHost();
-    auto peer = Join("Tester");
+    auto peer = HostTheDemoWithAPlayer();
     SessionMessage m;
-    ASSERT_TRUE(Next(*peer, m));
-    ASSERT_EQ('s', Text(m)[0]);
-    Announce(*peer, 1, "Tester");
 
     int keyBoxesDuring = -1;
     hb().ExpectDialog("Player Dialog", [&](Dialog& d) {
@@ -256,6 +264,8 @@ TEST_F(ModeFrameNetworkTest, RecordsWaitWhileAModalDialogRuns)
 TEST_F(ModeFrameNetworkTest, ALobbyStartSaysThereIsNoLobby)
 {
     MakeFrame();
+    hb().ExpectMessageBox("Direct Play Message", IDOK);
+    hb().ExpectMessageBox("Direct Play Error", IDOK);
     frame->StartPlayModeSession(6);
     ASSERT_EQ(2u, hb().messageBoxes.size());
     EXPECT_EQ("Application not lobbied", hb().messageBoxes[0].text);
@@ -265,7 +275,6 @@ TEST_F(ModeFrameNetworkTest, ALobbyStartSaysThereIsNoLobby)
     EXPECT_EQ("Direct Play Error", hb().messageBoxes[1].caption);
     EXPECT_EQ(ModeFrame::ModeNone, frame->GetPlayMode());
     EXPECT_FALSE(frame->HasSession());
-    failures.clear();
 }
 
 TEST_F(ModeFrameNetworkTest, ASessionStartsOnlyOnceTheOtherSpecialModeIsLeft)
@@ -288,13 +297,7 @@ TEST_F(ModeFrameNetworkTest, ASessionStartsOnlyOnceTheOtherSpecialModeIsLeft)
 
 TEST_F(ModeFrameNetworkTest, TheHostsBattleFileTakesTheCallersKeyAndReadsBack)
 {
-    MakeFrame();
-    ASSERT_TRUE(StartDemoBattle());
-    StartHost();
-    auto peer = Join("Tester");
-    SessionMessage m;
-    ASSERT_TRUE(Next(*peer, m));
-    Announce(*peer, 1, "Tester");
+    auto peer = HostTheDemoWithAPlayer();
     hb().ExpectMessageBox("Modem Message", IDOK);
     ASSERT_TRUE(peer->Send(0, net::AsBytes("knetwork")));
     ASSERT_TRUE(PumpUntil([&] { return BoxesWithCaption("Modem Message") == 1; }));
