@@ -209,6 +209,30 @@ protected:
         EXPECT_TRUE(d.Do("state " + path.string()));
         return ReadAll(path);
     }
+    // Each side plays its phases until the turn changes; the Axis stack on
+    // the road marches to Ostrel in the Axis movement phase.
+    void PlayAFullTurn(Driver& host, Driver& caller)
+    {
+        const int firstTurn = host.Number("status", "turn");
+        bool moved = false;
+        for (int step = 0; step < 16 && host.Number("status", "turn") == firstTurn; ++step) {
+            const int side = host.Number("status", "tomove");
+            Driver& mover = side == 0 ? host : caller;
+            Driver& other = side == 0 ? caller : host;
+            ASSERT_EQ(1, mover.Number("status", "control")) << "step " << step;
+            ASSERT_EQ(0, other.Number("status", "control")) << "step " << step;
+            if (side == 1 && !moved && mover.Number("status", "phase") == 0) {
+                ASSERT_TRUE(mover.Do("move 3 14 7 14 2"));
+                moved = true;
+            }
+            ASSERT_TRUE(mover.Do("next"));
+            const std::string clock = mover.Value("status", "turn") + " " + mover.Value("status", "tomove") + " " +
+                                      mover.Value("status", "phase");
+            ASSERT_TRUE(other.Do("wait-turn " + clock + " 10000")) << "the other machine did not follow to " << clock;
+        }
+        EXPECT_TRUE(moved);
+        EXPECT_NE(firstTurn, host.Number("status", "turn"));
+    }
     void ExpectSameState(Driver& host, Driver& caller)
     {
         EXPECT_TRUE(host.Do("settle 300"));
@@ -271,26 +295,7 @@ TEST_F(NetPlayTest, EachSidePlaysItsPhasesAndBothEndTheTurnAlike)
 {
     auto host = StartHost();
     auto caller = JoinCaller("Caller");
-    const int firstTurn = host->Number("status", "turn");
-    bool moved = false;
-    for (int step = 0; step < 16 && host->Number("status", "turn") == firstTurn; ++step) {
-        const int side = host->Number("status", "tomove");
-        Driver& mover = side == 0 ? *host : *caller;
-        Driver& other = side == 0 ? *caller : *host;
-        ASSERT_EQ(1, mover.Number("status", "control")) << "step " << step;
-        ASSERT_EQ(0, other.Number("status", "control")) << "step " << step;
-        // The Axis stack on the road marches to Ostrel in its movement phase.
-        if (side == 1 && !moved && mover.Number("status", "phase") == 0) {
-            ASSERT_TRUE(mover.Do("move 3 14 7 14 2"));
-            moved = true;
-        }
-        ASSERT_TRUE(mover.Do("next"));
-        const std::string clock = mover.Value("status", "turn") + " " + mover.Value("status", "tomove") + " " +
-                                  mover.Value("status", "phase");
-        ASSERT_TRUE(other.Do("wait-turn " + clock + " 10000")) << "the other machine did not follow to " << clock;
-    }
-    EXPECT_TRUE(moved);
-    EXPECT_NE(firstTurn, host->Number("status", "turn"));
+    PlayAFullTurn(*host, *caller);
     ExpectSameState(*host, *caller);
 }
 
@@ -340,6 +345,7 @@ TEST_F(NetPlayTest, MalformedFramesAndAFloodLeaveTheHostUpAndItsBattleUntouched)
     EXPECT_TRUE(before == State(*host, "after.txt")) << "the host's battle changed";
 
     auto caller = JoinCaller("Good");
+    PlayAFullTurn(*host, *caller);
     ExpectSameState(*host, *caller);
 }
 
@@ -366,6 +372,7 @@ TEST_F(NetPlayTest, RecordsOfPeersThatMayNotSendThemAreDropped)
     ASSERT_TRUE(host->Running());
 
     auto caller = JoinCaller("Good");
+    PlayAFullTurn(*host, *caller);
     ExpectSameState(*host, *caller);
 }
 
