@@ -24,6 +24,23 @@ bool DecodeThenCheck(RecordApplier& applier, std::string_view text)
     return Decode(text, applier.RecordBattle(), fields) && (applier.*Apply)(fields);
 }
 
+// A decoder that needs no battle and an applier operation that cannot fail.
+template <typename Fields, bool (*Decode)(std::string_view, Fields&), void (RecordApplier::*Apply)(const Fields&)>
+bool DecodeAlone(RecordApplier& applier, std::string_view text)
+{
+    Fields fields;
+    if (!Decode(text, fields)) return false;
+    (applier.*Apply)(fields);
+    return true;
+}
+
+template <void (RecordApplier::*Apply)()>
+bool NoFields(RecordApplier& applier, std::string_view)
+{
+    (applier.*Apply)();
+    return true;
+}
+
 // Adapters for decoders that need no battle.
 bool DecodeIndex(std::string_view text, const GameBase&, IndexFields& out) { return DecodeIndexFields(text, out); }
 bool DecodeConditions(std::string_view text, const GameBase&, ConditionsFields& out)
@@ -51,12 +68,6 @@ bool ApplyReport(RecordApplier& applier, std::string_view text)
 bool ApplyTallies(RecordApplier& applier, std::string_view text)
 {
     return applier.ApplySideTallies(DecodeTextFields(text).text);
-}
-
-bool ApplyPhase(RecordApplier& applier, std::string_view)
-{
-    applier.ApplyPhaseAdvance();
-    return true;
 }
 
 using A = RecordApplier;
@@ -93,14 +104,22 @@ std::array<RecordRow, 128> BuildRecordTable()
     row('m', S::Quick, ApplyReport);
     row('n', S::Quick, DecodeThenApply<SideTextFields, DecodeCommandReport, &A::ApplyCommandReport>);
     row('o', S::Checked, DecodeThenCheck<HexStateFields, DecodeHexStateFields, &A::ApplyOrientation>);
-    row('p', S::Quick, ApplyPhase);
+    row('p', S::Quick, NoFields<&A::ApplyPhaseAdvance>);
     row('r', S::Checked, DecodeThenCheck<IndexFields, DecodeIndex, &A::ApplyArrivedGroupPlaced>);
     row('s', S::State, DecodeThenCheck<SideTextFields, DecodeState, &A::ApplyState>);
     row('v', S::Checked, ApplyTallies);
     row('w', S::Checked, DecodeThenCheck<IndexFields, DecodeIndex, &A::ApplyReleaseTaken>);
     row('x', S::ShownChecked, DecodeThenCheck<StackMoveFields, DecodeStackMoveFields, &A::ApplyStackMove>);
-    // The player, timer and chat letters (A c d e j q t u y z) belong to
-    // network play and are passed over until it comes.
+    row('A', S::Quick, DecodeAlone<TimerFields, DecodeTimerFields, &A::ApplyTimer>);
+    row('c', S::Quick, DecodeAlone<ChatFields, DecodeChatFields, &A::ApplyChat>);
+    row('d', S::Quick, DecodeAlone<PlayerFields, DecodePlayerFields, &A::ApplyPlayerEntry>);
+    row('e', S::Quick, DecodeAlone<PlayerFields, DecodeAnnounceFields, &A::ApplyPlayerAnnounced>);
+    row('j', S::Quick, DecodeAlone<ReadyFields, DecodeReadyFields, &A::ApplyPlayerReady>);
+    row('q', S::Quick, NoFields<&A::ApplySidesExchanged>);
+    row('t', S::Quick, DecodeThenApply<AssignmentFields, DecodeAssignmentFields, &A::ApplyAssignment>);
+    row('u', S::Quick, DecodeAlone<PlayerFields, DecodePlayerFields, &A::ApplySideChange>);
+    row('y', S::Quick, DecodeAlone<PromoteFields, DecodePromoteFields, &A::ApplyPromotion>);
+    row('z', S::Quick, NoFields<&A::ApplyTimerWarning>);
     return t;
 }
 

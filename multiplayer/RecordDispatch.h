@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "multiplayer/PlayerRecords.h"
 #include "multiplayer/RecordCodec.h"
 
 class RecordApplier {
@@ -54,6 +55,18 @@ public:
     virtual bool ApplySideTallies(std::string_view text) = 0;                    // v
     virtual bool ApplyReleaseTaken(const IndexFields& f) = 0;                    // w
     virtual bool ApplyStackMove(const StackMoveFields& f) = 0;                   // x
+
+    // Network play's letters: an applier of the battle alone passes them by.
+    virtual void ApplyTimer(const TimerFields& f) { (void)f; }                   // A
+    virtual void ApplyChat(const ChatFields& f) { (void)f; }                     // c
+    virtual void ApplyPlayerEntry(const PlayerFields& f) { (void)f; }            // d
+    virtual void ApplyPlayerAnnounced(const PlayerFields& f) { (void)f; }        // e
+    virtual void ApplyPlayerReady(const ReadyFields& f) { (void)f; }             // j
+    virtual void ApplySidesExchanged() {}                                        // q
+    virtual void ApplyAssignment(const AssignmentFields& f) { (void)f; }         // t
+    virtual void ApplySideChange(const PlayerFields& f) { (void)f; }             // u
+    virtual void ApplyPromotion(const PromoteFields& f) { (void)f; }             // y
+    virtual void ApplyTimerWarning() {}                                          // z
 };
 
 // What a letter's row does after its applier.

@@ -155,10 +155,8 @@ void CorpsAttachDialog::AddAttachment(OobNode* organization, OobNode* target)
 {
     for (CorpsAttachmentList::Node* p = battle->corpsAttachments.Head(); p; p = p->next) {
         if (p->value.organization != organization || p->value.newParent == target) continue;
-        battle->UndoCorpsAttachment(p->value);
-        delete battle->corpsAttachments.Unlink(p);
+        RemoveAttachment(p);
         FillAttachmentList();
-        changed = true;
         break;
     }
     if (organization->parent == target) {
@@ -182,9 +180,14 @@ void CorpsAttachDialog::OnDelete()
     if (line < 0) return;
     auto* node = reinterpret_cast<CorpsAttachmentList::Node*>(list.GetItemData(line));
     if (!node) return;
+    RemoveAttachment(node);
+    list.DeleteString(line);
+}
+
+void CorpsAttachDialog::RemoveAttachment(CorpsAttachmentList::Node* node)
+{
     battle->UndoCorpsAttachment(node->value);
     delete battle->corpsAttachments.Unlink(node);
-    list.DeleteString(line);
     changed = true;
 }
 

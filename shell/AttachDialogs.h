@@ -68,6 +68,8 @@ protected:
 
 private:
     void FillAttachmentList();
+    // Undone, unlinked and freed.
+    void RemoveAttachment(CorpsAttachmentList::Node* node);
 
     GameState* battle;
     int side;

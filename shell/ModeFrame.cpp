@@ -10,7 +10,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Cursor.h"
 #include "platform/core/FileDialog.h"
+#include "shell/CommDialog.h"
 #include "shell/MenuIds.h"
+#include "shell/MultiDialog.h"
 
 BEGIN_MESSAGE_MAP(ModeFrame, SettingsFrame)
     ON_WM_CREATE(ModeFrameOnCreate)
@@ -42,6 +44,7 @@ ModeFrame::ModeFrame()
     : envelope(std::make_unique<PbemEnvelope>(Application::Get() ? PbemBuiltInKey(Application::Get()->GetProfile())
                                                                  : String(kDefaultPbemKey)))
 {
+    CreatePlayerDialogs();
 }
 
 ModeFrame::~ModeFrame()
@@ -90,13 +93,17 @@ String ModeFrame::TitleSuffix() const
 
 bool ModeFrame::RefreshAfterTurnChange()
 {
-    // Players, their assignments and the turn timer come with network play.
+    ResetSideAssignments(0);
+    ResetSideAssignments(1);
+    multiDialog->RefreshTrees();
+    RestartMultiPlayerTimer();
     return SettingsFrame::RefreshAfterTurnChange();
 }
 
 bool ModeFrame::AdvancePhase(bool local)
 {
     (void)local;
+    ClearReadyFlags();
     return true;
 }
 
@@ -308,10 +315,5 @@ void ModeFrame::ModeFrameOnTimer(unsigned id)
     KillTimer(id);
     if (id == kReplayTimer) ReplayStep();
     if (id == kNetworkRetryTimer) OnNetworkMessage();
-}
-
-void ModeFrame::RefreshMyUnits()
-{
-    const IntList none;
-    Map->ShowCommandedUnits(none, none);
+    if (id == kMultiPlayerTimer) MultiPlayerTimerTick();
 }

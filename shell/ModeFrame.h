@@ -19,11 +19,14 @@
 
 #include "model/Lists.h"
 #include "multiplayer/PbemEnvelope.h"
+#include "multiplayer/PlayerTable.h"
 #include "multiplayer/RecordDispatch.h"
 #include "shell/SettingsFrame.h"
 
+class CommDialog;
 class DPlaySession;
 struct DPConnection;
+class MultiDialog;
 class OobNode;
 class Unit;
 struct SessionMessage;
@@ -63,7 +66,8 @@ public:
     // start-of-phase work and takes no decisions: records bring them.
     bool IsLocalCommander();
     bool AreSelectedUnitsUnderMyCommand(const int* positions, int count, int x, int y) const;
-    bool IsUnitUnderMyCommand(const void* unit) const;
+    // unit: a unit type or an organisation of the order of battle.
+    bool IsUnitUnderMyCommand(const OobNode* unit) const;
     bool IsHexUnderMyCommand(int x, int y) const;
     // Without a session no player holds organisations: the commanded-units
     // highlight turns on and marks no unit.
@@ -94,7 +98,7 @@ public:
     bool StartRecording(const char* path);
     // The start-up choice's mode (File Selection, the command line).
     void StartPlayModeSession(int mode);
-    void SetLocalSide(int side) { localSide = side; }
+    void SetLocalSide(int side);
     void SetCompleted(bool on) { completed = on; }
     // The turn timer and the network battle file come with network play.
     void RestartMultiPlayerTimer();
@@ -126,11 +130,38 @@ public:
     bool WaitingForCaller = false;
 
     // ---- Players, Commanders and the timer (ModeFramePlayers.cpp) ----
+    static constexpr unsigned kMultiPlayerTimer = 6;
     void ResetPlayers();
     void AddPlayer(const String& name, int side, std::uint32_t player);
     void RemovePlayer(std::uint32_t player);
+    void SwapPlayerTables();
     void SendPlayerTables(std::uint32_t player);
     bool IsFirstPlayerOfSide(int side) const;
+    void MarkPlayerReady(std::uint32_t player, int side);
+    // Before every advance: the side to move's players are no longer ready.
+    void ClearReadyFlags();
+    // The first player of the side commands all of it, the others nothing.
+    void ResetSideAssignments(int side);
+    // n 1-based, 0 the last player; nothing past the table.
+    void PromotePlayer(int n, int side);
+    void ReplacePlayerOrganisations(std::uint32_t player, int side, const IntList& organisations);
+    // kNoPlayer when no player holds an organisation above the unit.
+    std::uint32_t PlayerOfUnit(const OobNode* unit) const;
+    const PlayerTables& Players() const { return players; }
+    int TimerMinutes() const { return timerMinutes; }
+    // The host's id in the session (this machine's on the host), 0 without one.
+    std::uint32_t HostPlayerId() const;
+    void MultiPlayerTimerTick();
+    // The MultiDialog's buttons and selection.
+    void OnMultiDialogSelect();
+    void OnAssignOrganisations();
+    void OnUnassignOrganisations();
+    void OnPromotePlayer();
+    void OnSwitchPlayerSide();
+    // The chat dialog's line to the others (record 'c').
+    void SendChatLine();
+    MultiDialog& Multi() { return *multiDialog; }
+    CommDialog& Comm() { return *commDialog; }
     // A caller that has joined tells the others who it is (record 'e').
     void AnnounceLocalPlayer();
     // Whether a record that `sender` sent may be applied on this machine.
@@ -242,6 +273,16 @@ protected:
     bool ApplySideTallies(std::string_view text) override;
     bool ApplyReleaseTaken(const IndexFields& f) override;
     bool ApplyStackMove(const StackMoveFields& f) override;
+    void ApplyTimer(const TimerFields& f) override;
+    void ApplyChat(const ChatFields& f) override;
+    void ApplyPlayerEntry(const PlayerFields& f) override;
+    void ApplyPlayerAnnounced(const PlayerFields& f) override;
+    void ApplyPlayerReady(const ReadyFields& f) override;
+    void ApplySidesExchanged() override;
+    void ApplyAssignment(const AssignmentFields& f) override;
+    void ApplySideChange(const PlayerFields& f) override;
+    void ApplyPromotion(const PromoteFields& f) override;
+    void ApplyTimerWarning() override;
 
     // ---- Members ----
     int PlayMode = ModeNone;
@@ -259,8 +300,18 @@ protected:
     std::unique_ptr<DPlaySession> session;
     // OnNetworkMessage is applying a record (nothing else may start).
     bool applyingNetwork = false;
+    PlayerTables players;
+    int timerMinutes = 0;
+    std::unique_ptr<MultiDialog> multiDialog;
+    std::unique_ptr<CommDialog> commDialog;
 
 private:
+    // The commanded-units highlight follows a change of the side's assignments.
+    void RefreshMyUnitsFor(int side);
+    void SetControlIndicator(int value);
+    int ControlIndicator() const;
+    void SendAssignment(int side, int position);
+    void CreatePlayerDialogs();
     std::ostream* LogStream();
     void NotifyIntList(char letter, const IntList& indexes);
     void SendHexState(char letter, Pair hex);

@@ -265,6 +265,8 @@ bool ModeFrame::ReadNetworkBattleFile(std::istream& in)
     bool decoded = false;
     const bool read = ::ReadNetworkBattleFile(in, sessionKey.View(), side, [&](std::istream& s) {
         decoded = true;
+        // The file's writer played the other side: the tables follow the sides.
+        if (side != localSide) SwapPlayerTables();
         localSide = side;
         return Game->ReadGameState(s, true);
     });

@@ -514,6 +514,7 @@ bool ModeFrame::ApplyState(const SideTextFields& f)
     const int newSide = hostSide ? f.side : 1 - f.side;
     const bool replaying = IsReplaying();
     if (!ReadStateKeepingBattle(std::string(f.text), !replaying)) return false;
+    if (newSide != localSide) SwapPlayerTables();
     localSide = newSide;
     if (replaying) {
         Game->ClearAiControl(0);

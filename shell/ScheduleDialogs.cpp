@@ -230,33 +230,30 @@ void ScheduledEntryDialog::OnSelChange()
     CallSelect();
 }
 
+void ScheduledEntryDialog::AddEntryLine(const DateTime& date, int probability, bool triggered, const OobNode* entry)
+{
+    const int side = EntrySide(entry);
+    if (Fogged(battle, side)) return;
+    list.AddString(ReleaseLine(date, probability, triggered, DateBefore(date, battle->turnState.date),
+                               Fogged(battle, 1 - side), SideName(side), OobNodeName(entry).Text())
+                       .Text());
+    entries.push_back(entry);
+}
+
 void ReleaseDialog::FillEventList()
 {
     entries.clear();
     if (!battle) return;
-    for (const Release& event : battle->releases) {
-        const int side = EntrySide(event.organization);
-        if (Fogged(battle, side)) continue;
-        list.AddString(ReleaseLine(event.date, event.probability, event.triggered,
-                                   DateBefore(event.date, battle->turnState.date), Fogged(battle, 1 - side),
-                                   SideName(side), OobNodeName(event.organization).Text())
-                           .Text());
-        entries.push_back(event.organization);
-    }
+    for (const Release& event : battle->releases)
+        AddEntryLine(event.date, event.probability, event.triggered, event.organization);
 }
 
 void WithdrawDialog::FillEventList()
 {
     entries.clear();
     if (!battle) return;
-    for (const Withdrawal& event : battle->withdrawals) {
-        const int side = EntrySide(event.organization);
-        if (Fogged(battle, side)) continue;
-        list.AddString(ReleaseLine(event.date, event.probability, false, DateBefore(event.date, battle->turnState.date),
-                                   Fogged(battle, 1 - side), SideName(side), OobNodeName(event.organization).Text())
-                           .Text());
-        entries.push_back(event.organization);
-    }
+    for (const Withdrawal& event : battle->withdrawals)
+        AddEntryLine(event.date, event.probability, false, event.organization);
 }
 
 // ---- Supply variations and air availability ----

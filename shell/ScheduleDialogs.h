@@ -96,6 +96,8 @@ public:
 protected:
     void OnSelChange();
     void OnDoubleClick() { OnOK(); }
+    // One event's line, unless its side is under fog of war.
+    void AddEntryLine(const DateTime& date, int probability, bool triggered, const OobNode* entry);
 
     std::vector<const OobNode*> entries;
 

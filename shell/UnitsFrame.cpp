@@ -149,22 +149,28 @@ const Operation* UnitsFrame::ViewStrategyDecision(StrategyList::Node* strategy)
 
 // ---- Corps attachments and deception units ----
 
+bool UnitsFrame::RefusedForSide(int side, const char* remote, const char* fogged, const char* notCommander)
+{
+    const char* refusal = nullptr;
+    if (!HasControl()) {
+        refusal = remote;
+    } else if (Game->HasFogOfWar(side)) {
+        refusal = fogged;
+    } else if (!IsLocalCommander()) {
+        refusal = notCommander;
+    }
+    if (refusal) ShowStatusError(refusal);
+    return refusal != nullptr;
+}
+
 void UnitsFrame::OnUnitsCorpsAttachments()
 {
     if (!Game) return;
     const int side = Game->turnState.sideToMove;
-    if (!HasControl()) {
-        ShowStatusError("Cannot manage Corps Attachments while under remote control");
+    if (RefusedForSide(side, "Cannot manage Corps Attachments while under remote control",
+                       "Cannot manage Corps Attachments for side under Fog-Of-War",
+                       "Only the Commander can change Corps assignments"))
         return;
-    }
-    if (Game->HasFogOfWar(side)) {
-        ShowStatusError("Cannot manage Corps Attachments for side under Fog-Of-War");
-        return;
-    }
-    if (!IsLocalCommander()) {
-        ShowStatusError("Only the Commander can change Corps assignments");
-        return;
-    }
     if (!Game->CanRedeployDeception()) {
         ShowStatusError("Corps Attachments are not possible at this time");
         return;
@@ -181,18 +187,10 @@ void UnitsFrame::OnUnitsDeception()
 {
     if (!Game) return;
     const int side = Game->turnState.sideToMove;
-    if (!HasControl()) {
-        ShowStatusError("Cannot deploy Deception Units while under remote control");
+    if (RefusedForSide(side, "Cannot deploy Deception Units while under remote control",
+                       "Cannot deploy Deception Units for side under Fog-Of-War",
+                       "Only the Commander can deploy Deception Units"))
         return;
-    }
-    if (Game->HasFogOfWar(side)) {
-        ShowStatusError("Cannot deploy Deception Units for side under Fog-Of-War");
-        return;
-    }
-    if (!IsLocalCommander()) {
-        ShowStatusError("Only the Commander can deploy Deception Units");
-        return;
-    }
     const HexCoord hot = Map ? Map->HotSpot() : HexCoord{};
     const Pair destination{hot.column, hot.row};
     DeceptionDialog dialog(this, Game.get(), destination);

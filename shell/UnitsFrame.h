@@ -48,6 +48,8 @@ private:
     void ShowEntryDialog(ScheduledEntryDialog& dialog, const char* refusal);
     void ScrollToEntry(const OobNode* entry);
     void OnOperationScroll();
+    // The status bar's refusal when the local player may not act for the side, in this order.
+    bool RefusedForSide(int side, const char* remote, const char* fogged, const char* notCommander);
 
     std::unique_ptr<ScheduleDialog> scheduleDialog;
     std::unique_ptr<ArrivedDialog> arrivedDialog;

@@ -80,6 +80,7 @@ public:
     // --- the rest ---------------------------------------------------------------
     virtual void ShowHelp(Window* owner, const String& book, unsigned command, const String& key) = 0;
     virtual void Beep(unsigned type) = 0;
+    virtual void FlashWindow(Window& w, bool invert) { (void)w; (void)invert; }
     // Starts a program with its arguments (no shell); true when it started.
     virtual bool StartProcess(const String& program, const std::vector<String>& args, int showCommand);
     // The message queue never empties (a handler keeps posting itself); the

@@ -204,6 +204,12 @@ String Edit::GetLine(int index) const
     return String();
 }
 
+void Edit::ScrollCaret()
+{
+    scrolledTo = selEnd >= 0 ? selEnd : static_cast<int>(GetWindowText().Std().size());
+    StateChanged();
+}
+
 void Edit::GetSel(int* start, int* end) const
 {
     if (start)

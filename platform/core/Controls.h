@@ -109,6 +109,10 @@ public:
     String GetLine(int index) const;
     void SetSel(int start, int end) { selStart = start; selEnd = end; }
     void GetSel(int* start, int* end) const;
+    // Scrolls the caret (the selection's end) into view.
+    void ScrollCaret();
+    // Where the last ScrollCaret put the view, -1 before any.
+    int ScrolledTo() const { return scrolledTo; }
     // Replaces the selection (at the end when there is none) by the text.
     void ReplaceSel(const char* text);
     // The user's typing ends with this text (cut at the limit; digits only with
@@ -123,11 +127,12 @@ public:
     int TabStopPosition(int n) const;
 
 protected:
-    void ResetState() override { limit = 0; selStart = selEnd = -1; tabStops.clear(); }
+    void ResetState() override { limit = 0; selStart = selEnd = scrolledTo = -1; tabStops.clear(); }
 
 private:
     std::vector<int> tabStops;
     int limit = 0;
+    int scrolledTo = -1;
     int selStart = -1;
     int selEnd = -1;
 };

@@ -536,6 +536,11 @@ bool Window::AcceptsInput() const
     return handle != 0;
 }
 
+void Window::FlashWindow(bool invert)
+{
+    if (handle != 0) PlatformBackend().FlashWindow(*this, invert);
+}
+
 bool Window::EnableWindow(bool enable)
 {
     bool wasDisabled = (style & WS_DISABLED) != 0;

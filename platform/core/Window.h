@@ -189,6 +189,8 @@ public:
     // Visible itself and every ancestor visible.
     bool IsWindowVisible() const;
     bool EnableWindow(bool enable);
+    // Asks for the user's attention once (a top-level window's caption or task-bar entry).
+    void FlashWindow(bool invert);
     bool IsWindowEnabled() const { return (style & WS_DISABLED) == 0; }
     // This window and its ancestors up to the top-level one are enabled, so
     // keyboard and mouse input may reach it (a modal dialog disables its owner).

@@ -50,6 +50,7 @@ void HeadlessBackend::Reset()
     scrolls.clear();
     processes.clear();
     beeps.clear();
+    flashes.clear();
     changes.clear();
     screens.clear();
     shownCursor = nullptr;

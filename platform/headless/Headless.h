@@ -125,6 +125,8 @@ public:
     std::vector<ScrollCall> scrolls;
     std::vector<ProcessCall> processes;
     std::vector<unsigned> beeps;
+    // Every FlashWindow, by window handle.
+    std::vector<WindowHandle> flashes;
     // Count of each kind of change the backend was told of, per window.
     std::map<WindowHandle, std::map<WindowChange, int>> changes;
     int ChangeCount(const Window& w, WindowChange what) const;
@@ -179,6 +181,7 @@ public:
     void ModalEnded(Dialog& d) override;
     void ShowHelp(Window* owner, const String& book, unsigned command, const String& key) override;
     void Beep(unsigned type) override { beeps.push_back(type); }
+    void FlashWindow(Window& w, bool) override { flashes.push_back(w.GetHandle()); }
     bool StartProcess(const String& program, const std::vector<String>& args, int showCommand) override;
     void LoopRunaway(const char* what) override { Fail(what); }
 

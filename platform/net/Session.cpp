@@ -151,6 +151,7 @@ struct Session::Impl {
     std::atomic<bool> hosting{false};
     std::atomic<bool> open{false};
     std::atomic<std::uint32_t> localId{0};
+    std::atomic<std::uint32_t> hostId{0};
     std::atomic<std::uint16_t> port{0};
     std::string playerName;
     std::string sessionName;
@@ -421,6 +422,7 @@ struct Session::Impl {
             peer->handshakeTimer.cancel();
             peer->state = PeerState::Joined;
             peer->id = f.sender;
+            hostId = f.sender;
             localId = f.target;
             sessionName = h->name;
             open = true;
@@ -738,6 +740,7 @@ bool Session::Host(std::uint16_t port, std::string_view sessionName, std::string
     s.playerName.assign(playerName);
     s.instance = RandomGuid();
     s.localId = s.nextId++;
+    s.hostId = s.localId.load();
     s.lastError = s.OnNetwork([&s, port] { return s.Listen(port); });
     if (!s.lastError.empty())
         return false;
@@ -864,6 +867,7 @@ void Session::Close()
 bool Session::IsHost() const { return impl->hosting; }
 bool Session::IsOpen() const { return impl->open; }
 std::uint32_t Session::LocalPlayerId() const { return impl->localId; }
+std::uint32_t Session::HostPlayerId() const { return impl->hostId; }
 const std::string& Session::LocalPlayerName() const { return impl->playerName; }
 const std::string& Session::SessionName() const { return impl->sessionName; }
 const net::Guid& Session::Instance() const { return impl->instance; }

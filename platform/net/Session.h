@@ -104,6 +104,8 @@ public:
     // Hosting, or joined and not lost.
     bool IsOpen() const;
     std::uint32_t LocalPlayerId() const;
+    // The host's id once hosting or joined, 0 before.
+    std::uint32_t HostPlayerId() const;
     const std::string& LocalPlayerName() const;
     const std::string& SessionName() const;
     const net::Guid& Instance() const;

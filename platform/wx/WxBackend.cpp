@@ -1004,6 +1004,11 @@ wxString WxBackend::OpenedHelpPage(const char* book)
 
 void WxBackend::Beep(unsigned) { wxBell(); }
 
+void WxBackend::FlashWindow(Window& w, bool)
+{
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(NativeOwner(&w))) top->RequestUserAttention(wxUSER_ATTENTION_INFO);
+}
+
 }  // namespace wxbackend
 
 Backend* CreatePlatformBackend() { return new wxbackend::WxBackend; }

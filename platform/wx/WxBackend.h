@@ -138,6 +138,7 @@ public:
 
     void ShowHelp(Window* owner, const String& book, unsigned command, const String& key) override;
     void Beep(unsigned type) override;
+    void FlashWindow(Window& w, bool invert) override;
 
     // The page the help book shows (empty when it is not open).
     wxString OpenedHelpPage(const char* book);

@@ -559,6 +559,7 @@ void SyncControl(Control& c, Mirror& m)
         int end = 0;
         e.GetSel(&start, &end);
         if (start >= 0 && end >= 0) t->SetSelection(start, end);
+        if (e.ScrolledTo() >= 0) t->ShowPosition(std::min<long>(e.ScrolledTo(), t->GetLastPosition()));
         break;
     }
     case ControlKind::ListBox: {

@@ -48,7 +48,7 @@ TEST(UnitsTexts, ReinforcementLines)
         const char* line;
     } cases[] = {
         {true, false, 0, 1, "* 06:00 21 June 1941 (40%) at (3, 4) Russian 1st Rifle, Independent Unit"},
-        {false, true, CarrierParatroop, 2, "06:00 21 June 1941 (??) at (3, 4) (Para) Russian 1st Rifle, Independent Unit, ..."},
+        {false, true, CarrierParatroop, 2, "06:00 21 June 1941 (?\?) at (3, 4) (Para) Russian 1st Rifle, Independent Unit, ..."},
         {false, false, CarrierHelicopter, 1, "06:00 21 June 1941 (40%) at (3, 4) (Heli) Russian 1st Rifle, Independent Unit"},
     };
     for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST(UnitsTexts, EventLines)
     const std::string date = kDateText;
     // Releases show "T" when triggered; the other side's fog hides it with the probability.
     EXPECT_EQ(ReleaseLine(kDate, 75, true, false, false, "Axis", "VIII Korps").Std(), date + " (75%T) Axis VIII Korps");
-    EXPECT_EQ(ReleaseLine(kDate, 75, true, true, true, "Axis", "VIII Korps").Std(), "* " + date + " (??) Axis VIII Korps");
+    EXPECT_EQ(ReleaseLine(kDate, 75, true, true, true, "Axis", "VIII Korps").Std(), "* " + date + " (?\?) Axis VIII Korps");
     EXPECT_EQ(ReleaseLine(kDate, 100, false, false, false, "Russian", "3rd Army").Std(),
               date + " (100%) Russian 3rd Army");
 
@@ -159,7 +159,7 @@ TEST_F(UnitsListsTest, ScheduledReinforcementsScrollAndShowTheirUnits)
         ASSERT_EQ(schedule.EventList().GetCount(), 1);
         const std::string line = schedule.EventList().GetText(0).Std();
         EXPECT_EQ(line.rfind("* ", 0), 0u) << line;
-        EXPECT_NE(line.find(" (??) at (2, 3) "), std::string::npos) << line;
+        EXPECT_NE(line.find(" (?\?) at (2, 3) "), std::string::npos) << line;
         EXPECT_NE(line.find(", ..."), std::string::npos) << line;
         schedule.EventList().UserClick(0);
         EXPECT_EQ(frame->Map->HotSpot().column, 2);
@@ -397,4 +397,42 @@ TEST_F(UnitsListsTest, InfoRemovedUnitsShowsTheirCounters)
     frame->SendMessage(WM_COMMAND, ID_INFO_REMOVED_UNITS, 0);
     EXPECT_EQ(hb().PendingScripts(), 0u);
     EXPECT_EQ(game.removedUnits.Count(), 1u);
+}
+
+TEST_F(UnitsListsTest, ADeceptionUnitDeploysAtTheHotSpot)
+{
+    GameState& game = StartDemo();
+    const int side = game.turnState.sideToMove;
+    // The side's first unit on the map, made a deception unit, deploys on its own hex.
+    Pair at{-1, -1};
+    for (int x = 0; x < game.map.columns && at.x < 0; ++x)
+        for (int y = 0; y < game.map.rows && at.x < 0; ++y)
+            if (!game.HexStackCell(x, y).Empty() && game.HexStackCell(x, y).Head()->value.UnitSide() == side)
+                at = Pair{x, y};
+    ASSERT_NE(at.x, -1);
+    Unit& unit = game.HexStackCell(at.x, at.y).Head()->value;
+    unit.type->flags |= OobFlagDeception;
+    unit.usedMovement = 0;
+    unit.ClearStatus(StatusFixed | StatusBroken);
+    const size_t before = game.HexStackCell(at.x, at.y).Count();
+    frame->GoToHex(at.x, at.y, false);
+    hb().ExpectDialog("DeceptionDialog", [&](Dialog& d) {
+        auto& deception = static_cast<DeceptionDialog&>(d);
+        ASSERT_GE(deception.AvailableList().GetCount(), 1);
+        EXPECT_EQ(deception.AvailableList().GetText(0).Std(),
+                  game.CombinedUnitName(unit).Std() + ", " + unit.type->parent->name.Std() +
+                      HexMap::LocationText(at.x, at.y).Std());
+        EXPECT_FALSE(deception.DeployedList().IsWindowEnabled()) << "no redeployment before midnight";
+        deception.AvailableList().UserClick(0);
+        EXPECT_TRUE(d.GetControl(DeceptionDialog::kDeploy)->IsWindowEnabled());
+        d.UserPress(DeceptionDialog::kDeploy);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    frame->RecordNotifications(true);
+    frame->SendMessage(WM_COMMAND, ID_UNITS_DECEPTION, 0);
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    EXPECT_EQ(game.HexStackCell(at.x, at.y).Count(), before - 1);
+    EXPECT_EQ(game.DeceptionUnitCell(at.x, at.y).Count(), 1u);
+    EXPECT_EQ(frame->Notifications(), (std::vector<std::string>{"NotifyHexChanged", "NotifyHexChanged"}));
+    EXPECT_TRUE(frame->ModifiedFlag);
 }

@@ -73,6 +73,14 @@ differ() { # a b -> number of differing pixels
 crop() { # file x y w h out
   timeout 20 convert "$1" -crop "${4}x${5}+$2+$3" +repage "$6"
 }
+# A dialog cut out of a screenshot must show more than two colours: its controls drew.
+drawn() { # screenshot window-id name
+  set -- "$1" "$2" "$3" $(geometry "$2")
+  crop "$out/$1" "$4" "$5" "$6" "$7" "$out/${prefix}_$3.png"
+  colours=$(timeout 10 convert "$out/${prefix}_$3.png" -format "%k" info:)
+  [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
+  echo "the $3 dialog ($6x$7) shows $colours colours"
+}
 
 click_at() { # x y
   timeout 5 xdotool mousemove "$1" "$2"

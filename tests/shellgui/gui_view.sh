@@ -16,14 +16,6 @@ prefix=view
 # No introduction; a hot spot that does not blink keeps the screenshots still.
 gui_setup intro=0 blink=0
 title=$(sed -n 2p demo.scn | tr -d '\r')
-# A dialog's screenshot must show more than one colour: its controls drew.
-drawn() { # screenshot window-id name
-  set -- "$1" "$2" "$3" $(geometry "$2")
-  crop "$out/$1" "$4" "$5" "$6" "$7" "$out/view_$3.png"
-  colours=$(timeout 10 convert "$out/view_$3.png" -format "%k" info:)
-  [ "$colours" -gt 2 ] || fail "the $3 dialog shows $colours colours"
-  echo "the $3 dialog ($6x$7) shows $colours colours"
-}
 # F10 opens the first menu; View is the eighth.
 # The View menu's title on the menu bar, right of seven others.
 open_view_menu() {

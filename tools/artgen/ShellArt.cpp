@@ -1,6 +1,7 @@
 #include "tools/artgen/ShellArt.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "model/Sides.h"
@@ -108,12 +109,33 @@ bool DrawNationFlag(Surface& out, int nation)
     return true;
 }
 
+bool DrawPlayerNumbers(Surface& out)
+{
+    if (!out.Create(kOrgCellWidth * (kPlayerCells + 1), kOrgCellHeight)) return false;
+    out.Fill(kMask);
+    DC dc(&out);
+    dc.SelectObject(Font("DejaVu Sans", 9, FW_BOLD));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 250));
+    dc.SelectObject(Pen(PS_SOLID, 1, RGB(20, 20, 60)));
+    dc.SelectObject(Brush(RGB(40, 80, 160)));
+    // Cell 0 stays empty: an organisation nobody holds.
+    for (int player = 1; player <= kPlayerCells; ++player) {
+        const int x = player * kOrgCellWidth;
+        dc.Ellipse(x + 2, 0, x + kOrgCellWidth - 2, kOrgCellHeight);
+        Rect r(x + 1, 0, x + kOrgCellWidth - 1, kOrgCellHeight);
+        dc.DrawText(std::to_string(player).c_str(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    return true;
+}
+
 bool WriteShellArt(const std::string& dataFolder)
 {
     const std::filesystem::path dir(dataFolder);
     Surface s;
     if (!DrawOrgStar(s) || !Write((dir / "Star.bmp").string(), s)) return false;
     if (!DrawOrgLevels(s) || !Write((dir / "Orgs.bmp").string(), s)) return false;
+    if (!DrawPlayerNumbers(s) || !Write((dir / "Players.bmp").string(), s)) return false;
     for (int nation = 0; nation < NationCount; ++nation) {
         const std::filesystem::path folder = dir / NationName(nation);
         std::error_code ec;

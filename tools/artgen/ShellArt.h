@@ -14,5 +14,8 @@ bool DrawOrgStar(Surface& out);
 // The twelve level pictures, AG to TF, side by side.
 bool DrawOrgLevels(Surface& out);
 bool DrawNationFlag(Surface& out, int nation);
-// "Star.bmp" and "Orgs.bmp" in the data folder, "<nation>/Flag.bmp" below it.
+// The network players' numbers: an empty cell, then players 1 to kPlayerCells.
+constexpr int kPlayerCells = 16;
+bool DrawPlayerNumbers(Surface& out);
+// "Star.bmp", "Orgs.bmp" and "Players.bmp" in the data folder, "<nation>/Flag.bmp" below it.
 bool WriteShellArt(const std::string& dataFolder);

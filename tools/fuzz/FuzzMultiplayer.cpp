@@ -17,7 +17,9 @@
 #include "multiplayer/ActionRecord.h"
 #include "multiplayer/NetworkBattleFile.h"
 #include "multiplayer/PbemEnvelope.h"
+#include "multiplayer/PlayerTable.h"
 #include "multiplayer/RecordDispatch.h"
+#include "multiplayer/SenderChecks.h"
 
 namespace {
 
@@ -193,6 +195,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BattleApplier applier(b);
     DispatchRecord(Text(data, size), applier);
     RequireTree(b);
+#elif defined(TARVEL_FUZZ_SENDER)
+    // The first byte: the sender's role and the side to move; the rest one
+    // received record, applied only when its sender may send it.
+    if (size == 0) return 0;
+    GameBase& b = Battle();
+    static const PlayerTables tables = [&b] {
+        PlayerTables t;
+        t.Add(String("Commander 0"), 0, 2, b.oob);
+        t.Add(String("Player 0"), 0, 3, b.oob);
+        t.Add(String("Commander 1"), 1, 4, b.oob);
+        t.Add(String("Host"), 1, 1, b.oob);
+        return t;
+    }();
+    const std::uint32_t senders[kSenderRoleCount] = {1, 2, 3, 4, 9};
+    const int sideToMove = (data[0] >> 4) & 1;
+    const std::uint32_t sender = senders[(data[0] & 0x0F) % kSenderRoleCount];
+    const std::string record = Text(data + 1, size - 1);
+    const bool allowed = IsRecordSenderAllowed(record, sender, tables, 1, sideToMove);
+    if (allowed && sender != 1) {
+        const int side = record.front() == 't' ? record[1] - '0' : sideToMove;
+        Require(SenderMayWrite(record.front(), RoleOfSender(tables, sender, 1, side)));
+        // Nobody unlisted gets past but a newcomer's own announcement.
+        Require(sender != 9 || record.front() == 'e');
+    }
+    if (allowed) {
+        BattleApplier applier(b);
+        DispatchRecord(record, applier);
+        RequireTree(b);
+    }
 #else
 #error "define one TARVEL_FUZZ_<READER>"
 #endif
