@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "platform/core/Application.h"
+
 // Any fixed id will do, as long as every copy of the game has the same.
 const net::Guid DPlaySession::kApplicationGuid = {0x54, 0x61, 0x72, 0x76, 0x65, 0x6c, 0x35, 0x31,
                                                   0x9b, 0x2e, 0x4c, 0x7a, 0x81, 0x03, 0xd6, 0x5f};
@@ -15,7 +17,7 @@ DPlaySession::~DPlaySession() { CloseDPlaySession(); }
 
 bool DPlaySession::CreateDPlaySession(bool lobbied)
 {
-    if (lobbied) return false;
+    if (lobbied) return true;
     session = std::make_unique<Session>(application, notify, options);
     return true;
 }
@@ -60,7 +62,13 @@ bool DPlaySession::JoinSession(std::string_view playerName, const SessionEntry& 
     return session && session->Join(entry.address, entry.port, entry.instance, playerName);
 }
 
-bool DPlaySession::LobbyConnect() { return false; }
+bool DPlaySession::LobbyConnect()
+{
+    ::MessageBox(nullptr, "Application not lobbied", "Direct Play Message");
+    return false;
+}
+
+std::string DPlaySession::LastError() const { return session ? session->LastError() : std::string(); }
 
 bool DPlaySession::SessionSend(std::uint32_t to, std::string_view bytes)
 {

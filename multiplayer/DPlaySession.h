@@ -41,7 +41,8 @@ public:
     DPlaySession(const DPlaySession&) = delete;
     DPlaySession& operator=(const DPlaySession&) = delete;
 
-    // lobbied: this build has no lobby, so a lobbied session never starts.
+    // lobbied: the lobby gives the transport (LobbyConnect), so nothing is
+    // made here yet.
     bool CreateDPlaySession(bool lobbied);
     void CloseDPlaySession();
 
@@ -53,7 +54,8 @@ public:
     bool HostSession(std::string_view sessionName, std::string_view playerName, const DPConnection& connection,
                      std::uint16_t port);
     bool JoinSession(std::string_view playerName, const SessionEntry& session);
-    // No lobby exists here: always false.
+    // No lobby service exists here: the game was never lobbied, which it says
+    // in a message box, and the answer is false.
     bool LobbyConnect();
 
     // to: a player id, or 0 for every other player.
@@ -63,6 +65,8 @@ public:
     String GetLocalPlayerName() const;
     std::uint32_t LocalPlayerId() const;
     bool IsHost() const { return host; }
+    // Why the last start step failed (for the log, never shown as a reason).
+    std::string LastError() const;
     std::uint16_t LocalPort() const;
     Session* Transport() { return session.get(); }
 

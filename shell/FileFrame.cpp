@@ -65,9 +65,9 @@ END_MESSAGE_MAP()
 FileFrame::FileFrame(const char* startFileName, int startPlayMode, bool startWithBattleFile)
     : StartFileName(startFileName ? startFileName : ""),
       StartPlayMode(startPlayMode),
-      StartWithBattleFile(startWithBattleFile),
-      WaitingForCaller(startPlayMode == 1)
+      StartWithBattleFile(startWithBattleFile)
 {
+    WaitingForCaller = startPlayMode == 1;
 }
 
 // ---- Start-up ----
@@ -113,7 +113,7 @@ bool FileFrame::ShowFileSelection()
 void FileFrame::OnSessionKeyReceived()
 {
     if (!WaitingForCaller) {
-        if (StartPlayMode == 1) MessageBox("New encryption key has been received", "Modem Message", MB_OK);
+        if (GetPlayMode() == 1) MessageBox("New encryption key has been received", "Modem Message", MB_OK);
         return;
     }
     WaitingForCaller = false;

@@ -52,7 +52,6 @@ public:
     String StartFileName;
     int StartPlayMode = 0;
     bool StartWithBattleFile = false;
-    bool WaitingForCaller = false;
 
     DECLARE_MESSAGE_MAP()
 

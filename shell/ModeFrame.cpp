@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(ModeFrame, SettingsFrame)
     ON_WM_CREATE(ModeFrameOnCreate)
     ON_WM_KEYDOWN(ModeFrameOnKeyDown)
     ON_WM_TIMER(ModeFrameOnTimer)
+    ON_MESSAGE(WM_USER, OnNetworkMessage)
     ON_COMMAND(ID_MODE_HOST, StartHostSession)
     ON_COMMAND(ID_MODE_CALLER, StartCallerSession)
     ON_COMMAND(ID_MODE_PBEM, TogglePbemMode)
@@ -313,5 +314,6 @@ void ModeFrame::ModeFrameOnTimer(unsigned id)
 {
     KillTimer(id);
     if (id == kReplayTimer) ReplayStep();
+    if (id == kNetworkRetryTimer) OnNetworkMessage();
     if (id == kMultiPlayerTimer) MultiPlayerTimerTick();
 }

@@ -25,6 +25,7 @@
 
 class CommDialog;
 class DPlaySession;
+struct DPConnection;
 class MultiDialog;
 class OobNode;
 class Unit;
@@ -101,10 +102,17 @@ public:
     void SetCompleted(bool on) { completed = on; }
     // The turn timer and the network battle file come with network play.
     void RestartMultiPlayerTimer();
-    bool ReadNetworkBattleFile(std::istream& in) { (void)in; return false; }
-    bool WriteNetworkBattleFile(std::ostream& out) { (void)out; return false; }
+    // The host's "*.btx": the battle under the session key (ModeFrameNetwork.cpp).
+    bool ReadNetworkBattleFile(std::istream& in);
+    bool WriteNetworkBattleFile(std::ostream& out);
 
     // ---- Network session (ModeFrameNetwork.cpp) ----
+    // Received records wait for this timer while a modal dialog or box runs.
+    static constexpr unsigned kNetworkRetryTimer = 12;
+    // The port a host listens at ("Options" "netport"; 0 takes a free one).
+    static constexpr const char* kNetPortKey = "netport";
+    // The last host address a caller typed.
+    static constexpr const char* kNetAddressKey = "netaddress";
     bool HasSession() const { return session != nullptr; }
     DPlaySession* NetSession() { return session.get(); }
     // 0 without a session.
@@ -117,6 +125,9 @@ public:
     void OnSystemMessage(const SessionMessage& message);
     void SendStateToPlayer(std::uint32_t player);
     void CloseSession();
+    // A host started with a game to open waits for its first caller's session
+    // key; meanwhile a joining player gets no state.
+    bool WaitingForCaller = false;
 
     // ---- Players, Commanders and the timer (ModeFramePlayers.cpp) ----
     static constexpr unsigned kMultiPlayerTimer = 6;
@@ -287,6 +298,8 @@ protected:
     bool completed = false;
     String sessionKey;
     std::unique_ptr<DPlaySession> session;
+    // OnNetworkMessage is applying a record (nothing else may start).
+    bool applyingNetwork = false;
     PlayerTables players;
     int timerMinutes = 0;
     std::unique_ptr<MultiDialog> multiDialog;
@@ -314,6 +327,11 @@ private:
     void EndReplayStream();
     void RestoreSavedCursor();
     void StoreAirUnit(std::int32_t index, const Unit& unit);
+    // Network starts: a new session, or the error box and none.
+    bool CreateNetworkSession();
+    bool ChooseConnection(DPConnection& chosen);
+    void StartedNetworkMode(int mode);
+    void DeferNetworkMessages();
 
     bool recordNotifications = false;
     std::vector<std::string> notifications;

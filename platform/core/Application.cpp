@@ -413,8 +413,12 @@ Window* GetFocus() { return Application::Get()->GetFocus(); }
 
 int MessageBox(Window* owner, const char* text, const char* caption, unsigned type)
 {
-    String c = caption ? String(caption) : Application::Get()->AppName();
-    return PlatformBackend().MessageBox(owner, String(text ? text : ""), c, type);
+    Application* app = Application::Get();
+    String c = caption ? String(caption) : app->AppName();
+    app->NativeModalStarted();
+    const int answer = PlatformBackend().MessageBox(owner, String(text ? text : ""), c, type);
+    app->NativeModalEnded();
+    return answer;
 }
 
 int AfxMessageBox(const char* text, unsigned type)

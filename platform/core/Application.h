@@ -106,6 +106,11 @@ public:
     const std::vector<Dialog*>& ModalDialogs() const { return modalStack; }
     void PushModal(Dialog* d) { modalStack.push_back(d); }
     void PopModal(Dialog* d);
+    // Message boxes and file dialogs count too: they run the loop as well.
+    void NativeModalStarted() { ++nativeModals; }
+    void NativeModalEnded() { --nativeModals; }
+    // A modal dialog, message box or file dialog is running.
+    bool InModalLoop() const { return !modalStack.empty() || nativeModals > 0; }
 
     // --- process-wide user-interface state ----------------------------------------------
     Window* GetCapture() const { return capture; }
@@ -155,6 +160,7 @@ private:
     std::vector<Timer> timers;
 
     std::vector<Dialog*> modalStack;
+    int nativeModals = 0;
     Window* capture = nullptr;
     Window* focus = nullptr;
     Cursor* cursor = nullptr;

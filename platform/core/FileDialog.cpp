@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Application.h"
 #include "platform/core/Backend.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,14 @@ FileDialog::FileDialog(bool isOpen, const char* ext, const char* fileName, unsig
 {
 }
 
-int FileDialog::DoModal() { return PlatformBackend().RunFileDialog(*this) ? IDOK : IDCANCEL; }
+int FileDialog::DoModal()
+{
+    Application* app = Application::Get();
+    app->NativeModalStarted();
+    const bool chosen = PlatformBackend().RunFileDialog(*this);
+    app->NativeModalEnded();
+    return chosen ? IDOK : IDCANCEL;
+}
 
 std::vector<FileFilter> FileDialog::ParseFilter(const char* text)
 {

@@ -83,7 +83,7 @@ std::string FamilyFor(std::string_view face)
     std::string key = Lower(face);
     static const std::map<std::string, std::string> aliases = {
         {"", "Liberation Sans"},
-        {"ms sans serif", "Liberation Sans"},
+        {"ms sans serif", "DejaVu Sans"},
         {"ms shell dlg", "Liberation Sans"},
         {"ms shell dlg 2", "Liberation Sans"},
         {"small font", "Liberation Sans"},

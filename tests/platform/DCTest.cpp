@@ -507,3 +507,10 @@ TEST(DCFocusRect, DottedFrameInsideTheRectangleThatASecondDrawTakesAway)
     dc.DrawFocusRect(Rect(0, 0, 7, 4));
     EXPECT_EQ(ColoursOf(s, s.Bounds()), std::set<Colour>{kWhite});
 }
+
+TEST(DC, TheClassicDialogFaceIsDejaVuSans)
+{
+    const Font f("MS Sans Serif", 14);
+    ASSERT_TRUE(f.IsLoaded());
+    EXPECT_EQ("DejaVu Sans", f.LoadedFamily());
+}

@@ -103,10 +103,10 @@ TEST_F(ModeFrameTest, ModeMenuRefusesWhatThisMachineCannotDo)
 {
     MakeFrame();
     ASSERT_TRUE(StartDemoBattle());
-    hb().ExpectMessageBox("Direct Play Error", IDOK);
+    hb().ExpectDialog("PlayerDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
     Command(ID_MODE_HOST);
-    EXPECT_EQ(LastBoxText(), "Error initializing Direct Play");
     EXPECT_EQ(frame->GetPlayMode(), 0);
+    EXPECT_FALSE(frame->HasSession());
 
     for (auto [id, text] : {std::pair{ID_MODE_RESTART_REPLAY, "No replay file is currently open"},
                             std::pair{ID_MODE_RESYNC, "Resync only applies when using modem"},
