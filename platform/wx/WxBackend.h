@@ -89,6 +89,8 @@ void FlushDisplay();
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 // The control of the top-level window that has GTK's focus (null: none).
 Window* NativeFocusControl(Window& top);
+// Whether GTK gives the top-level window's keys to one of its widgets.
+bool NativeFocusHeld(Window& top);
 // Where the native control goes for the platform control's rectangle: a
 // drop-down combo box is as tall as its closed control, not its list.
 Rect NativeControlRect(const ::Control& c, const Mirror& m, const Rect& r);
