@@ -433,6 +433,9 @@ void AiFrame::OnAiCancel()
     const Pair target = Game->fireTarget;
     Game->firingHex = Pair{-1, -1};
     Game->fireTarget = Pair{-1, -1};
+    // The fire shown and not carried out leaves no line on the map.
+    Game->fireDisplayFiringX = Game->fireDisplayFiringY = -1;
+    Game->fireDisplayTargetX = Game->fireDisplayTargetY = -1;
     if (Map && IsHex(firing) && IsHex(target)) Map->RedrawLineArea(firing.x, firing.y, target.x, target.y);
     if (Map && IsHex(target)) Map->RedrawHex(target.x, target.y);
     CancelPendingAssault();

@@ -21,10 +21,7 @@ void AssaultFrame::OnBeginAssault()
 
 void AssaultFrame::BeginAssaultAt(int x, int y)
 {
-    if (!HasControl()) {
-        ShowStatusError("Cannot begin assault when under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot begin assault when under Remote Control")) return;
     const Pair old = Game->DefendingHex;
     String text;
     Game->AssaultHexCommand(text, x, y);
@@ -39,10 +36,7 @@ void AssaultFrame::BeginAssaultAt(int x, int y)
 
 void AssaultFrame::OnAddToAssault()
 {
-    if (!HasControl()) {
-        ShowStatusError("Cannot add to assault when under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot add to assault when under Remote Control")) return;
     int x = 0, y = 0, n = 0;
     int positions[kMaxSelected];
     if (!TakeSelection(x, y, positions, n)) return;
@@ -59,10 +53,7 @@ void AssaultFrame::OnAddToAssault()
 
 void AssaultFrame::OnCancelAssault()
 {
-    if (!HasControl()) {
-        ShowStatusError("Cannot clear assault when under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot clear assault when under Remote Control")) return;
     CancelPendingAssault();
 }
 
@@ -75,10 +66,7 @@ void AssaultFrame::OnShowOdds()
 
 void AssaultFrame::OnResolveAssault()
 {
-    if (!HasControl()) {
-        ShowStatusError("Cannot resolve assault when under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot resolve assault when under Remote Control")) return;
     RefreshStatus();
     String text;
     Game->CheckAssaultReady(text);

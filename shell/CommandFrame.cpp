@@ -98,6 +98,13 @@ END_MESSAGE_MAP()
 
 bool CommandFrame::AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
+bool CommandFrame::CheckControl(const char* refusal)
+{
+    if (HasControl()) return true;
+    ShowStatusError(refusal);
+    return false;
+}
+
 bool CommandFrame::TakeSelection(int& x, int& y, int* positions, int& n)
 {
     RefreshStatus();
@@ -117,10 +124,7 @@ void CommandFrame::OnUnitCommand(unsigned id)
     const bool stackStep = id == ID_FORWARD_IN_STACK || id == ID_BACKWARD_IN_STACK;
     const CommandRow* row = FindRow(id);
     if (row == nullptr && !stackStep) return;
-    if (!HasControl()) {
-        ShowStatusError(stackStep ? "Cannot move units while under Remote Control" : row->refusal);
-        return;
-    }
+    if (!CheckControl(stackStep ? "Cannot move units while under Remote Control" : row->refusal)) return;
     int x = 0, y = 0, n = 0;
     int positions[kMaxSelected];
     if (!TakeSelection(x, y, positions, n)) return;
@@ -198,10 +202,7 @@ void CommandFrame::OnStepMove(unsigned id)
 void CommandFrame::OnCombineBreakdown()
 {
     const bool breakdown = AltHeld();
-    if (!HasControl()) {
-        ShowStatusError("Cannot Combine/Breakdown while under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot Combine/Breakdown while under Remote Control")) return;
     int x = 0, y = 0, n = 0;
     int positions[kMaxSelected];
     if (!TakeSelection(x, y, positions, n)) return;
@@ -226,10 +227,7 @@ void CommandFrame::OnReconSpotting()
         ShowStatusError("Optional Rule Recon Spotting not enabled");
         return;
     }
-    if (!HasControl()) {
-        ShowStatusError("Cannot perform Recon Spotting while under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot perform Recon Spotting while under Remote Control")) return;
     int x = 0, y = 0, n = 0;
     int positions[kMaxSelected];
     if (!TakeSelection(x, y, positions, n)) return;
@@ -248,10 +246,7 @@ void CommandFrame::OnReconSpotting()
 
 void CommandFrame::OnRemoveFromMap()
 {
-    if (!HasControl()) {
-        ShowStatusError("May not remove units under Remote Control");
-        return;
-    }
+    if (!CheckControl("May not remove units under Remote Control")) return;
     RefreshStatus();
     ClearMoveUndo();
     if (MessageBox("OK to remove selected units from map?", "Remove Dialog", MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -297,10 +292,7 @@ void CommandFrame::MoveToHex(int tx, int ty) { MoveOrAiOrder(tx, ty, true); }
 void CommandFrame::MoveOrAiOrder(int tx, int ty, bool route)
 {
     const bool alt = AltHeld();
-    if (!HasControl()) {
-        ShowStatusError("Cannot move units while under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot move units while under Remote Control")) return;
     if (alt)
         IssueAiOrderToHex(tx, ty);
     else if (route)

@@ -76,6 +76,9 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // The control gate: false, with the refusal on the status bar, while
+    // another machine has control.
+    bool CheckControl(const char* refusal);
     // Steps 2-5 of the road: status, hot spot, selection (1-based) and the command
     // check. False (with the refusal shown) when the units are not the player's.
     bool TakeSelection(int& x, int& y, int* positions, int& n);

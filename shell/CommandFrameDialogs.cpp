@@ -64,10 +64,7 @@ void CommandFrame::ToggleUnitIcons()
 void CommandFrame::OnArtilleryDialog()
 {
     RefreshStatus();
-    if (!HasControl()) {
-        ShowStatusError("Artillery dialog unavailable while under Remote Control");
-        return;
-    }
+    if (!CheckControl("Artillery dialog unavailable while under Remote Control")) return;
     const int phase = Game->turnState.phase;
     if (Game->RuleIsOn(RuleManualDefensiveFire) && phase != DefensiveFirePhase && phase != OffensiveFirePhase) {
         ShowStatusError("Artillery dialog only available in fire phase");
@@ -141,10 +138,7 @@ void CommandFrame::OnAirMission()
 {
     RefreshStatus();
     const HexCoord hot = Map->HotSpot();
-    if (!HasControl()) {
-        ShowStatusError("Cannot call air mission while under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot call air mission while under Remote Control")) return;
     String text;
     Game->AirMissionCommand(text);
     if (!text.Empty()) {
@@ -251,10 +245,7 @@ void CommandFrame::ReportAirInterception(int n, bool byAir)
 
 void CommandFrame::OnBridgeOperations()
 {
-    if (!HasControl()) {
-        ShowStatusError("Cannot change bridge operations under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot change bridge operations under Remote Control")) return;
     int x = 0, y = 0, n = 0;
     int positions[kMaxSelected];
     if (!TakeSelection(x, y, positions, n)) return;
@@ -279,10 +270,7 @@ void CommandFrame::OnBridgeOperations()
 
 void CommandFrame::OnDamageBridge()
 {
-    if (!HasControl()) {
-        ShowStatusError("Cannot damage bridge or AT ditch while under Remote Control");
-        return;
-    }
+    if (!CheckControl("Cannot damage bridge or AT ditch while under Remote Control")) return;
     RefreshStatus();
     const HexCoord hot = Map->HotSpot();
     const int hx = hot.column, hy = hot.row;
@@ -331,10 +319,7 @@ void CommandFrame::OnDamageBridge()
 
 void CommandFrame::OnSelectionDialog()
 {
-    if (!HasControl()) {
-        ShowStatusError("Selection Dialog is not available under Remote Control");
-        return;
-    }
+    if (!CheckControl("Selection Dialog is not available under Remote Control")) return;
     const HexCoord hot = Map->HotSpot();
     if (!Game->AreHexUnitsVisibleToOtherSide(hot.column, hot.row)) {
         ShowStatusError("Hex is empty or contains unknown units");

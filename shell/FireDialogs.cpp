@@ -1,10 +1,12 @@
 #include "shell/FireDialogs.h"
 
 #include <string>
+#include <utility>
 
 #include "ai/GameState.h"
 #include "model/OobFile.h"
 #include "model/Sides.h"
+#include "platform/core/BitmapResources.h"
 #include "platform/core/Resources.h"
 
 namespace {
@@ -108,6 +110,12 @@ AltFireDialog::AltFireDialog(const char* templateName, Window* parent, GameState
 
 bool AltFireDialog::OnInitDialog()
 {
+    const std::pair<unsigned, const char*> pictures[] = {
+        {kNormalButton, kNormalPicture}, {kChemicalButton, kChemicalPicture},
+        {kMinesButton, kMinesPicture},   {IDCANCEL, kCancelPicture},
+    };
+    for (const auto& [id, name] : pictures)
+        if (auto* button = GetItem<Button>(id)) button->SetImage(LoadBitmapResource(name));
     const bool chemical = game->CanUseFireType(x, y, positions, count, 1);
     const bool mines = game->CanUseFireType(x, y, positions, count, 2);
     GetControl(kChemicalButton)->EnableWindow(chemical);

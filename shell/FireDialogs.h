@@ -20,6 +20,11 @@ public:
         kMinesLabel = 1042,
         kNormalLabel = 1043,
     };
+    // The buttons' pictures (bitmap resources), drawn by the art tool.
+    static constexpr const char* kNormalPicture = "FireNormal";
+    static constexpr const char* kChemicalPicture = "FireChemical";
+    static constexpr const char* kMinesPicture = "FireMines";
+    static constexpr const char* kCancelPicture = "FireCancel";
     AltFireDialog(const char* templateName, Window* parent, GameState* game, int x, int y, const int* positions,
                   int count);
     bool OnInitDialog() override;

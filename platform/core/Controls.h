@@ -74,12 +74,17 @@ public:
     void UserClick();
     // A radio button's group in window order (itself included); empty for other kinds.
     std::vector<Button*> RadioGroup();
+    // A push button's picture in place of its text; the colour of
+    // its top-left pixel is see-through. Null: the text.
+    void SetImage(const Surface* s) { image = s; StateChanged(); }
+    const Surface* GetImage() const { return image; }
 
 protected:
     void ResetState() override { check = BST_UNCHECKED; }
 
 private:
     int check = BST_UNCHECKED;
+    const Surface* image = nullptr;
 };
 
 // Static text and pictures. A picture names its image in its text (a bitmap

@@ -258,6 +258,24 @@ struct CssAccess : wxWindow {
     }
 };
 
+// The button's picture, its top-left colour see-through; shown once per picture.
+void ShowButtonImage(wxButton* b, const Surface* image)
+{
+    const void* shown = b->GetClientData();
+    if (shown == image) return;
+    b->SetClientData(const_cast<Surface*>(image));
+    if (image == nullptr || !image->IsValid()) {
+        b->SetBitmap(wxBitmap());
+        return;
+    }
+    wxBitmap picture = BitmapFromSurface(*image, image->Bounds());
+    const std::uint32_t key = image->Row(0)[0];
+    picture.SetMask(new wxMask(picture, wxColour((key >> 16) & 255, (key >> 8) & 255, key & 255)));
+    // A small button keeps room for its picture, not for a theme's padding.
+    CssAccess::Apply(b, "* { min-height: 0; min-width: 0; padding: 1px; }");
+    b->SetBitmap(picture);
+}
+
 void FitToTemplate(wxWindow* native, ControlKind kind, bool multiLine)
 {
     switch (kind) {
@@ -524,6 +542,9 @@ void SyncControl(Control& c, Mirror& m)
     wxWindow* native = m.outer;
     switch (c.Kind()) {
     case ControlKind::Button:
+        ShowButtonImage(static_cast<wxButton*>(native), static_cast<Button&>(c).GetImage());
+        if (native->GetLabel() != ToWx(c.GetWindowText())) native->SetLabel(ToWx(c.GetWindowText()));
+        break;
     case ControlKind::GroupBox:
     case ControlKind::Static:
         if (native->GetLabel() != ToWx(c.GetWindowText())) native->SetLabel(ToWx(c.GetWindowText()));

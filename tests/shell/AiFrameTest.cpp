@@ -337,12 +337,15 @@ TEST_F(AiFrameTest, CancelKeepsTheStateAndStepResumes)
     ASSERT_TRUE(Dlg().IsWindowVisible());
     const int state = f.AiRunState;
     const int step = f.AiSteps().Step();
+    ASSERT_NE(game.fireDisplayFiringX, -1) << "the first action shown is a fire";
     Dlg().UserPress(IDCANCEL);
     EXPECT_FALSE(Dlg().IsWindowVisible());
     EXPECT_TRUE(f.IsWindowEnabled());
     EXPECT_EQ(f.AiRunState, state);
     EXPECT_EQ(f.AiSteps().Step(), step);
     EXPECT_EQ(game.firingHex.x, -1);
+    EXPECT_EQ(game.fireDisplayFiringX, -1) << "no fire line stays on the map";
+    EXPECT_EQ(game.fireDisplayTargetX, -1);
     // Turn/Next for a computer side goes on from there.
     f.RunAiSteps();
     EXPECT_TRUE(Dlg().IsWindowVisible());

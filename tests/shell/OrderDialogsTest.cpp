@@ -87,15 +87,28 @@ TEST_F(OrderDialogsTest, TheFireTypeDialogOffersOnlyWhatTheUnitsCarry)
     f.Game->artilleryMineLimit[1] = 2;
     int battery = 1;
     bool chemical = true, mines = false;
+    std::vector<const Surface*> pictures;
     hb().ExpectDialog("Alternative Fire Dialog", [&](Dialog& d) {
         chemical = d.GetControl(AltFireDialog::kChemicalButton)->IsWindowEnabled();
         mines = d.GetControl(AltFireDialog::kMinesButton)->IsWindowEnabled();
+        const unsigned ids[] = {AltFireDialog::kNormalButton, AltFireDialog::kChemicalButton,
+                                AltFireDialog::kMinesButton, IDCANCEL};
+        for (unsigned id : ids)
+            pictures.push_back(d.GetItem<Button>(id)->GetImage());
         d.UserPress(AltFireDialog::kMinesButton);
     });
     EXPECT_TRUE(f.ChooseFireType(&battery, 1, kArtilleryX, kArtilleryY));
     EXPECT_FALSE(chemical);
     EXPECT_TRUE(mines);
     EXPECT_EQ(f.FireType, 2);
+    // Each button shows its own picture, small enough for it.
+    ASSERT_EQ(pictures.size(), 4u);
+    for (const Surface* p : pictures) {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Width(), 16);
+        EXPECT_EQ(p->Height(), 16);
+        EXPECT_EQ(std::count(pictures.begin(), pictures.end(), p), 1);
+    }
 
     hb().ExpectDialog("Alternative Fire Dialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
     EXPECT_FALSE(f.ChooseFireType(&battery, 1, kArtilleryX, kArtilleryY)) << "Cancel ends the fire mission";

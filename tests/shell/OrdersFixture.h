@@ -20,6 +20,7 @@ class RemoteFrame : public MainFrame {
 public:
     RemoteFrame() : MainFrame("", 0, false) {}
     bool HasControl() override { return control; }
+    void PlayIn(int mode) { PlayMode = mode; }
     bool control = true;
 };
 

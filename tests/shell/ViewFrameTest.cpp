@@ -194,6 +194,8 @@ TEST_F(ViewFrameTest, ShadingGivesTheMapTheSelectionsDataAndTheSameModeTurnsItOf
     EXPECT_EQ(f.Map->ShadeMode(), 2);
     EXPECT_TRUE(Checked(ID_SHADE_COMMAND_RANGE));
     EXPECT_EQ(f.Map->SelectedHex(), hq);
+    ASSERT_NE(f.Map->SelectedUnit().type, nullptr);
+    EXPECT_TRUE(f.Map->SelectedUnit().type->IsHqClass()) << "the map ranges from the selected HQ";
 
     f.Map->SetSelectedUnitInfo(Unit(), -1, -1);
     Command(ID_SHADE_COMMAND_RANGE);
@@ -205,6 +207,9 @@ TEST_F(ViewFrameTest, ShadingGivesTheMapTheSelectionsDataAndTheSameModeTurnsItOf
     Command(ID_SHADE_REACHABLE_HEXES);
     EXPECT_EQ(f.Map->ShadeMode(), 5);
     EXPECT_FALSE(f.ReachableHexes.Empty());
+    EXPECT_EQ(f.Map->ReachableHexes().Count(), f.ReachableHexes.Count()) << "the map shows the hexes found";
+    const IntQuad& first = f.ReachableHexes.Head()->value;
+    EXPECT_TRUE(f.Map->ReachableHexes().ContainsPair(first.a, first.b));
 
     // S: the visible hexes need no data.
     f.ReachableHexes.Clear();

@@ -1,5 +1,5 @@
 # Helpers of the game's screenshot tests, sourced by them. The caller sets
-# program (the game), expect (frame_expect), data (the data folder), out (the
+# program (the game), expect (frame_expect, where used), data (the data folder), out (the
 # output folder) and prefix (of its work files in out), then calls gui_setup.
 # Every wait has a limit.
 

@@ -3,7 +3,9 @@
 # Find Unit and Jump dialogs (screenshots); a click in the Jump dialog scrolls
 # the map to that point, and the map shows what the headless backend composes
 # (frame_expect); after 3 and 2 the View menu's check mark stands on the view
-# chosen. Screenshots stay in the output folder.
+# chosen; after the Organization dialog the main window takes keys; S shades
+# the map and S again lights it; N walks the stacks to its end message.
+# Screenshots stay in the output folder.
 # Usage: gui_view.sh <Tarvel51> <frame_expect> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
 set -u
@@ -16,6 +18,13 @@ prefix=view
 # No introduction; a hot spot that does not blink keeps the screenshots still.
 gui_setup intro=0 blink=0
 title=$(sed -n 2p demo.scn | tr -d '\r')
+# The map's part of a screenshot.
+map_part() { # screenshot out
+  crop "$out/$1" "$map_left" "$map_top" 600 500 "$out/$2"
+}
+brightness() { # picture -> mean grey level, 0 to 1000
+  timeout 10 convert "$1" -colorspace gray -format "%[fx:int(mean*1000)]" info:
+}
 # F10 opens the first menu; View is the eighth.
 # The View menu's title on the menu bar, right of seven others.
 open_view_menu() {
@@ -153,5 +162,49 @@ shot view_org_screen.png
 drawn view_org_screen.png "$org" org
 press_in "$org" 96 95 193 109
 gone "$org" || fail "the Organization Dialog stays after Cancel"
+
+# 6. After the Organization dialog the main window takes keys again: 4
+# shows the 3D view, 2 the 2D one as before.
+shot view_after_org.png
+key 4
+shot view_after_org_4.png
+d=$(differ "$out/view_after_org.png" "$out/view_after_org_4.png")
+[ "$d" -gt 0 ] || fail "after the Organization dialog 4 changes nothing on the screen"
+key 2
+shot view_before_shade.png
+echo "after the Organization dialog the main window takes keys"
+
+# 7. S shades the map outside the hexes seen from the hot spot; S again
+# brings the map back as it was.
+key s
+shot view_shaded.png
+key s
+shot view_unshaded.png
+map_part view_before_shade.png view_map_lit.png
+map_part view_shaded.png view_map_shaded.png
+map_part view_unshaded.png view_map_unshaded.png
+lit=$(brightness "$out/view_map_lit.png")
+shaded=$(brightness "$out/view_map_shaded.png")
+echo "the map's mean grey level: $lit lit, $shaded shaded"
+[ $((shaded * 10)) -lt $((lit * 9)) ] || fail "S does not shade the map"
+d=$(differ "$out/view_map_lit.png" "$out/view_map_unshaded.png")
+[ "$d" = "0" ] || fail "after S twice the map differs from the lit one in $d pixels"
+
+# 8. N walks the stacks of the side to move and ends with a message.
+timeout 5 xdotool windowfocus --sync "$frame" 2>/dev/null
+i=0
+done_box=""
+while [ $i -lt 100 ] && [ -z "$done_box" ]; do
+  timeout 5 xdotool key n
+  sleep 0.3
+  done_box=$(find_window "Next Stack Dialog")
+  i=$((i + 1))
+done
+[ -n "$done_box" ] || fail "N walks on without end"
+sleep 1
+shot view_next_stack_end.png
+echo "N ends after $i stacks with the Next Stack Dialog"
+enter "$done_box"
+gone "$done_box" || fail "the Next Stack Dialog stays after Return"
 
 echo "PASS: the View menu's dialogs and views; screenshots in $out"

@@ -1,6 +1,6 @@
 // The shell's shared widgets on real windows: the parameter report with its
 // tab stops, the organisation tree with its pictures, a unit list, the
-// jump dialog and the key dialog's masked edit. Each keeps a screenshot in the build folder for a person to
+// jump dialog, the key dialog's masked edit and the fire-type dialog's picture buttons. Each keeps a screenshot in the build folder for a person to
 // look at.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/button.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include "ai/GameState.h"
@@ -27,6 +29,7 @@
 #include "platform/core/Resources.h"
 #include "platform/wx/WxBackend.h"
 #include "multiplayer/KeyDialog.h"
+#include "shell/FireDialogs.h"
 #include "shell/JumpDialog.h"
 #include "shell/OrgTree.h"
 #include "shell/ParameterDataDialog.h"
@@ -225,6 +228,44 @@ TEST_F(WxWidgetsTest, KeyDialogMasksWhatIsTyped)
     EXPECT_TRUE(edit->HasFlag(wxTE_PASSWORD));
     EXPECT_EQ(dialog.GetDlgItemText(KeyDialog::kKeyLabel), "Axis encryption key:");
     Screenshot(dialog, "key_dialog.png");
+    dialog.DestroyWindow();
+}
+
+TEST_F(WxWidgetsTest, FireTypeButtonsShowTheirPicturesWithoutTheKeyColour)
+{
+    GameState battle;
+    AltFireDialog dialog("AltFireDialog", &frame, &battle, 0, 0, nullptr, 0);
+    ASSERT_TRUE(dialog.Create(&frame));
+    dialog.ShowWindow(SW_SHOW);
+    Settle(app);
+    for (unsigned id : {unsigned{AltFireDialog::kNormalButton}, unsigned{AltFireDialog::kChemicalButton},
+                        unsigned{AltFireDialog::kMinesButton}, unsigned{IDCANCEL}}) {
+        auto* button = dynamic_cast<wxButton*>(MirrorOf(*dialog.GetControl(id))->outer);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->GetBitmap().IsOk()) << id;
+        EXPECT_EQ(button->GetBitmap().GetWidth(), 16);
+        EXPECT_TRUE(button->GetLabel().empty());
+    }
+    Screenshot(dialog, "fire_type_dialog.png");
+    // The Cancel button's red cross shows on the screen where the window
+    // system put the button; the magenta key nowhere on it.
+    auto* cancel = MirrorOf(*dialog.GetControl(IDCANCEL))->outer;
+    const wxRect at = cancel->GetScreenRect();
+    const std::string path = std::string(TARVEL_SHOT_DIR) + "/fire_type_cancel.png";
+    const std::string command = "import -window root -crop " + std::to_string(at.width) + "x" + std::to_string(at.height) +
+                                "+" + std::to_string(at.x) + "+" + std::to_string(at.y) + " " + path;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    wxImage shot(path);
+    ASSERT_TRUE(shot.IsOk());
+    int red = 0, magenta = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            if (r == 255 && g == 0 && b == 255) ++magenta;
+            if (r > 180 && g < 60 && b < 60) ++red;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(red, 10);
     dialog.DestroyWindow();
 }
 

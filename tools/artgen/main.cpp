@@ -7,6 +7,7 @@
 
 #include "tools/artgen/CounterArt.h"
 #include "tools/artgen/EditorArt.h"
+#include "tools/artgen/FireArt.h"
 #include "tools/artgen/FrameArt.h"
 #include "tools/artgen/MapArt.h"
 #include "tools/artgen/PresentationArt.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv)
     }
     if (!WriteShellArt(data.string())) {
         std::fprintf(stderr, "artgen: cannot write the shell's pictures into %s\n", data.string().c_str());
+        return 1;
+    }
+    if (!WriteFireArt(data.string())) {
+        std::fprintf(stderr, "artgen: cannot write the fire dialog's pictures into %s\n", data.string().c_str());
         return 1;
     }
     if (!WriteEditorArt(data.string())) {
