@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "HeadlessMainFrame.h"
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
@@ -30,20 +31,7 @@ struct Scene {
 
     Scene()
     {
-        std::filesystem::current_path(TARVEL_BUILD_DATA);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Headless().Reset();
-        Headless().SetScreenSize(Size(kWidth, kHeight));
-        Headless().AcceptUnscriptedMessageBoxes(true);
-        app = std::make_unique<Application>("Tarvel51");
-        app->WriteProfileInt("Options", "intro", 0);
-        app->WriteProfileInt("Options", "prompt", 0);
-        AppTitleText.AssignText("Tarvel '51");
-        SetSideNames("Russian", "Axis");
-        SetRussianNationsSide(0);
-        frame = std::make_unique<MainFrame>("", 0, false);
-        frame->Create("Tarvel '51", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, kWidth, kHeight), nullptr);
-        app->SetMainWindow(frame.get());
+        frame = StartHeadlessMainFrame(app, kWidth, kHeight);
         GameState& game = *frame->Game;
         GeneratedBattleOptions options;
         GenerateBattle(game, options);

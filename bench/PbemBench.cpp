@@ -1,14 +1,13 @@
 // Writing and reading an enciphered play-by-e-mail file of the generated
-// 200 x 100 battle with 1,000 units a side. Until the battle object writes its
-// whole state, the scenario text and every hex's state stand in for it (more
-// text than the saved battle's). Aim: under 250 ms each.
+// 200 x 100 battle with 1,000 units a side, with the battle's whole state and a
+// turn's move log. Aim: under 250 ms each.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <sstream>
 
-#include "model/GameParameters.h"
+#include "ai/GameState.h"
 #include "model/Sides.h"
 #include "multiplayer/PbemEnvelope.h"
 #include "tools/scengen/ScenarioGenerator.h"
@@ -16,7 +15,7 @@
 namespace {
 
 struct PbemScene {
-    PbemScene() : battle(std::make_unique<GameParameters>())
+    PbemScene() : battle(std::make_unique<GameState>())
     {
         SetSideNames("Russian", "Axis");
         GenerateBattle(*battle, GeneratedBattleOptions{});
@@ -30,16 +29,7 @@ struct PbemScene {
         envelope.SetSideKey(0, "tiger");
     }
 
-    bool WriteState(std::ostream& out) const
-    {
-        battle->WriteScenario(out);
-        for (int x = 0; x < battle->map.columns; ++x)
-            for (int y = 0; y < battle->map.rows; ++y) {
-                battle->WriteHexState(out, Pair{x, y});
-                out << '\n';
-            }
-        return bool(out);
-    }
+    bool WriteState(std::ostream& out) const { return battle->WriteGameState(out); }
 
     std::string WriteFile()
     {
@@ -49,7 +39,7 @@ struct PbemScene {
         return file.str();
     }
 
-    std::unique_ptr<GameParameters> battle;
+    std::unique_ptr<GameState> battle;
     PbemEnvelope envelope{String(kDefaultPbemKey)};
 };
 

@@ -5,7 +5,6 @@
 #include "ai/GameState.h"
 #include "editor/EditorIds.h"
 #include "editor/PlacementPalette.h"
-#include "editor/StartViewHex.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
 #include "model/Sides.h"
@@ -413,7 +412,7 @@ void EditorCoreFrame::RefreshFromData()
     SetWindowText(game->title.Text());
     UpdateStatusText();
     RedrawHotSpot();
-    const Pair hex = StartViewHex(*game);
+    const Pair hex = game->StartViewHex();
     if (hex.x != -1 && hex.y != -1 && map->IsHexOnMap(hex.x, hex.y)) GoToHex(hex.x, hex.y, true);
 }
 

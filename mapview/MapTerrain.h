@@ -15,6 +15,7 @@
 #include "model/HexGeometry.h"
 
 class HexMap;
+class PolylineStamps;
 struct MapLabel;
 
 // One artwork sheet at both scales: "100" for the normal views, "50" for the
@@ -171,7 +172,7 @@ public:
     void DrawHexOutlines(const Rect& mapRect);
     void DrawContours(const Rect& mapRect);
     void DrawBoundaries(const Rect& mapRect);
-    void DrawHexOutline(DC& dc, int column, int row);
+    void DrawHexOutline(PolylineStamps& stamps, int column, int row);
     void DrawHexContour(DC& dc, int column, int row);
     void DrawHexBoundary(DC& dc, int column, int row);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mapview/MapTerrain.h"
+#include "mapview/PolylineStamps.h"
 #include "mapview/SheetCells.h"
 #include "model/HexMap.h"
 
@@ -89,18 +90,20 @@ void MapTerrain::DrawHexOutlines(const Rect& mapRect)
     if (!hexOutlines) return;
     SurfaceDC dc(*this, true);
     dc.SelectObject(OutlinePen());
-    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(dc, c, r); });
+    // Few outline shapes recur over the whole map: stamp them.
+    PolylineStamps stamps(dc);
+    ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(stamps, c, r); });
 }
 
-void MapTerrain::DrawHexOutline(DC& dc, int column, int row)
+void MapTerrain::DrawHexOutline(PolylineStamps& stamps, int column, int row)
 {
     ContourLine points;
     ContourFlags flags;
     const int n = ContourPoints(points, flags, column, row);
-    dc.Polyline(points.data(), n);
+    stamps.Polyline(points.data(), n);
     std::array<Point, 2> bottom;
     bool drop = false;
-    if (BottomEdgePoints(bottom, drop, column, row)) dc.Polyline(bottom.data(), 2);
+    if (BottomEdgePoints(bottom, drop, column, row)) stamps.Polyline(bottom.data(), 2);
 }
 
 void MapTerrain::DrawContours(const Rect& mapRect)

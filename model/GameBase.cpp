@@ -303,6 +303,27 @@ void GameBase::ListAttachmentCandidates(int side, IntList& children, IntList& pa
     walk(walk, oob.entries);
 }
 
+Pair GameBase::StartViewHex() const
+{
+    long long sumX = 0, sumY = 0, count = 0;
+    for (int x = 0; x < map.columns; ++x) {
+        for (int y = 0; y < map.rows; ++y) {
+            if (!HexHasUnits(x, y)) continue;
+            sumX += x;
+            sumY += y;
+            ++count;
+        }
+    }
+    if (count == 0) return {0, 0};
+    const Pair mean{static_cast<std::int32_t>(sumX / count), static_cast<std::int32_t>(sumY / count)};
+    if (!HexHasUnits(mean.x, mean.y)) return mean;
+    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+        Pair n;
+        if (map.NeighborHex(d, mean.x, mean.y, n) && !HexHasUnits(n.x, n.y)) return n;
+    }
+    return mean;
+}
+
 // ---- Scheduled changes ----
 
 void GameBase::ApplyDueAirChanges()

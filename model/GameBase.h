@@ -138,6 +138,11 @@ struct SideValueCell {
 // Points per target category 0..5 (men, guns, vehicles, planes, turrets, ships).
 using CategoryTotals = std::array<std::int32_t, TargetCategoryCount>;
 
+// The first side's result for a victory point total against the four victory
+// levels (major and minor defeat, minor and major victory): "Major Defeat",
+// "Minor Defeat", "Draw", "Minor Victory" or "Major Victory".
+const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4]);
+
 class GameBase {
 public:
     GameBase();
@@ -165,9 +170,18 @@ public:
     // The side of the stack's top unit; -1 for an empty hex.
     int HexHolder(int x, int y) const
     {
-        const UnitList& stack = unitStacks.At(x, y);
+        const std::size_t i = static_cast<std::size_t>(x) * unitStacks.rows + y;
+        const UnitList* cells = unitStacks.cells.data();
+        // Whole-map walks go columns outer, rows inner: start fetching the
+        // stacks and their types ahead of the walk, as they lie far apart.
+        if (i + kHolderAhead < unitStacks.cells.size()) {
+            __builtin_prefetch(cells[i + kHolderAhead].Head());
+            if (const UnitNode* near = cells[i + kHolderNear].Head()) __builtin_prefetch(near->value.type);
+        }
+        const UnitList& stack = cells[i];
         return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
     }
+    static constexpr std::size_t kHolderAhead = 64, kHolderNear = 32;
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
@@ -199,6 +213,9 @@ public:
     // organisation above it. Turret units count one each.
     std::map<std::int32_t, CategoryTotals> OrganizationStrengths() const;
     void ListAttachmentCandidates(int side, IntList& children, IntList& parents) const;
+    // The hex a view opens on: the mean of the hexes with units, moved off a
+    // stack to its first empty neighbour clockwise from Up; (0, 0) without units.
+    Pair StartViewHex() const;
 
     // ---- Scheduled changes and commands ----
     void ApplyDueAirChanges();

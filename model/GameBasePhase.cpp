@@ -75,3 +75,12 @@ void GameBase::CategoryLosses(std::int32_t losses[TargetCategoryCount][2],
             points[c][s] = pointValueLost[c][s] / divisors[c];
         }
 }
+
+const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
+{
+    if (total <= levels[0]) return "Major Defeat";
+    if (total <= levels[1]) return "Minor Defeat";
+    if (total >= levels[3]) return "Major Victory";
+    if (total >= levels[2]) return "Minor Victory";
+    return "Draw";
+}

@@ -47,6 +47,10 @@ String GameBase::NewTurnEvents(bool midnight, IntList& reinforced, IntList& rele
     report.AppendString(ApplyWithdrawals(withdrawn, hexes));
     report.AppendString(RemoveSingleUseUnits(hexes));
     CollectMarkedHexes(hexes);
+    // Hexes whose turn values go back to 0 change for the other machines too.
+    for (int x = 0; x < firedStrength.columns; ++x)
+        for (int y = 0; y < firedStrength.rows; ++y)
+            if (firedStrength.At(x, y) != 0 || hexCounters.At(x, y) != 0) hexes.AppendPairOnce(x, y);
     ClearTurnHexValues();
     return report;
 }

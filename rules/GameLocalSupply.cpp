@@ -216,11 +216,15 @@ void GameLocalSupply::PropagateSupply(int side)
     // best level whole, as a heap popped while its top stays the same would.
     std::map<std::int32_t, std::vector<std::int32_t>, std::greater<>> levels;
 
+    // The sources once, in map order: the propagation then asks a small grid
+    // of flags rather than the sources' own.
+    std::vector<std::uint8_t>& source = work.source;
+    source.assign(cells, 0);
     bool anySource = false;
-    for (const SideValueCell& c : supplySources.cells)
-        if (c.side == side) {
+    for (std::size_t i = 0; i < supplySources.cells.size(); ++i)
+        if (supplySources.cells[i].side == side) {
             anySource = true;
-            break;
+            if (i < cells) source[i] = 1;
         }
     const bool trucks = anySource && RuleIsOn(RuleVirtualSupplyTrucks);
 
@@ -250,8 +254,7 @@ void GameLocalSupply::PropagateSupply(int side)
     auto improves = [&](std::int32_t w, std::int32_t c) { return trucks ? std::max(1, w - 2) > c : w > c; };
     // OwnSupplyValue, with the edge test read from the ground pass.
     auto ownValue = [&](std::int32_t cell) -> std::int32_t {
-        const SideValueCell& source = supplySources.cells[cell];
-        if (source.side == side) return ClampedInt(std::int64_t(source.value) * 100);
+        if (source[cell]) return ClampedInt(std::int64_t(supplySources.cells[cell].value) * 100);
         if (!trucks && traceable[cell] && edge[cell]) return ClampedInt(std::int64_t(supplyLevel[side]) * 100);
         return 0;
     };
@@ -292,7 +295,7 @@ void GameLocalSupply::PropagateSupply(int side)
     if (anySource) {
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y)
-                if (supplySources.At(x, y).side == side) join(x, y, cellOf(x, y));
+                if (source[cellOf(x, y)]) join(x, y, cellOf(x, y));
     } else {
         for (const std::int32_t cell : edgeCells)
             if (traceable[cell]) join(cell / rows, cell % rows, cell);

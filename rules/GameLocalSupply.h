@@ -66,6 +66,7 @@ private:
         std::vector<std::int32_t> candidate;
         std::vector<std::uint8_t> traceKnown;
         std::vector<std::uint8_t> traceYes;
+        std::vector<std::uint8_t> source;  // 1 where a source of the side stands
     } work;
 
     std::unique_ptr<OobUnit> probeType;

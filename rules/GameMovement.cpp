@@ -30,15 +30,7 @@ String& GameMovement::MoveUnitsCommand(String& result, int fromX, int fromY, int
                                        int n)
 {
     const std::uint64_t before = MoveErrorCount;
-    if (MoveUnits(fromX, fromY, toX, toY, positions, n))
-        result.AssignText("");
-    else if (MoveErrorCount != before && MoveErrorText)
-        result.AssignText(MoveErrorText);
-    else
-        // Refused by a check that names no reason (a step cost that came to 0):
-        // an older text would name some other move, the empty one a success.
-        result.AssignText(kMoveNotAllowedText);
-    return result;
+    return CommandAnswer(result, MoveUnits(fromX, fromY, toX, toY, positions, n), before);
 }
 
 // ---------------------------------------------------------------- selections

@@ -25,6 +25,8 @@ String& GameMovement::CommandAnswer(String& result, bool ok, std::uint64_t befor
     else if (MoveErrorCount != before && MoveErrorText)
         result.AssignText(MoveErrorText);
     else
+        // Refused by a check that names no reason (a step cost that came to 0):
+        // an older text would name some other move, the empty one a success.
         result.AssignText(kMoveNotAllowedText);
     return result;
 }

@@ -28,12 +28,18 @@ bool GameTurnEvents::NuclearTerminationCheck()
     if (turnState.sideToMove == firstSide) return false;
     if (turnState.turn < (turnState.lastTurn + 1) / 2) return false;
     if (RuleIsOn(RuleManualDefensiveFire) && turnState.phase != AssaultPhase) return false;
+    const std::int64_t total = VictoryPoints();
+    return total <= victoryLevels[1] || total >= victoryLevels[2];
+}
+
+std::int64_t GameTurnEvents::VictoryPoints() const
+{
     std::int32_t losses[TargetCategoryCount][2], points[TargetCategoryCount][2];
     CategoryLosses(losses, points);
     const int first = firstSide == 1 ? 1 : 0;
     std::int64_t total = ObjectivePoints();
     for (int c = 0; c < TargetCategoryCount; ++c) total += std::int64_t(points[c][1 - first]) - points[c][first];
-    return total <= victoryLevels[1] || total >= victoryLevels[2];
+    return total;
 }
 
 std::int32_t GameTurnEvents::ObjectivePoints() const

@@ -87,9 +87,21 @@ void GameSpotting::ComputeSpotting()
     RecomputingSpotting = true;
     const int S = turnState.sideToMove;
     const int O = OtherSide(S);
+    const int rows = map.rows;
+    std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
+    nextEnemyRow.resize(holders.size());
+    for (int x = 0; x < map.columns; ++x) {
+        const std::size_t column = static_cast<std::size_t>(x) * rows;
+        for (int y = 0; y < rows; ++y) holders[column + y] = static_cast<std::int8_t>(HexHolder(x, y));
+        std::int32_t next = rows;
+        for (int y = rows - 1; y >= 0; --y) {
+            if (holders[column + y] == O) next = y;
+            nextEnemyRow[column + y] = next;
+        }
+    }
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) {
-            const int holder = HexHolder(x, y);
+            const int holder = holders[static_cast<std::size_t>(x) * rows + y];
             if (holder == S && S >= 0) {
                 SpotFromOwnHex(x, y, S);
             } else if (holder == O && O >= 0) {
@@ -110,9 +122,10 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
     const bool ownFit = HexHasFitUnit(x, y);
     int x0, x1, y0, y1;
     map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
+    const std::int32_t* next = nextEnemyRow.data();
+    const std::size_t rows = static_cast<std::size_t>(map.rows);
     for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = y0; gy <= y1; ++gy) {
-            if (HexHolder(gx, gy) != enemy) continue;
+        for (int gy = next[gx * rows + y0]; gy <= y1; gy = gy + 1 < map.rows ? next[gx * rows + gy + 1] : map.rows) {
             const bool enemyFit = HexHasFitUnit(gx, gy);
             if (HasLos(x, y, gx, gy)) {
                 std::int32_t& seenByEnemy = spotState[enemy].At(x, y);

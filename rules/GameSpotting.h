@@ -5,6 +5,7 @@
 // fire rules.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/Lists.h"
 #include "model/Oob.h"
@@ -49,4 +50,9 @@ private:
     bool CounterBatterySpotted(const Unit& unit, int x, int y);
     bool DustSpotted(const Unit& unit, int x, int y);
     double SpottingChance(const Unit& unit, int distance, const ParameterData::Side2& value) const;
+
+    // No unit moves while the spotting is worked out: per hex, the row of the
+    // next hex at or below it in its column that the other side holds (rows
+    // when none), so that sight boxes skip the hexes with no enemy in them.
+    std::vector<std::int32_t> nextEnemyRow;
 };

@@ -455,10 +455,13 @@ String GameSupply::RallyReport(PairList& hexes)
         for (int y = 0; y < map.rows; ++y) {
             if (HexHolder(x, y) != side) continue;
             for (Unit& u : HexStackCell(x, y)) {
+                const bool wasDetached = u.HasStatus(StatusDetached);
                 if (InCommandRange(u, x, y))
                     u.ClearStatus(StatusDetached);
                 else
                     u.SetStatus(StatusDetached);
+                // The other machines learn of the change through the hex.
+                if (u.HasStatus(StatusDetached) != wasDetached) hexes.AppendPairOnce(x, y);
                 if (!u.HasStatus(StatusDisrupted | StatusBroken)) continue;
                 ++examined;
                 if (TestHexFlag(x, y, HexChemicals)) continue;

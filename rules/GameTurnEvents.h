@@ -106,6 +106,9 @@ public:
     bool NuclearTerminationCheck();
     // The first side's objective points.
     std::int32_t ObjectivePoints() const;
+    // The first side's victory points: its objective points plus the points
+    // the other side lost, less its own.
+    std::int64_t VictoryPoints() const;
 
     // ---- Start of a phase and of a new battle (GameStartPhase.cpp) ----
     // Called once each time a phase has begun; the seven lists start empty and

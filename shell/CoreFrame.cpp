@@ -459,7 +459,7 @@ bool CoreFrame::RefreshAfterTurnChange()
     SetWindowText(Game->title.Empty() ? AppTitleText.Text() : Game->title.Text());
     UpdateStatusBar();
     RedrawHotSpot();
-    const Pair start = StartViewHex(*Game);
+    const Pair start = Game->StartViewHex();
     GoToHex(start.x, start.y, true);
     return true;
 }

@@ -49,10 +49,6 @@ const std::vector<unsigned>& ToolBarSet(bool complete, int screenWidth, int* bit
 // first button whose right edge plus half its width reaches the width.
 void WrapToolBarButtons(ToolBar& bar, int width);
 
-// The hex the view opens on: the mean of the hexes with units, moved off a
-// stack to its first empty neighbour clockwise from Up; (0, 0) without units.
-Pair StartViewHex(const GameState& game);
-
 // Report texts: each alternative pair "<first|second>" becomes its first or second text.
 String ResolveAlternatives(const char* text, bool first);
 

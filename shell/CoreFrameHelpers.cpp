@@ -22,32 +22,6 @@ bool IsHex(int x, int y) { return x != -1 && y != -1; }
 
 }  // namespace
 
-// Over the hexes that hold units, the mean column and row; when that hex holds
-// units itself, its first neighbour clockwise from Up that does not.
-Pair StartViewHex(const GameState& game)
-{
-    long long sumX = 0, sumY = 0, count = 0;
-    for (int x = 0; x < game.map.columns; ++x) {
-        for (int y = 0; y < game.map.rows; ++y) {
-            if (!game.HexHasUnits(x, y)) continue;
-            sumX += x;
-            sumY += y;
-            ++count;
-        }
-    }
-    if (count == 0) return {0, 0};
-    const Pair mean{static_cast<std::int32_t>(sumX / count), static_cast<std::int32_t>(sumY / count)};
-    if (!game.HexHasUnits(mean.x, mean.y)) return mean;
-    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
-        Pair n;
-        if (NeighborHexIn(d, mean.x, mean.y, game.map.columns, game.map.rows, n) && !game.HexHasUnits(n.x, n.y)) {
-            return n;
-        }
-    }
-    return mean;
-}
-
-
 void CoreFrame::SetStatusText(const char* text)
 {
     if (StatusBar && StatusBar->IsCreated()) StatusBar->SetStatusPaneText(text);

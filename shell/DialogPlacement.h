@@ -1,6 +1,7 @@
 #pragma once
 // Where list dialogs open over the main window: away from its centre, so the
-// map around the hot spot stays in sight; their size unchanged.
+// map around the hot spot stays in sight; their size unchanged. A dialog that
+// would stand out of the window (or off the screen) is moved back inside it.
 
 class Window;
 

@@ -127,12 +127,9 @@ String SourceLine(const char* side, int x, int y, std::int32_t value, bool expli
 
 String VictoryOutcomeText(std::int64_t total, const std::int32_t levels[4], const char* firstSide)
 {
-    const std::string first = firstSide ? firstSide : "";
-    if (total <= levels[0]) return String(first + " Major Defeat");
-    if (total <= levels[1]) return String(first + " Minor Defeat");
-    if (total >= levels[3]) return String(first + " Major Victory");
-    if (total >= levels[2]) return String(first + " Minor Victory");
-    return String("Draw");
+    const std::string outcome = VictoryOutcome(total, levels);
+    if (outcome == "Draw") return String(outcome);
+    return String(std::string(firstSide ? firstSide : "") + " " + outcome);
 }
 
 String StrengthItemText(const char* name, const std::int32_t totals[6])
@@ -159,7 +156,6 @@ VictoryTally TallyVictory(const GameTurnEvents& battle)
     VictoryTally tally;
     std::int32_t losses[TargetCategoryCount][2], points[TargetCategoryCount][2];
     battle.CategoryLosses(losses, points);
-    std::int64_t lost[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
         for (int c = 0; c < 4; ++c) {
             tally.losses[side][c] = losses[c][side];
@@ -167,11 +163,9 @@ VictoryTally TallyVictory(const GameTurnEvents& battle)
         }
         tally.losses[side][4] = losses[4][side] + losses[5][side];
         tally.points[side][4] = static_cast<std::int64_t>(points[4][side]) + points[5][side];
-        for (int c = 0; c < TargetCategoryCount; ++c) lost[side] += points[c][side];
     }
-    const int first = battle.firstSide == 1 ? 1 : 0;
     tally.objectivePoints = battle.ObjectivePoints();
-    tally.total = lost[1 - first] - lost[first] + tally.objectivePoints;
+    tally.total = battle.VictoryPoints();
     return tally;
 }
 

@@ -93,7 +93,7 @@ bool ModeFrame::LoadPbemState(bool newTurn, bool refreshView)
         Map->SetGroundCondition(Game->conditions, false);
         Map->ResetTerrainView();
         HexInfo->ReloadUnitPictures();
-        const Pair start = StartViewHex(*Game);
+        const Pair start = Game->StartViewHex();
         GoToHex(start.x, start.y, true);
     } else {
         Map->RedrawAll();

@@ -253,6 +253,8 @@ void ModeFrame::StateSyncRecord()
 {
     Notified("StateSyncRecord");
     if (PlayMode == ModeNone) return;
+    // The state carries every unit eliminated so far: no 'G' follows for them.
+    for (Unit& unit : Game->eliminatedUnits) unit.SetStatus(StatusEliminatedSent);
     std::ostringstream state;
     Game->WriteGameState(state);
     SendRecord(StateRecordText(localSide, state.str()));

@@ -110,6 +110,12 @@ bool TurnFrame::StartNewPhase()
         WaitCursor wait;
         report = Game->StartPhaseWithAi(hexes, reinforced, released, supplied, restored, airList, withdrawn);
     }
+    // A movement phase's air recovery and grounding may change any air unit,
+    // not only those that regained strength: every one is sent.
+    if (Game->turnState.phase == MovementPhase) {
+        airList.Clear();
+        for (std::intptr_t i = 1; i <= static_cast<std::intptr_t>(Game->airUnits.Count()); ++i) airList.ListAppend(i);
+    }
     ClearMoveUndo();
     if (Map->GetGroundCondition() != Game->conditions) {
         Map->SetGroundCondition(Game->conditions, false);
@@ -120,10 +126,11 @@ bool TurnFrame::StartNewPhase()
     NotifyHexList(hexes);
     NotifyIntListI(reinforced);
     NotifyIntListW(released);
-    NotifyIntListM(supplied);
+    // 'M' makes a withdrawal certain, 'L' applies a supply variation.
+    NotifyIntListM(withdrawn);
     NotifyIntListF(restored);
     NotifyAirUnitList(airList);
-    NotifyIntListL(withdrawn);
+    NotifyIntListL(supplied);
     NotifyConditions();
     SendCommandReport(report.Text(), Game->turnState.sideToMove);
     if (AutoDefensiveFireInPbem() && Game->aiControl[Game->turnState.sideToMove] == 0) OnActivateAi();

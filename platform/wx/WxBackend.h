@@ -16,6 +16,7 @@
 #include "platform/core/Backend.h"
 
 class wxFrame;
+class wxListBox;
 class wxHtmlHelpController;
 class wxMenu;
 class wxMenuBar;
@@ -91,6 +92,8 @@ void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 Window* NativeFocusControl(Window& top);
 // Whether GTK gives the top-level window's keys to one of its widgets.
 bool NativeFocusHeld(Window& top);
+// Return in the native list reaches the dialog's key hook, not the list.
+void LetDialogHearReturn(wxListBox& list);
 // Where the native control goes for the platform control's rectangle: a
 // drop-down combo box is as tall as its closed control, not its list.
 Rect NativeControlRect(const ::Control& c, const Mirror& m, const Rect& r);

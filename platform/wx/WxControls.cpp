@@ -441,6 +441,7 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
             l->Bind(wxEVT_LISTBOX_DCLICK, [h](wxCommandEvent& e) {
                 if (auto* cl = ControlOf<ListBox>(h)) cl->UserDoubleClick(e.GetSelection());
             });
+            LetDialogHearReturn(*l);
             native = l;
         }
         break;

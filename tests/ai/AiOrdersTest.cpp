@@ -311,12 +311,14 @@ TEST(AiSettingsTest, ConstructorReadsTheCurrentFolder)
     ASSERT_EQ(chdir(here), 0);
     EXPECT_EQ(fromFile.words[2], 8);
 
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "tarvel_ai_no_settings";
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("tarvel_ai_no_settings_" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     ASSERT_EQ(chdir(empty.c_str()), 0);
     AiSettings defaults;
     const bool created = std::filesystem::exists(empty / "main.ai");
     ASSERT_EQ(chdir(here), 0);
+    std::filesystem::remove_all(empty);
     EXPECT_EQ(defaults.words[2], 10);
     EXPECT_FALSE(created);
 }

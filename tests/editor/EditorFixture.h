@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "model/DateTime.h"
 #include "model/GameBase.h"
 #include "model/HexMap.h"
@@ -19,8 +21,11 @@ protected:
     {
         HeadlessTest::SetUp();
         oldFolder = std::filesystem::current_path();
+        // Tests of one name in two suites, or two builds testing at once,
+        // must not share a folder.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 ("editor_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("editor_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         FirstYear = 1939;

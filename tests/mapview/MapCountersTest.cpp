@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ai/GameState.h"
 #include "mapview/Dib.h"
 #include "mapview/UnitSymbols.h"
@@ -219,7 +221,7 @@ TEST_F(MapCountersTest, SnapshotHoldsTheVisibleMapAndAFailedOneLeavesNoFile)
     f.Place(inf, 3, 3);
     view->SetViewMode(0, 3, 3);
     view->RedrawView(false);
-    const fs::path dir = fs::temp_directory_path() / "tarvel_snapshot";
+    const fs::path dir = fs::temp_directory_path() / ("tarvel_snapshot_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path path = dir / "snapshot.bmp";

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "model/HexMap.h"
 #include "platform/core/Application.h"
 #include "platform/headless/Headless.h"
@@ -196,7 +198,7 @@ TEST_F(MapInteractionTest, MissingOrShortPicturesGiveNoPictureAndNoMessage)
 {
     EXPECT_NE(view->FiringPicture(), nullptr);
     EXPECT_NE(view->ExplosionPicture(), nullptr);
-    const fs::path dir = fs::temp_directory_path() / "tarvel_mapinteraction";
+    const fs::path dir = fs::temp_directory_path() / ("tarvel_mapinteraction_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Map");
     std::ofstream(dir / "Map" / "short.bmp", std::ios::binary) << "BM\x10\0\0\0";
     fs::current_path(dir);

@@ -126,7 +126,8 @@ TEST_F(TurnStartTest, TurnEndCollectsFireMarkedHexesAndZeroesTurnValues)
     f->firedStrength.At(3, 3) = 12;
     f->hexCounters.At(1, 1) = 4;
     f->NewTurnEvents(false, reinforced, released, supplied, withdrawn, hexes);
-    EXPECT_EQ(Pairs(hexes), (std::vector<Pair>{{2, 1}}));
+    // The zeroed hexes are named too: other machines learn of them by their hexes.
+    EXPECT_EQ(Pairs(hexes), (std::vector<Pair>{{2, 1}, {1, 1}, {3, 3}}));
     EXPECT_FALSE(f->TestHexFlag(2, 1, HexFireMarked));
     EXPECT_EQ(f->firedStrength.At(3, 3), 0);
     EXPECT_EQ(f->hexCounters.At(1, 1), 0);

@@ -1,8 +1,9 @@
 // Plays a battle through the game's main window, headless, and saves what it
 // ends with, so that a script can compare what separate processes make of the
 // same battle. Runs with the data folder as the current directory:
-//   replay_driver record SCENARIO OUT.btr OUT.btl
-//       Record Battle, then the computer plays both sides to the end
+//   replay_driver record SCENARIO OUT.btr OUT.btl [SEED]
+//       the computer takes both sides, then Record Battle while it plays to the
+//       end; the random numbers start from SEED (51), so a run can be repeated
 //   replay_driver replay IN.btr OUT.btl
 //       File/Replay... of the recording, to "End of Battle Replay"
 //   replay_driver pbem-send SCENARIO OUT.bte
@@ -25,6 +26,7 @@
 
 #include "ai/GameState.h"
 #include "model/HexMap.h"
+#include "model/Random.h"
 #include "model/Sides.h"
 #include "multiplayer/KeyDialog.h"
 #include "platform/core/Application.h"
@@ -43,6 +45,7 @@ constexpr const char* kPasswords[2] = {"russ", "axis"};
 constexpr std::uint64_t kBattleBudgetMs = 4ull * 3600 * 1000;
 
 std::vector<std::string> failures;
+std::uint32_t seed = 51;
 
 void Fail(const std::string& what)
 {
@@ -172,14 +175,24 @@ public:
     std::unique_ptr<MainFrame> frame;
 };
 
+// The same numbers on every run of the same command.
+void FixRandomNumbers()
+{
+    SetRandomClock([]() -> std::int32_t { return static_cast<std::int32_t>(seed); });
+    SetRandomSeed(seed);
+}
+
 bool Record(const char* scenario, const char* btr, const char* btl)
 {
+    FixRandomNumbers();
     Game g;
     if (!g.StartScenario(scenario)) return false;
+    // The A/I menu changes the battle unrecorded (scenario orders, advantage):
+    // the sides are handed over first.
+    g.ComputerPlays(true, true);
     hb().ExpectFileDialog(btr);
     g.Command(ID_MODE_RECORD);
     if (g.frame->GetPlayMode() != 4) return false;
-    g.ComputerPlays(true, true);
     if (!g.RunWhile([&] { return !g.frame->IsCompleted(); })) return false;
     // Record Battle again ends the recording and closes the file.
     g.Command(ID_MODE_RECORD);
@@ -196,6 +209,7 @@ bool Replay(const char* btr, const char* btl)
 
 bool PbemSend(const char* scenario, const char* bte)
 {
+    FixRandomNumbers();
     Game g;
     g.frame->PbemEncryption = true;
     g.Command(ID_MODE_PBEM);
@@ -245,11 +259,14 @@ int main(int argc, char** argv)
     PrivateProfile profile;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Headless().SetFailureHandler(Fail);
-    Headless().SetIdleWaitLimit(200);
+    // A sound thread on a busy machine may take its time to post.
+    Headless().SetIdleWaitLimit(10000);
     const std::string what = argc > 1 ? argv[1] : "";
     bool done = false;
-    if (what == "record" && argc == 5)
+    if (what == "record" && (argc == 5 || argc == 6)) {
+        if (argc == 6) seed = static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 10));
         done = Record(argv[2], argv[3], argv[4]);
+    }
     else if (what == "replay" && argc == 4)
         done = Replay(argv[2], argv[3]);
     else if (what == "pbem-send" && argc == 4)

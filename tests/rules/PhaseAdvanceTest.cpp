@@ -116,6 +116,11 @@ TEST_F(PhaseAdvanceTest, ObjectivePointsAndCategoryLosses)
     EXPECT_EQ(points[3][0], 3);
     EXPECT_EQ(points[4][1], 3);
     EXPECT_EQ(losses[4][1], 2);
+    // Victory points: the objectives, plus what the other side lost, less the own losses.
+    f->pointValueLost[5][1] = 4;
+    EXPECT_EQ(f->VictoryPoints(), 32 + (2 + 3 + 4) - (2 + 3));
+    f->firstSide = 1;
+    EXPECT_EQ(f->VictoryPoints(), (40 + 5 - 12) + (2 + 3) - (2 + 3 + 4));
 }
 
 TEST_F(PhaseAdvanceTest, NuclearTerminationOnlyOnTheSecondSidesTurnFromMidBattle)

@@ -62,6 +62,10 @@ TEST_F(SupplyReportTest, NothingToReportGivesNoLine)
 {
     Put(rifles, 2, 2);
     EXPECT_EQ(Report(), "");
+    // Only the rifles' leaving command range (no HQ) names their hex.
+    EXPECT_EQ(Hexes(), (std::vector<Pair>{{2, 2}}));
+    hexes.ClearPairList();
+    EXPECT_EQ(Report(), "");
     EXPECT_TRUE(hexes.Empty());
 }
 
@@ -102,7 +106,8 @@ TEST_F(SupplyReportTest, AmmunitionAndArtilleryLines)
     const Unit& stockpiled = f->HexStackCell(2, 2).Head()->value;
     EXPECT_FALSE(stockpiled.HasStatus(StatusStockpiled));  // the stockpile was used up instead
     EXPECT_FALSE(stockpiled.HasStatus(StatusOutOfSupply));
-    EXPECT_EQ(Hexes(), (std::vector<Pair>{{1, 1}, {2, 1}, {2, 2}}));
+    // (1, 2): the rifles there left command range.
+    EXPECT_EQ(Hexes(), (std::vector<Pair>{{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
 
     // Still cut off at the next report: counted again; plural artillery.
     Put(guns, 3, 3, StatusAmmoSpent | StatusIsolated);
@@ -278,5 +283,6 @@ TEST_F(SupplyReportTest, FuelDrawnFromSupplyUnitsIsRedrawn)
     EXPECT_EQ(Report(), "");
     EXPECT_FALSE(f->HexStackCell(2, 2).Head()->value.HasStatus(StatusLowFuel));
     EXPECT_LT(column.strength, 5);
-    EXPECT_EQ(Hexes(), (std::vector<Pair>{{4, 2}}));
+    // (2, 2): the motorised unit left command range.
+    EXPECT_EQ(Hexes(), (std::vector<Pair>{{2, 2}, {4, 2}}));
 }

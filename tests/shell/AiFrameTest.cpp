@@ -9,6 +9,7 @@
 #include "ai/GameState.h"
 #include "model/Oob.h"
 #include "model/Random.h"
+#include "multiplayer/RecordCodec.h"
 #include "shell/AiDialogs.h"
 #include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
@@ -36,6 +37,17 @@ public:
     int advances = 0;
     // A play mode as its start would leave it, without its files or session.
     void SetPlayMode(int mode) { PlayMode = mode; }
+    // Fire records replayed: those at ground targets and those of them with a direction.
+    bool ApplyFire(const FireFields& f) override
+    {
+        if (!f.targetFlag) {
+            ++groundFires;
+            if (f.direction.IsValidDirection()) ++groundFiresWithDirection;
+        }
+        return MainFrame::ApplyFire(f);
+    }
+    int groundFires = 0;
+    int groundFiresWithDirection = 0;
 };
 
 std::string Saved(const GameState& game)
@@ -418,4 +430,27 @@ TEST_F(AiFrameTest, RecordedComputerPhaseReplaysToTheSameBattle)
     for (int i = 0; i < 1000 && f.IsReplaying(); ++i) hb().RunFor(100);
     ASSERT_FALSE(f.IsReplaying());
     EXPECT_EQ(Battle(game), end);
+    // The computer's fire and the reaction fire it met name the target's facing, so the replay shows them.
+    EXPECT_GT(f.groundFires, 1);
+    EXPECT_EQ(f.groundFiresWithDirection, f.groundFires);
+}
+
+// The mine attack shows the hex with 0-based positions, but leaves the
+// caller's 1-based: a deception disruption may follow on the same units.
+TEST_F(AiFrameTest, MineAttackLeavesTheCallersPositionsOneBased)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    Pair hex{-1, -1};
+    for (int x = 0; x < game.map.columns && hex.x < 0; ++x)
+        for (int y = 0; y < game.map.rows && hex.x < 0; ++y)
+            if (game.HexStackCell(x, y).Count() >= 2 && game.HexHolder(x, y) == game.turnState.sideToMove) hex = {x, y};
+    ASSERT_NE(hex.x, -1);
+    game.SetHexFlags(hex.x, hex.y, HexMines1);
+    int positions[2] = {1, 2};
+    int count = 2;
+    hb().ExpectDialog("Mine Attack Report", [](Dialog& d) { d.UserPress(IDOK); });
+    ASSERT_TRUE(frame->CheckMineAttack(positions, count, hex.x, hex.y));
+    for (int i = 0; i < count; ++i) EXPECT_GE(positions[i], 1) << i;
 }

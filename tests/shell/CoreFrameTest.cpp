@@ -367,7 +367,7 @@ TEST_F(CoreFrameTest, TheStartedBattleShowsItsTitleStatusAndStartHex)
     ASSERT_TRUE(StartDemoBattle());
     EXPECT_STREQ(f.GetWindowText().Text(), f.Game->title.Text());
     EXPECT_EQ(f.StatusBar->GetPaneText(0), f.Game->StatusText());
-    const Pair start = StartViewHex(*f.Game);
+    const Pair start = f.Game->StartViewHex();
     EXPECT_EQ(f.Map->HotSpot(), (HexCoord{start.x, start.y}));
     EXPECT_EQ(f.HexInfo->ShownHex(), f.Map->HotSpot());
     EXPECT_FALSE(f.Game->HexHasUnits(start.x, start.y));

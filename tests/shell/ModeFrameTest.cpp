@@ -379,3 +379,67 @@ TEST_F(ModeFrameTest, EscPausesAShownActionAndRestartResumes)
     RunReplay();
     EXPECT_EQ(frame->Game->conditions, 2);
 }
+
+// Phases advanced by hand, with their start-of-phase work, replay to the same
+// battle: the replayed advances run none of that work themselves.
+TEST_F(ModeFrameTest, PhasesAdvancedByHandReplayToTheSameBattle)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;  // no command report boxes
+    frame->AutoSave = false;
+    hb().AcceptUnscriptedMessageBoxes(true);
+    GameState& game = *frame->Game;
+    // Air units that flew: their side's next phase brings them forward.
+    ASSERT_FALSE(game.airUnits.Empty());
+    for (Unit& air : game.airUnits) air.SetStatus(StatusActive | StatusFlown);
+    // A withdrawal due now: made certain at its side's phase.
+    ASSERT_FALSE(game.withdrawals.Empty());
+    game.withdrawals.Head()->value.date = game.turnState.date;
+    game.withdrawals.Head()->value.probability = 100;
+    // A turn value the next movement phase clears, and a unit lost before the recording.
+    const Pair fired = FirstHexOf(game, 0);
+    game.firedStrength.At(fired.x, fired.y) = 5;
+    const Pair lost = FirstHexOf(game, 1);
+    game.EliminateUnit(lost.x, lost.y, &game.HexStackCell(lost.x, lost.y).Head()->value);
+    ASSERT_TRUE(frame->StartRecording(Path("f.btr").c_str()));
+    frame->NotifyStrikeResolved(lost);  // its 'G' run finds the loss already in the state
+    for (int i = 0; i < 4; ++i) {
+        if (game.HasArrivedGroupsToPlace()) hb().ExpectDialog("ArrivedDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+        Command(ID_TURN_NEXT_TURN);
+    }
+    ASSERT_EQ(game.turnState.turn, 3);
+    ASSERT_TRUE(frame->LeaveMode());
+    const std::string played = StateText(game);
+
+    frame->SetCompleted(false);
+    ASSERT_TRUE(frame->OpenReplayFile(Path("f.btr").c_str()));
+    hb().messageBoxes.clear();
+    RunReplay();
+    for (const ShownMessageBox& box : hb().messageBoxes) EXPECT_NE(box.caption, "Replay Error") << box.text;
+    EXPECT_EQ(StateText(game), played);
+}
+
+// Damaged e-mail files read through the main window: a clear error, no battle
+// half read and left to save, and the file as it was.
+TEST_F(ModeFrameTest, DamagedEmailFilesLeaveNoBattleAndTheirFilesAsTheyWere)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    ASSERT_TRUE(frame->StartPbemMode());
+    for (const char* name : {"pem_truncated.bte", "pem_no_middle.bte", "pem_bad_flag_side.bte"}) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadAll(std::string(TARVEL_TEST_DATA) + "/multiplayer/" + name);
+        ASSERT_FALSE(original.empty());
+        const std::string copy = Path(name);
+        std::ofstream(copy, std::ios::binary) << original;
+        frame->SetDocumentPath(Path("earlier.bte").c_str());
+        hb().ExpectMessageBox("File Read Error", IDOK);
+        frame->ReadBattleFile(copy.c_str());
+        EXPECT_EQ(LastBoxText(), "Error reading battle file");
+        EXPECT_TRUE(frame->Game->title.Empty());
+        EXPECT_TRUE(frame->GetDocumentPath().Empty());
+        EXPECT_FALSE(frame->IsReplaying());
+        EXPECT_EQ(ReadAll(copy), original);
+    }
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/headless/HeadlessTest.h"
 #include "platform/sound/WaveWriter.h"
 
@@ -15,8 +17,11 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
+        // Tests of one name in two suites, or two builds testing at once,
+        // must not share a folder.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("shell_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

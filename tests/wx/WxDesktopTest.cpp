@@ -169,11 +169,14 @@ public:
         ASSERT_TRUE(Xdo(FocusTo("Desktop Settings") + " key --delay 60 " + keys));
         ASSERT_TRUE(WaitUntil(*Application::Get(), arrived)) << "after " << keys << ", focus on " << FocusId();
     }
+    void OnUnitDoubleClick() { ++unitDoubleClicks; }
     std::function<void(ScriptedDialog&)> script;
     std::string name;
+    int unitDoubleClicks = 0;
 };
 BEGIN_MESSAGE_MAP(ScriptedDialog, Dialog)
     ON_WM_TIMER(OnTimer)
+    ON_LBN_DBLCLK(ID_UNITLIST, OnUnitDoubleClick)
 END_MESSAGE_MAP()
 
 class WxDesktop : public ::testing::Test {
@@ -298,6 +301,30 @@ TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_SIDE, ID_FOG, ID_SLOW}));
     EXPECT_EQ(radio, static_cast<unsigned>(ID_FAST));
+}
+
+TEST_F(WxDesktop, ReturnInAListPressesTheDefaultButton)
+{
+    ScriptedDialog dialog(&frame, [&](ScriptedDialog& d) {
+        d.GetItem<ListBox>(ID_UNITLIST)->SetCurSel(0);
+        d.GetControl(ID_UNITLIST)->SetFocus();
+        Settle(*Application::Get());
+        ASSERT_TRUE(Xdo(FocusTo("Desktop Settings") + " key Return"));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.unitDoubleClicks, 0);
+
+    // A double click with the mouse still opens the line.
+    ScriptedDialog clicked(&frame, [&](ScriptedDialog& d) {
+        wxWindow* list = MirrorOf(*d.GetControl(ID_UNITLIST))->outer;
+        const wxPoint at = list->GetScreenPosition() + wxPoint(20, 8);
+        ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                        " click --repeat 2 --delay 80 1"));
+        ASSERT_TRUE(WaitUntil(*Application::Get(), [&] { return d.unitDoubleClicks > 0; }));
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(clicked.DoModal(), IDCANCEL);
+    EXPECT_EQ(clicked.unitDoubleClicks, 1);
 }
 
 // Every label whole, edits and buttons tall enough for their text, the

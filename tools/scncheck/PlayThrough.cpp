@@ -11,15 +11,6 @@
 
 std::int32_t SeededRun::fixedClock = 0;
 
-const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4])
-{
-    if (total <= levels[0]) return "Major Defeat";
-    if (total <= levels[1]) return "Minor Defeat";
-    if (total >= levels[3]) return "Major Victory";
-    if (total >= levels[2]) return "Minor Victory";
-    return "Draw";
-}
-
 void WriteReport(std::ostream& out, const char* heading, GameTurnEvents& battle, const String& report)
 {
     out << "=== " << heading << ": " << battle.StatusText() << '\n' << report;
@@ -35,18 +26,13 @@ void WriteResult(std::ostream& out, GameTurnEvents& battle, bool ended, int phas
     std::int32_t losses[TargetCategoryCount][2], points[TargetCategoryCount][2];
     battle.CategoryLosses(losses, points);
     const int first = battle.firstSide == 1 ? 1 : 0;
-    std::int64_t lossTotal[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
         out << SideName(side) << " losses (points / victory points):";
-        for (int c = 0; c < TargetCategoryCount; ++c) {
-            out << ' ' << losses[c][side] << '/' << points[c][side];
-            lossTotal[side] += points[c][side];
-        }
+        for (int c = 0; c < TargetCategoryCount; ++c) out << ' ' << losses[c][side] << '/' << points[c][side];
         out << '\n';
     }
-    const std::int32_t objectives = battle.ObjectivePoints();
-    const std::int64_t total = objectives + lossTotal[1 - first] - lossTotal[first];
-    out << "Objective points: " << objectives << '\n';
+    const std::int64_t total = battle.VictoryPoints();
+    out << "Objective points: " << battle.ObjectivePoints() << '\n';
     out << "Victory points: " << total << '\n';
     out << "Result: " << VictoryOutcome(total, battle.victoryLevels) << " for " << SideName(first) << '\n';
 }

@@ -48,6 +48,3 @@ private:
     static std::int32_t fixedClock;
 };
 
-// "Major Defeat", "Minor Defeat", "Draw", "Minor Victory" or "Major Victory"
-// for a total against the four victory levels.
-const char* VictoryOutcome(std::int64_t total, const std::int32_t levels[4]);
