@@ -162,6 +162,8 @@ public:
     void HighlightSelectedOrganization();
     // What the shade mode on needs of the selection: a range or the reachable hexes.
     void ShowShadeDataOfSelection();
+    // Status-bar pane 2 := the hot spot.
+    void ShowHotSpotCoordinates();
     void ShowCommandRangeOfSelection();
     void ShowRangeOfSelection();
     void ShowReachableOfSelection();

@@ -105,6 +105,9 @@ void CoreFrame::ShowHexWithSelection(int x, int y, const int* positions, int cou
 {
     Map->SetHotSpotWithSelection(x, y, positions, count);
     HexInfo->ShowHexInfoWithSelection(x, y, positions, count);
+    // A move along a route turns the selection callback off, which would leave
+    // pane 2 on the hex the units started from.
+    ShowHotSpotCoordinates();
 }
 
 void CoreFrame::GoToHex(int x, int y, bool centre)
@@ -194,6 +197,11 @@ void CoreFrame::OnInfoSelectionChanged()
     const int highlight = Map->HighlightMode();
     if (highlight == kHighlightOrganization || highlight == kHighlightSpotters) HighlightSelectedOrganization();
     ShowShadeDataOfSelection();
+    ShowHotSpotCoordinates();
+}
+
+void CoreFrame::ShowHotSpotCoordinates()
+{
     const HexCoord hot = Map->HotSpot();
     if (StatusBar && StatusBar->IsCreated()) StatusBar->SetHexCoordinates(hot.column, hot.row);
 }

@@ -21,6 +21,9 @@ SoundDevice::~SoundDevice()
 bool SoundDevice::Open()
 {
     Close();
+    // SDL's own SIGINT/SIGTERM handlers would turn them into quit events nobody
+    // reads, and the game would no longer end when it is told to.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         lastError.AssignText(SDL_GetError());
         return false;

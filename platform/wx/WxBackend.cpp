@@ -417,8 +417,13 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         Window* target = GetFocus();
         if (target == nullptr || target->GetTopLevelParent() != w) target = w;
         Mirror* tm = MirrorOf(*target);
-        // A canvas with the focus hears its keys itself.
-        if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus()) { e.Skip(); return; }
+        // A canvas with the focus hears its keys itself; but after a modal
+        // dialog GTK may leave the frame with no focus widget while wx still
+        // thinks the canvas holds it, and the key would reach nobody.
+        if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus() && NativeFocusHeld(*w)) {
+            e.Skip();
+            return;
+        }
         if (m->kind == Mirror::Kind::Frame && KeyForMenuBar(*w, e, vk)) { e.Skip(); return; }
         bool wasDown = (Application::Get()->GetKeyState(vk) & 0x8000) != 0;
         Application::Get()->SetKeyState(vk, true);

@@ -90,6 +90,8 @@ void FlushDisplay();
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 // The control of the top-level window that has GTK's focus (null: none).
 Window* NativeFocusControl(Window& top);
+// Whether GTK gives the top-level window's keys to one of its widgets.
+bool NativeFocusHeld(Window& top);
 // Return in the native list reaches the dialog's key hook, not the list.
 void LetDialogHearReturn(wxListBox& list);
 // Where the native control goes for the platform control's rectangle: a

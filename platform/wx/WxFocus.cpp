@@ -41,4 +41,12 @@ Window* NativeFocusControl(Window& top)
     return nullptr;
 }
 
+bool NativeFocusHeld(Window& top)
+{
+    Mirror* m = MirrorOf(top);
+    static const WidgetCall windowFocus = GtkCall("gtk_window_get_focus");
+    if (m == nullptr || dynamic_cast<wxTopLevelWindow*>(m->outer) == nullptr || windowFocus == nullptr) return true;
+    return windowFocus(m->outer->GetHandle()) != nullptr;
+}
+
 }  // namespace wxbackend

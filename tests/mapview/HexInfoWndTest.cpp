@@ -53,6 +53,7 @@ protected:
 };
 
 constexpr int kTerrainV = 150;  // the generated TerrainV picture's height
+constexpr int kStripWidth = 188;  // and its width, the strip's
 constexpr int kBoxH = 120;
 
 class HexInfoWndTest : public MapWindowFixture {
@@ -76,7 +77,7 @@ protected:
     {
         if (info) info->DestroyWindow();
         info = std::make_unique<RecordingInfo>(f.battle.get(), map.get());
-        ASSERT_TRUE(info->Create("", 0, Rect(0, 0, 200, height), &frame, 11));
+        ASSERT_TRUE(info->Create("", 0, Rect(0, 0, kStripWidth, height), &frame, 11));
         info->SetChangeCallback(NewCallback(&changes, &CallCounter::Count));
     }
     void TearDown() override
@@ -129,7 +130,7 @@ TEST_F(HexInfoWndTest, TerrainBoxOfAPlainHex)
               (std::vector<std::string>{"Clear", "15%", "Elevation", "100m", "Visibility", "5km", "Supply", "80/60"}));
     const DrawnText* clear = info->Find("Clear");
     ASSERT_NE(clear, nullptr);
-    const int left = (200 - 124) / 2, top = info->DrawingOrigin().y - kTerrainV;
+    const int left = (kStripWidth - 124) / 2, top = info->DrawingOrigin().y - kTerrainV;
     EXPECT_EQ(clear->rect, Rect(left + 7, top + 5, left + 116, top + 18));
     EXPECT_EQ(clear->colour, kInfoWhite);
     EXPECT_EQ(info->Find("80/60")->rect, Rect(left + 7, top + 44, left + 116, top + 57));
@@ -202,7 +203,7 @@ TEST_F(HexInfoWndTest, HexsideBoxNamesCrossingsAndTheStackValue)
     const DrawnText* bridge = info->Find("Hvy Bridge");
     ASSERT_TRUE(river && bridge);
     EXPECT_EQ(info->Find("Primary"), nullptr);
-    const int top = info->DrawingOrigin().y - kTerrainV, cx = 100, cy = top + kTerrainV / 2;
+    const int top = info->DrawingOrigin().y - kTerrainV, cx = kStripWidth / 2, cy = top + kTerrainV / 2;
     // Left side: the Up labels move down by 1 (inner) and 2 (outer).
     EXPECT_EQ(river->rect.top + 10, cy - 36 + 1);
     EXPECT_EQ(bridge->rect.top + 10, cy - 48 + 2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -138,6 +139,19 @@ TEST(SoundDevice, DummyDriverPlaysInRealTime)
     d.Close();
     EXPECT_FALSE(d.IsOpen());
     EXPECT_EQ(0, d.CreateBuffer(Mono16(), 100));
+}
+
+// An open device leaves SIGTERM and SIGINT to end the program.
+TEST(SoundDevice, OpenLeavesTheTerminationSignalsAlone)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoundDevice d;
+    ASSERT_TRUE(d.Open()) << d.LastError().Text();
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction now {};
+        ASSERT_EQ(0, sigaction(sig, nullptr, &now));
+        EXPECT_TRUE(now.sa_handler == SIG_DFL) << sig;
+    }
 }
 
 TEST(SoundDevice, UnknownDriverFailsToOpen)

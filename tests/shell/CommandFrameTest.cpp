@@ -129,6 +129,7 @@ TEST_F(CommandFrameTest, ARightClickDownTheRoadMovesTheStackThereAndUndoBringsIt
     EXPECT_EQ(f.Map->HotSpot(), (HexCoord{kTownX, kTownY}));
     EXPECT_EQ(f.HexInfo->ShownHex(), f.Map->HotSpot());
     EXPECT_EQ(f.HexInfo->UnitList().GetSelCount(), 2) << "the moved units stay selected";
+    EXPECT_EQ(f.StatusBar->GetPaneText(2).Std(), "(" + std::to_string(kTownX) + ", " + std::to_string(kTownY) + ")");
     EXPECT_EQ(f.Notifications(), Names(4, "NotifyStackMoved")) << "one record a hex";
     EXPECT_TRUE(f.ModifiedFlag);
     EXPECT_TRUE(f.InfoSelectionEnabled);

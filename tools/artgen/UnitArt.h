@@ -8,14 +8,16 @@
 
 #include "platform/gfx/DC.h"
 
-// Sizes of the hex information area's pictures.
-constexpr int kUnitBoxWidth = 196, kUnitBoxHeight = 120;
+// Sizes of the hex information area's pictures. The boxes of the left or right
+// strip are as wide as the strip (188 pixels), so that right-aligned values end
+// inside it.
+constexpr int kUnitBoxWidth = 188, kUnitBoxHeight = 120;
 constexpr int kNamePlateWidth = 110, kNamePlateHeight = 17;
 constexpr int kUnknownWidth = 120, kUnknownHeight = 58;
-constexpr int kBlankboxVWidth = 200, kBlankboxVHeight = 120;
+constexpr int kBlankboxVWidth = 188, kBlankboxVHeight = 120;
 constexpr int kBlankboxHWidth = 200, kBlankboxHHeight = 124;
 constexpr int kTerrainHWidth = 124, kTerrainHHeight = 124;
-constexpr int kTerrainVWidth = 200, kTerrainVHeight = 150;
+constexpr int kTerrainVWidth = 188, kTerrainVHeight = 150;
 constexpr int kShiftUpWidth = kUnitBoxWidth / 2, kShiftUpHeight = 20;
 constexpr int kShiftLeftWidth = 20, kShiftLeftHeight = kBlankboxHHeight / 2;
 constexpr int kUnitPictureWidth = 96, kUnitPictureHeight = 56;
