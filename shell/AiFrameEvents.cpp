@@ -9,11 +9,11 @@
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
 #include "shell/AiFrame.h"
+#include "shell/MapModes.h"
 
 namespace {
 
 constexpr int kMaxSelected = 128;
-constexpr int kShadeReachable = 5;
 constexpr int kNoDirection = 64;
 
 class FrameEventHooks : public CombatEventHooks {

@@ -5,11 +5,11 @@
 #include "mapview/MapView.h"
 #include "platform/core/Application.h"
 #include "model/Sides.h"
+#include "shell/MapModes.h"
 #include "shell/MenuIds.h"
 
 namespace {
 
-constexpr int kShadeReachable = 5;
 constexpr int kDivisionLevel = 3;
 
 // What follows a command the battle object accepted.

@@ -219,20 +219,9 @@ void TurnFrame::EndPbemLocalControl()
     SaveDocument();
 }
 
-std::int64_t TurnFrame::VictoryScore() const
-{
-    std::int32_t losses[TargetCategoryCount][2];
-    std::int32_t points[TargetCategoryCount][2];
-    Game->CategoryLosses(losses, points);
-    const int first = Game->firstSide == 1 ? 1 : 0;
-    std::int64_t score = Game->ObjectivePoints();
-    for (int c = 0; c < TargetCategoryCount; ++c) score += std::int64_t(points[c][1 - first]) - points[c][first];
-    return score;
-}
-
 void TurnFrame::ShowVictoryScreen()
 {
-    const int winner = VictoryWinner(VictoryScore(), Game->victoryLevels[1], Game->victoryLevels[2], Game->firstSide);
+    const int winner = VictoryWinner(Game->VictoryPoints(), Game->victoryLevels[1], Game->victoryLevels[2], Game->firstSide);
     const char* picture = winner == 0 ? "avictory.bmp" : winner == 1 ? "xvictory.bmp" : "nvictory.bmp";
     const char* wave = winner == 0 ? "avictory.wav" : winner == 1 ? "xvictory.wav" : "nvictory.wav";
     String sound;

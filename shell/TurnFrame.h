@@ -36,7 +36,6 @@ public:
     void ShowVictoryScreen();
     void HandleStrategyDecisions();
     // The first side's score: the other side's losses less its own, plus its objective points.
-    std::int64_t VictoryScore() const;
 
     std::unique_ptr<VictoryPictureDialog> VictoryPicture;
 
