@@ -136,6 +136,28 @@ HeaderDialog::HeaderDialog(Window* parent, const HeaderValues& values)
 {
 }
 
+std::vector<HeaderDialog::NumberField> HeaderDialog::NumberFields()
+{
+    HeaderValues& v = values;
+    return {
+        {108, &v.visibility},
+        {110, &v.minVisibility},
+        {109, &v.maxVisibility},
+        {116, &v.victoryLevels[0]},
+        {117, &v.victoryLevels[1]},
+        {118, &v.victoryLevels[2]},
+        {119, &v.victoryLevels[3]},
+        {114, &v.supplyLevel[0]},
+        {115, &v.supplyLevel[1]},
+        {1028, &v.guidedMissileExperience[0]},
+        {1030, &v.guidedMissileExperience[1]},
+        {1033, &v.chemicalLimit[0]},
+        {1034, &v.chemicalLimit[1]},
+        {1037, &v.artilleryMineLimit[0]},
+        {1038, &v.artilleryMineLimit[1]},
+    };
+}
+
 void HeaderDialog::SetNumber(unsigned id, std::int32_t value)
 {
     if (!GetDlgItem(id)) return;
@@ -159,28 +181,17 @@ bool HeaderDialog::OnInitDialog()
     side.AddString(SideName(0));
     side.AddString(SideName(1));
     side.SetCurSel(values.turnState.sideToMove);
-    SetNumber(108, values.visibility);
-    SetNumber(110, values.minVisibility);
-    SetNumber(109, values.maxVisibility);
     for (ComboBox* box : {&current, &best, &worst}) {
         for (int c = 0; c <= PerTitleNumber; ++c) box->AddString(ConditionsName(c));
     }
     current.SetCurSel(values.conditions);
     best.SetCurSel(values.bestConditions);
     worst.SetCurSel(values.worstConditions);
-    for (int i = 0; i < 4; ++i) SetNumber(116 + static_cast<unsigned>(i), values.victoryLevels[i]);
     const unsigned sideLabels[] = {120, 121, 1027, 1029, 1031, 1032, 1035, 1036};
     for (int i = 0; i < 8; ++i) {
         if (GetDlgItem(sideLabels[i])) SetDlgItemText(sideLabels[i], SideName(i % 2));
     }
-    SetNumber(114, values.supplyLevel[0]);
-    SetNumber(115, values.supplyLevel[1]);
-    SetNumber(1028, values.guidedMissileExperience[0]);
-    SetNumber(1030, values.guidedMissileExperience[1]);
-    SetNumber(1033, values.chemicalLimit[0]);
-    SetNumber(1034, values.chemicalLimit[1]);
-    SetNumber(1037, values.artilleryMineLimit[0]);
-    SetNumber(1038, values.artilleryMineLimit[1]);
+    for (const NumberField& field : NumberFields()) SetNumber(field.id, *field.value);
     CenterWindow();
     return true;
 }
@@ -214,21 +225,9 @@ void HeaderDialog::ReadHeaderDialog()
     const DateTime date = ReadDateCombos(year, month, day, hour, values.turnState.date);
     values.turnState.InitTurnState(date, side.GetCurSel() < 0 ? 0 : side.GetCurSel(), 0);
     values.turnState.lastTurn = ReadDialogNumber(GetDlgItemText(107));
-    auto number = [this](unsigned id, std::int32_t& to) {
-        if (GetDlgItem(id)) to = ReadDialogNumber(GetDlgItemText(id));
-    };
-    for (int i = 0; i < 4; ++i) number(116 + static_cast<unsigned>(i), values.victoryLevels[i]);
-    number(114, values.supplyLevel[0]);
-    number(115, values.supplyLevel[1]);
-    number(1028, values.guidedMissileExperience[0]);
-    number(1030, values.guidedMissileExperience[1]);
-    number(1033, values.chemicalLimit[0]);
-    number(1034, values.chemicalLimit[1]);
-    number(1037, values.artilleryMineLimit[0]);
-    number(1038, values.artilleryMineLimit[1]);
-    number(108, values.visibility);
-    number(110, values.minVisibility);
-    number(109, values.maxVisibility);
+    for (const NumberField& field : NumberFields()) {
+        if (GetDlgItem(field.id)) *field.value = ReadDialogNumber(GetDlgItemText(field.id));
+    }
     values.conditions = current.GetCurSel();
     values.bestConditions = best.GetCurSel();
     values.worstConditions = worst.GetCurSel();

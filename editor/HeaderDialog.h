@@ -4,6 +4,7 @@
 // three pairs of per-side limits.
 
 #include <cstdint>
+#include <vector>
 
 #include "model/String.h"
 #include "model/TurnState.h"
@@ -47,6 +48,12 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The number edits that hold one value each, by their ids.
+    struct NumberField {
+        unsigned id;
+        std::int32_t* value;
+    };
+    std::vector<NumberField> NumberFields();
     void ReadHeaderDialog();
     void SetNumber(unsigned id, std::int32_t value);
     HeaderValues values;
