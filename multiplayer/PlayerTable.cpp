@@ -101,11 +101,12 @@ PlayerTables::Removed PlayerTables::Remove(std::uint32_t id)
 
 PlayerEntry& PlayerTables::Add(const String& name, int side, std::uint32_t id, const OrderOfBattle& oob)
 {
-    Remove(id);
-    PlayerTable& table = tables[side & 1];
+    // Copied before the player's old entry goes: the name may be that entry's.
     PlayerEntry entry;
     entry.id = id;
     entry.name = name;
+    Remove(id);
+    PlayerTable& table = tables[side & 1];
     if (table.Empty()) entry.organisations = SideOrganisations(oob, side & 1);
     return table.Append(std::move(entry))->value;
 }

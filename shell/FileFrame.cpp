@@ -238,10 +238,13 @@ void FileFrame::DiscardDocument() { DropBattle(); }
 void FileFrame::ReadBattleFile(const char* path)
 {
     SetCompleted(false);
+    // Copied first: the path may be the document path itself, which the next
+    // line replaces.
+    const String target(path ? path : "");
     const String previous = GetDocumentPath();
-    SetDocumentPath(path);
+    SetDocumentPath(target.Text());
     const bool binary = StartPlayMode == 1;
-    std::ifstream stream(path, binary ? std::ios::in | std::ios::binary : std::ios::in);
+    std::ifstream stream(target.Text(), binary ? std::ios::in | std::ios::binary : std::ios::in);
     if (!stream.is_open()) {
         MessageBox("Unable to open battle file", "File Open Error", MB_ICONEXCLAMATION);
         SetDocumentPath(previous.Text());

@@ -49,6 +49,11 @@ TEST_F(PlayerTableTest, TheFirstPlayerOfASideCommandsAllOfItAndAMovedIdLeavesIts
     EXPECT_EQ(Held(Entry(1, 1)), (std::vector<const OobNode*>{s.enemyArmy}));
     EXPECT_EQ(t.SideOf(7), 1);
 
+    // Moved by its own entry's name, which the move frees.
+    t.Add(t.Find(8)->name, 1, 8, s.B().oob);
+    EXPECT_EQ(Entry(1, 2).name.Std(), "Second");
+    t.Add(String("Second"), 0, 8, s.B().oob);
+
     t.ResetSideAssignments(0, s.B().oob);
     EXPECT_EQ(Held(Entry(0, 1)), (std::vector<const OobNode*>{s.army}));
 }

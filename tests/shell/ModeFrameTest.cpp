@@ -443,3 +443,45 @@ TEST_F(ModeFrameTest, DamagedEmailFilesLeaveNoBattleAndTheirFilesAsTheyWere)
         EXPECT_EQ(ReadAll(copy), original);
     }
 }
+
+// Hot-seat from the start: the first side plays its phases by hand, the last
+// Turn/Next saves the file and reads it back for the other player, who then
+// has the battle under local control.
+TEST_F(ModeFrameTest, HotSeatTurnNextHandsTheBattleToTheOtherPlayer)
+{
+    MakeFrame();
+    frame->TestContinuous = true;  // no command report boxes
+    frame->AutoSave = false;
+    Command(ID_MODE_HOT_SEAT);
+    ASSERT_EQ(frame->GetPlayMode(), 5);
+    hb().ExpectDialog("RuleDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    hb().ExpectMessageBox("Hot-Seat Play", IDOK);
+    ASSERT_TRUE(frame->StartScenario("demo.scn"));
+    GameState& game = *frame->Game;
+    const int first = game.turnState.sideToMove;
+    EXPECT_EQ(LastBoxText(), std::string("Ready for ") + SideName(first) + " player");
+    const Pair moved = FirstHexOf(game, first);
+    frame->NotifyHexChanged(moved);
+
+    const std::string file = Path("hand.btt");
+    hb().ExpectFileDialog(file);
+    hb().AcceptUnscriptedMessageBoxes(true);
+    hb().ExpectMessageBox("Hot-Seat Play", IDOK);
+    hb().ExpectMessageBox("Replay Message", IDNO);
+    for (int i = 0; i < 12 && game.turnState.sideToMove == first; ++i) {
+        if (game.HasArrivedGroupsToPlace()) hb().ExpectDialog("ArrivedDialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+        Command(ID_TURN_NEXT_PHASE);
+    }
+    ASSERT_EQ(game.turnState.sideToMove, 1 - first);
+    for (const ShownMessageBox& box : hb().messageBoxes) {
+        EXPECT_NE(box.caption, "File Open Error") << box.text;
+        EXPECT_NE(box.caption, "File Read Error") << box.text;
+    }
+    EXPECT_EQ(LastBoxText(), std::string("Do you want to see the ") + SideName(first) + " battle replay?");
+    EXPECT_EQ(frame->GetDocumentPath().Std(), file);
+    EXPECT_EQ(ReadAll(file).rfind("----- PEM Header -----\n1 " + std::to_string(1 - first) + "\n", 0), 0u);
+    EXPECT_EQ(frame->LocalSide(), 1 - first);
+    EXPECT_TRUE(frame->HasControl());
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
+    EXPECT_FALSE(game.title.Empty());
+}
