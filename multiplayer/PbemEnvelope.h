@@ -136,6 +136,8 @@ public:
 
     bool FileEncrypted() const { return fileEncrypted; }
     bool FileNoSave() const { return fileNoSave; }
+    // A battle that comes from no file (a new scenario) has no file flags.
+    void ClearFileFlags() { fileEncrypted = fileNoSave = false; }
 
     MoveLog& Log() { return log; }
 

@@ -175,6 +175,8 @@ bool FileFrame::StartScenario(const char* path)
         MessageBox("Unable to open scenario file", "File Read Error", MB_ICONEXCLAMATION);
         return false;
     }
+    // The last e-mail file's enciphering and no-save rule are not the new battle's.
+    Envelope().ClearFileFlags();
     std::int32_t control[2] = {0, 0};
     bool fog[2] = {false, false};
     int advantage = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/Messages.h"
 #include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
+#include "shell/ChooseDialogs.h"
 #include "multiplayer/KeyDialog.h"
 #include "platform/core/Controls.h"
 #include "platform/core/Cursor.h"
@@ -484,4 +485,52 @@ TEST_F(ModeFrameTest, HotSeatTurnNextHandsTheBattleToTheOtherPlayer)
     EXPECT_TRUE(frame->HasControl());
     EXPECT_EQ(frame->TitleSuffix().Std(), " (Local Control)");
     EXPECT_FALSE(game.title.Empty());
+}
+
+// A file that barred saving bars it in its own battle only: File/New starts a
+// battle that saves, in the clear when this machine does not encipher.
+TEST_F(ModeFrameTest, ANewScenarioAfterANoSaveEmailFileSavesInTheClear)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;
+    GameState& game = *frame->Game;
+    frame->PbemEncryption = true;
+    frame->PbemNoFileSave = true;
+    ASSERT_TRUE(frame->StartPbemMode());
+    hb().ExpectDialog("Key Dialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+    game.turnState.sideToMove = 1 - frame->LocalSide();
+    hb().ExpectMessageBox("PBEM Message", IDOK);
+    const std::string sent = Path("nosave.bte");
+    {
+        std::ofstream out(sent, std::ios::binary);
+        ASSERT_TRUE(frame->WritePbemFile(out));
+    }
+    ASSERT_EQ(ReadAll(sent).rfind("----- PEMY Header -----\n", 0), 0u);
+
+    frame->PbemEncryption = false;
+    frame->PbemNoFileSave = false;
+    hb().ExpectMessageBox("Replay Message", IDNO);
+    frame->ReadBattleFile(sent.c_str());
+    ASSERT_TRUE(frame->HasControl());
+    ASSERT_TRUE(frame->IsFileSaveDisabled());
+
+    hb().ExpectMessageBox("PBEM File No Save", IDOK);
+    hb().ExpectFileDialog(std::string(TARVEL_BUILD_DATA) + "/demo.scn");
+    // The side to move plays here, so the new battle does not end this turn at once.
+    hb().ExpectDialog("NewModemDialog", [](Dialog& d) {
+        d.GetItem<Button>(NewModemDialog::kSide1)->UserClick();
+        d.UserPress(IDOK);
+    });
+    Command(ID_FILE_NEW);
+    ASSERT_EQ(game.turnState.sideToMove, 1);
+    ASSERT_FALSE(game.title.Empty());
+    EXPECT_FALSE(frame->IsPbemEncrypted());
+    EXPECT_FALSE(frame->IsFileSaveDisabled());
+    const std::string saved = Path("new.bte");
+    hb().ExpectFileDialog(saved);
+    hb().AcceptUnscriptedMessageBoxes(true);
+    Command(ID_FILE_SAVE);
+    EXPECT_NE(StatusPane(), "File Save has been disabled in this game");
+    EXPECT_EQ(ReadAll(saved).rfind("----- PEM Header -----\n", 0), 0u);
 }
