@@ -1,6 +1,7 @@
 #include "multiplayer/DPlaySession.h"
 
 #include <span>
+#include <utility>
 
 #include "platform/core/Application.h"
 
@@ -9,8 +10,10 @@ const net::Guid DPlaySession::kApplicationGuid = {0x54, 0x61, 0x72, 0x76, 0x65, 
                                                   0x9b, 0x2e, 0x4c, 0x7a, 0x81, 0x03, 0xd6, 0x5f};
 
 DPlaySession::DPlaySession(WindowHandle notifyWindow, const net::Guid& app, SessionOptions opts)
-    : notify(notifyWindow), application(app), options(opts)
+    : notify(notifyWindow), application(app), options(std::move(opts))
 {
+    // The host checks who sent a record before anybody else sees it.
+    options.hostForwards = true;
 }
 
 DPlaySession::~DPlaySession() { CloseDPlaySession(); }
@@ -77,6 +80,15 @@ bool DPlaySession::SessionSend(std::uint32_t to, std::string_view bytes)
 }
 
 bool DPlaySession::SessionReceive(SessionMessage& out) { return session && session->Receive(out); }
+
+bool DPlaySession::SessionReceive(SessionMessage& out, std::span<const std::uint32_t> passOver)
+{
+    return session && session->Receive(out, passOver);
+}
+
+bool DPlaySession::ForwardToPlayers(const SessionMessage& message) { return session && session->Forward(message); }
+
+bool DPlaySession::MessagesWaiting() const { return session && session->WaitingMessages() > 0; }
 
 String DPlaySession::GetLocalPlayerName() const
 {

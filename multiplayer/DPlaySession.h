@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     // to: a player id, or 0 for every other player.
     bool SessionSend(std::uint32_t to, std::string_view bytes);
     bool SessionReceive(SessionMessage& out);
+    // Passes over the messages of the listed players (see Session::Receive).
+    bool SessionReceive(SessionMessage& out, std::span<const std::uint32_t> passOver);
+    // The host passes on a caller's record once it has accepted it.
+    bool ForwardToPlayers(const SessionMessage& message);
+    bool MessagesWaiting() const;
 
     String GetLocalPlayerName() const;
     std::uint32_t LocalPlayerId() const;

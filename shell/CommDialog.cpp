@@ -1,6 +1,7 @@
 #include "shell/CommDialog.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Resources.h"
 #include "shell/DialogPlacement.h"
@@ -31,15 +32,18 @@ constexpr unsigned kFlashMs = 100;
 
 std::string AppendChatHistory(std::string history, std::string_view line)
 {
+    constexpr std::size_t kMax = CommDialog::kMaxHistory;
+    // A line as long as the history leaves only its own end: nothing before it is copied.
+    if (line.size() >= kMax) return std::string(line.substr(line.size() - kMax));
     if (!history.empty()) history += "\r\n";
     history.append(line);
-    if (history.size() > static_cast<std::size_t>(CommDialog::kMaxHistory))
-        history.erase(0, history.size() - CommDialog::kMaxHistory);
+    if (history.size() > kMax) history.erase(0, history.size() - kMax);
     return history;
 }
 
 BEGIN_MESSAGE_MAP(CommDialog, Dialog)
     ON_WM_TIMER(OnFlashTimer)
+    ON_MESSAGE(CommDialog::kShowHistoryMessage, OnShowHistory)
 END_MESSAGE_MAP()
 
 CommDialog::CommDialog(std::unique_ptr<Callback> send) : Dialog("CommDialog"), send(std::move(send)) {}
@@ -78,8 +82,18 @@ void CommDialog::OnCancel() { ShowWindow(SW_HIDE); }
 void CommDialog::AddChatMessage(const char* text)
 {
     if (!IsCreated() && !Create(Owner())) return;
+    history = AppendChatHistory(std::move(history), text ? text : "");
+    if (showPending) return;
+    showPending = PostMessage(kShowHistoryMessage);
+    if (!showPending) OnShowHistory();
+}
+
+void CommDialog::OnShowHistory()
+{
+    showPending = false;
+    if (!IsCreated()) return;
+    ++historyShown;
     ShowWindow(SW_SHOWNOACTIVATE);
-    const std::string history = AppendChatHistory(GetDlgItemText(kHistory).Std(), text ? text : "");
     SetDlgItemText(kHistory, history.c_str());
     if (Edit* edit = GetItem<Edit>(kHistory)) {
         const int end = static_cast<int>(history.size());

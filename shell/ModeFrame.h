@@ -21,6 +21,7 @@
 #include "multiplayer/PbemEnvelope.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/RecordDispatch.h"
+#include "multiplayer/SenderChecks.h"
 #include "shell/SettingsFrame.h"
 
 class CommDialog;
@@ -148,6 +149,10 @@ public:
     // kNoPlayer when no player holds an organisation above the unit.
     std::uint32_t PlayerOfUnit(const OobNode* unit) const;
     const PlayerTables& Players() const { return players; }
+    // Records of one peer handled in one turn of the message loop; the rest
+    // wait for the next turn, so that no peer holds up the others or the window.
+    static constexpr int kRecordsPerPeerPerTurn = 32;
+    int NetworkRecordsHandled() const { return networkRecordsHandled; }
     int TimerMinutes() const { return timerMinutes; }
     // The host's id in the session (this machine's on the host), 0 without one.
     std::uint32_t HostPlayerId() const;
@@ -165,7 +170,8 @@ public:
     // A caller that has joined tells the others who it is (record 'e').
     void AnnounceLocalPlayer();
     // Whether a record that `sender` sent may be applied on this machine.
-    bool IsRecordSenderAllowed(std::string_view record, std::uint32_t sender) const;
+    // The letter's roles, then what the record's units allow.
+    bool IsRecordSenderAllowed(std::string_view record, std::uint32_t sender);
     void EnableMultiDialogHostButtons(bool on);
     void EnableMultiDialogCommanderButtons(bool on);
 
@@ -300,6 +306,9 @@ protected:
     std::unique_ptr<DPlaySession> session;
     // OnNetworkMessage is applying a record (nothing else may start).
     bool applyingNetwork = false;
+    CommandCheck commandCheck;
+    // Records OnNetworkMessage handled, for the tests.
+    int networkRecordsHandled = 0;
     PlayerTables players;
     int timerMinutes = 0;
     std::unique_ptr<MultiDialog> multiDialog;

@@ -2,6 +2,7 @@
 // messages of the session's network thread and the records sent to players.
 #include "shell/ModeFrame.h"
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,16 +206,25 @@ LRESULT ModeFrame::OnNetworkMessage()
     }
     KillTimer(kNetworkRetryTimer);
     applyingNetwork = true;
+    std::map<std::uint32_t, int> handled;
+    std::vector<std::uint32_t> spent;  // peers whose share of this turn is used
     SessionMessage message;
-    while (session && session->SessionReceive(message)) {
+    while (session && session->SessionReceive(message, spent)) {
         if (message.from == 0) {
             OnSystemMessage(message);
             continue;
         }
+        ++networkRecordsHandled;
+        if (++handled[message.from] >= kRecordsPerPeerPerTurn) spent.push_back(message.from);
         const std::string_view record(reinterpret_cast<const char*>(message.data.data()), message.data.size());
-        if (!record.empty() && IsRecordSenderAllowed(record, message.from)) DispatchRecord(record, *this);
+        if (record.empty() || !IsRecordSenderAllowed(record, message.from)) continue;
+        // The host passes on what it accepts, before applying it as DirectPlay's peers would.
+        if (PlayMode == ModeHost && message.to != LocalPlayerId()) session->ForwardToPlayers(message);
+        if (message.to == 0 || message.to == LocalPlayerId()) DispatchRecord(record, *this);
     }
     applyingNetwork = false;
+    // The rest in the next turn of the loop, after what else waits there.
+    if (session && session->MessagesWaiting()) PostMessage(WM_USER);
     return 0;
 }
 
@@ -222,13 +232,12 @@ void ModeFrame::OnSystemMessage(const SessionMessage& message)
 {
     switch (message.systemType) {
     case Session::kPlayerJoined:
+        // The battle and the tables follow the caller's announcement.
         ShowStatusError(PlayerText("Player '", message, "' has joined the game").c_str());
-        if (PlayMode == ModeHost && !WaitingForCaller) {
-            SendStateToPlayer(message.player);
-            SendPlayerTables(message.player);
-        }
         break;
     case Session::kPlayerLeft: {
+        // A peer that never announced itself was never a player here.
+        if (!players.Contains(message.player)) break;
         const std::string text = PlayerText("Player '", message, "' has left the game");
         const bool wasCommander = IsFirstPlayerOfSide(localSide);
         RemovePlayer(message.player);

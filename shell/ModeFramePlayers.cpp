@@ -392,9 +392,11 @@ void ModeFrame::AnnounceLocalPlayer()
                                                           GetLocalPlayerName().View()));
 }
 
-bool ModeFrame::IsRecordSenderAllowed(std::string_view record, std::uint32_t sender) const
+bool ModeFrame::IsRecordSenderAllowed(std::string_view record, std::uint32_t sender)
 {
-    return ::IsRecordSenderAllowed(record, sender, players, HostPlayerId(), Game->turnState.sideToMove);
+    const std::uint32_t host = HostPlayerId();
+    return ::IsRecordSenderAllowed(record, sender, players, host, Game->turnState.sideToMove) &&
+           commandCheck.Allows(record, sender, players, host, *Game);
 }
 
 // ---- Appliers: the tables exist only in network play ----
@@ -432,6 +434,11 @@ void ModeFrame::ApplyPlayerAnnounced(const PlayerFields& f)
     const int side = localSide != 0 ? 1 - f.side : f.side;
     AddPlayer(String(std::string(f.name).c_str()), side, f.id);
     SetModified(true);
+    // Only a caller that has announced itself gets the battle.
+    if (!WaitingForCaller) {
+        SendStateToPlayer(f.id);
+        SendPlayerTables(f.id);
+    }
 }
 
 void ModeFrame::ApplyPlayerReady(const ReadyFields& f)

@@ -140,7 +140,9 @@ net::Guid RandomGuid()
 }  // namespace
 
 struct Session::Impl {
-    Impl(const net::Guid& app, WindowHandle w, SessionOptions o) : application(app), notify(w), options(o) {}
+    Impl(const net::Guid& app, WindowHandle w, SessionOptions o) : application(app), notify(w), options(std::move(o)) {}
+
+    Clock::time_point Now() const { return options.clock ? options.clock() : Clock::now(); }
 
     // --- set up by the user-interface thread before the network thread uses them
     const net::Guid application;
@@ -321,6 +323,18 @@ struct Session::Impl {
     {
         if (target == from->id || target == kNobody)
             return;
+        if (options.hostForwards) {
+            // Everything waits for the user-interface thread, which forwards what it accepts.
+            if (target != kAllPlayers && target != localId && !Member(target))
+                return;
+            SessionMessage m;
+            m.from = from->id;
+            m.to = target;
+            m.data = std::move(data);
+            const std::size_t size = m.data.size();
+            Deliver(std::move(m), Charge(from->pending, size));
+            return;
+        }
         const Bytes frame = MakeFrame(FrameType::Data, from->id, target, data);
         if (target == kAllPlayers) {
             for (const PeerPtr& p : peers) {
@@ -489,7 +503,7 @@ struct Session::Impl {
     {
         asio::error_code ec;
         peer->socket.set_option(tcp::no_delay(true), ec);
-        peer->lastHeard = Clock::now();
+        peer->lastHeard = Now();
         Read(peer);
     }
 
@@ -508,7 +522,7 @@ struct Session::Impl {
         peer->keepTimer.async_wait([this, peer](const asio::error_code& ec) {
             if (ec || shuttingDown || peer->state != PeerState::Joined)
                 return;
-            if (Clock::now() - peer->lastHeard > options.silenceTimeout) {
+            if (Now() - peer->lastHeard > options.silenceTimeout) {
                 Drop(peer, "The other machine stopped answering");
                 return;
             }
@@ -523,7 +537,7 @@ struct Session::Impl {
             return;
         if (peer->state != PeerState::Finishing && *peer->pending >= options.pendingLimit) {
             // Its messages wait on this machine: the peer is alive, it is we who do not read.
-            peer->lastHeard = Clock::now();
+            peer->lastHeard = Now();
             peer->pauseTimer.expires_after(kPausePoll);
             peer->pauseTimer.async_wait([this, peer](const asio::error_code& ec) {
                 if (!ec)
@@ -538,7 +552,7 @@ struct Session::Impl {
                 Drop(peer, ec == asio::error::eof ? "The connection was closed" : "The connection failed: " + ec.message());
                 return;
             }
-            peer->lastHeard = Clock::now();
+            peer->lastHeard = Now();
             if (peer->state != PeerState::Finishing && !shuttingDown) {
                 peer->received.insert(peer->received.end(), peer->chunk.begin(), peer->chunk.begin() + n);
                 if (!DecodeReceived(peer)) {
@@ -709,6 +723,20 @@ struct Session::Impl {
         });
     }
 
+    // The host's user-interface thread passes on a member's message.
+    void ForwardFrom(std::uint32_t fromId, std::uint32_t target, const Bytes& frame)
+    {
+        const PeerPtr from = Member(fromId);
+        if (!from)
+            return;
+        for (const PeerPtr& p : peers) {
+            if (p == from || p->role != Role::Member || p->state != PeerState::Joined)
+                continue;
+            if (target == kAllPlayers || p->id == target)
+                Queue(p, frame, Charge(from->pending, frame->size()));
+        }
+    }
+
     // Runs `f` on the network thread and waits for its result.
     template <class F>
     auto OnNetwork(F f) -> decltype(f())
@@ -834,6 +862,42 @@ bool Session::Receive(SessionMessage& out)
     return true;
 }
 
+bool Session::Receive(SessionMessage& out, std::span<const std::uint32_t> passOver)
+{
+    Impl& s = *impl;
+    auto passed = [passOver](const SessionMessage& m) {
+        const std::uint32_t who = m.from != 0 ? m.from : m.player;
+        return std::find(passOver.begin(), passOver.end(), who) != passOver.end();
+    };
+    std::lock_guard<std::mutex> g(s.lock);
+    auto it = std::find_if(s.inbox.begin(), s.inbox.end(), [&](const Impl::Waiting& w) { return !passed(w.message); });
+    if (it == s.inbox.end())
+        return false;
+    out = std::move(it->message);
+    s.inboxBytes -= out.data.size();
+    s.inbox.erase(it);
+    return true;
+}
+
+bool Session::Forward(const SessionMessage& message)
+{
+    Impl& s = *impl;
+    if (!s.hosting || !s.options.hostForwards || !s.thread.joinable() || message.from == 0 ||
+        message.from == s.localId || message.to == s.localId || message.to == kNobody)
+        return false;
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        if (!s.members.count(message.from))
+            return false;
+    }
+    const Bytes frame = s.MakeFrame(FrameType::Data, message.from, message.to, message.data);
+    asio::post(s.io, [&s, frame, from = message.from, to = message.to] {
+        if (!s.shuttingDown)
+            s.ForwardFrom(from, to, frame);
+    });
+    return true;
+}
+
 bool Session::WaitForMessage(std::chrono::milliseconds timeout)
 {
     Impl& s = *impl;
@@ -845,6 +909,12 @@ std::size_t Session::WaitingBytes() const
 {
     std::lock_guard<std::mutex> g(impl->lock);
     return impl->inboxBytes;
+}
+
+std::size_t Session::WaitingMessages() const
+{
+    std::lock_guard<std::mutex> g(impl->lock);
+    return impl->inbox.size();
 }
 
 void Session::Close()

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -36,6 +37,13 @@ struct SessionOptions {
     // A peer is not read while this many bytes of its messages wait (in the
     // inbox or queued to other peers).
     std::size_t pendingLimit = 128u * 1024u * 1024u;
+    // The host keeps every member's data for its own user-interface thread,
+    // which passes on what it accepts with Forward; otherwise the network
+    // thread relays it at once.
+    bool hostForwards = false;
+    // The time the silence limit is measured with (empty: the steady clock);
+    // tests move it on instead of waiting.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 struct SessionInfo {
@@ -90,11 +98,19 @@ public:
     bool Send(std::uint32_t to, std::span<const std::uint8_t> data);
     // Takes the oldest waiting message; false when none waits.
     bool Receive(SessionMessage& out);
+    // The same, passing over the messages of the listed players (and the
+    // events about them, which keep their place after those messages).
+    bool Receive(SessionMessage& out, std::span<const std::uint32_t> passOver);
+    // On a host that forwards: passes a member's message taken with Receive
+    // on to the players it was sent to, under the member's id. False when
+    // this is no such host or the member has gone.
+    bool Forward(const SessionMessage& message);
     // Waits until a message waits or the time passes; for callers without a
     // message loop.
     bool WaitForMessage(std::chrono::milliseconds timeout);
     // Bytes of received messages not yet taken.
     std::size_t WaitingBytes() const;
+    std::size_t WaitingMessages() const;
 
     // Leaves the session: the connections close (after what is already queued,
     // for at most a second), the network thread ends and is joined.

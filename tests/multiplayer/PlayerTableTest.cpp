@@ -222,7 +222,7 @@ TEST_F(PlayerTableTest, SendersMaySendOnlyTheirOwnLetters)
         {"p", {true, true, false, false, false}},
         {"z", {true, true, false, false, false}},
         {"g1 1 x", {true, true, true, false, false}},
-        {"s0\nstate", {true, true, true, false, false}},
+        {"s0\nstate", {true, false, false, false, false}},
         {"x1 1 a\n2 2 b", {true, true, true, false, false}},
         {"c00hello", {true, true, true, true, false}},
         {"kkey", {true, true, true, true, false}},

@@ -167,8 +167,8 @@ TEST_F(HostilePeerTest, AFloodIsReadOnlyAsFastAsItIsTakenAndOthersAreStillServed
         written = ok;
     });
 
-    // Nothing is taken for a while: the host stops reading the flood near the limit...
-    std::this_thread::sleep_for(500ms);
+    // Nothing is taken: the host stops reading the flood near the limit...
+    for (int i = 0; i < 500 && host->WaitingBytes() < o.pendingLimit; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(written);
     EXPECT_LE(host->WaitingBytes(), o.pendingLimit + 128 * 1024);
     EXPECT_GE(host->WaitingBytes(), o.pendingLimit);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -36,6 +37,15 @@ inline SessionOptions FastOptions()
 
 class SessionFixture : public ::testing::Test {
 protected:
+    // Fast options whose silence limit follows hostClock, which a test moves
+    // on instead of waiting.
+    SessionOptions TestClockOptions()
+    {
+        SessionOptions o = FastOptions();
+        o.clock = [this] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(hostClock.load()); };
+        return o;
+    }
+
     void StartHost(SessionOptions o = FastOptions())
     {
         host = std::make_unique<Session>(kTestApp, 0, o);
@@ -134,6 +144,10 @@ protected:
         return id;
     }
 
+    void MoveHostClock(std::chrono::milliseconds by) { hostClock += by.count(); }
+
+    // Before the host, which reads it until it has closed.
+    std::atomic<std::int64_t> hostClock{0};  // ms ahead of the steady clock
     std::unique_ptr<Session> host;
     std::uint16_t port = 0;
 };

@@ -162,7 +162,7 @@ TEST_F(SessionTest, CallersLoseTheSessionWithTheHostAndCloseJoinsTheThread)
 
 TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
 {
-    StartHost();
+    StartHost(TestClockOptions());
     auto alice = Caller("Alice");
     const std::uint32_t a = alice->LocalPlayerId();
     ExpectEvent(*host, Session::kPlayerJoined, a, "Alice");
@@ -170,8 +170,13 @@ TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
     const std::uint32_t q = RawJoinBeside(quiet, "Quiet", *alice);
     ASSERT_NE(0u, q);
 
-    // Past the silence limit: only the peer that sends no pings goes.
-    std::this_thread::sleep_for(2500ms);
+    // The host's clock moves on past the silence limit in two steps; Alice
+    // is heard between them, the quiet peer never.
+    const auto limit = FastOptions().silenceTimeout;
+    MoveHostClock(limit * 3 / 5);
+    ASSERT_TRUE(SendText(*alice, 0, "heard"));
+    ExpectData(*host, a, 0, "heard");
+    MoveHostClock(limit * 3 / 5);
     ExpectEvent(*host, Session::kPlayerLeft, q, "Quiet");
     ExpectEvent(*alice, Session::kPlayerLeft, q, "Quiet");
     EXPECT_TRUE(quiet.ClosedWithin(2s));
@@ -204,4 +209,74 @@ TEST_F(SessionTest, HostingOnAPortInUseFails)
     EXPECT_FALSE(second.Host(port, "Tarvel '51", "Second"));
     EXPECT_FALSE(second.IsOpen());
     EXPECT_NE(std::string::npos, second.LastError().find(std::to_string(port)));
+}
+
+TEST_F(SessionTest, AHostThatForwardsPassesOnOnlyWhatItsWindowForwards)
+{
+    SessionOptions o = FastOptions();
+    o.hostForwards = true;
+    StartHost(o);
+    auto alice = Caller("Alice");
+    const std::uint32_t h = host->LocalPlayerId(), a = alice->LocalPlayerId();
+    ExpectEvent(*host, Session::kPlayerJoined, a, "Alice");
+    auto bob = Caller("Bob");
+    const std::uint32_t b = bob->LocalPlayerId();
+    ExpectEvent(*host, Session::kPlayerJoined, b, "Bob");
+    ExpectEvent(*alice, Session::kPlayerJoined, b, "Bob");
+
+    // Everything Bob sends waits at the host, also what is meant for Alice alone.
+    ASSERT_TRUE(SendText(*bob, 0, "refused"));
+    ASSERT_TRUE(SendText(*bob, a, "for alice"));
+    ASSERT_TRUE(SendText(*bob, 0, "accepted"));
+    const auto refused = Next(*host), forAlice = Next(*host), accepted = Next(*host);
+    ASSERT_TRUE(refused && forAlice && accepted);
+    EXPECT_EQ(a, forAlice->to);
+    EXPECT_TRUE(host->Forward(*forAlice));
+    EXPECT_TRUE(host->Forward(*accepted));
+    // Alice hears only the forwarded ones, in order, under Bob's id.
+    ExpectData(*alice, b, a, "for alice");
+    ExpectData(*alice, b, 0, "accepted");
+    ASSERT_TRUE(SendText(*host, a, "last"));
+    ExpectData(*alice, h, a, "last");
+
+    // Nothing is forwarded for the host itself, for nobody, or for a member that has gone.
+    SessionMessage own = *accepted;
+    own.from = h;
+    EXPECT_FALSE(host->Forward(own));
+    bob->Close();
+    ExpectEvent(*host, Session::kPlayerLeft, b, "Bob");
+    EXPECT_FALSE(host->Forward(*accepted));
+    Session plain(kTestApp, 0, FastOptions());
+    EXPECT_FALSE(plain.Forward(*accepted));
+}
+
+TEST_F(SessionTest, ReceivePassesOverAPlayerAndTheEventsAboutIt)
+{
+    SessionOptions o = FastOptions();
+    o.hostForwards = true;
+    StartHost(o);
+    auto alice = Caller("Alice");
+    const std::uint32_t a = alice->LocalPlayerId();
+    ExpectEvent(*host, Session::kPlayerJoined, a, "Alice");
+    auto bob = Caller("Bob");
+    const std::uint32_t b = bob->LocalPlayerId();
+    ExpectEvent(*host, Session::kPlayerJoined, b, "Bob");
+
+    ASSERT_TRUE(SendText(*alice, 0, "a1"));
+    ASSERT_TRUE(SendText(*alice, 0, "a2"));
+    ASSERT_TRUE(host->WaitForMessage(5s));
+    alice->Close();
+    ASSERT_TRUE(SendText(*bob, 0, "b1"));
+    for (int i = 0; i < 500 && host->WaitingMessages() < 4; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(4u, host->WaitingMessages());
+
+    const std::vector<std::uint32_t> passAlice{a};
+    SessionMessage m;
+    ASSERT_TRUE(host->Receive(m, passAlice));
+    EXPECT_EQ("b1", std::string(m.data.begin(), m.data.end()));
+    EXPECT_FALSE(host->Receive(m, passAlice)) << "Alice's leaving came before her records";
+    ExpectData(*host, a, 0, "a1");
+    ExpectData(*host, a, 0, "a2");
+    ExpectEvent(*host, Session::kPlayerLeft, a, "Alice");
+    EXPECT_EQ(0u, host->WaitingMessages());
 }

@@ -352,7 +352,6 @@ TEST_F(NetPlayTest, MalformedFramesAndAFloodLeaveTheHostUpAndItsBattleUntouched)
 TEST_F(NetPlayTest, RecordsOfPeersThatMayNotSendThemAreDropped)
 {
     auto host = StartHost();
-    if (host->Value("probe", "senderchecks") != "1") GTEST_SKIP() << "the host checks no senders yet";
     const std::string before = State(*host, "before.txt");
     const net::Guid instance = HostInstance(port);
     RawClient raw(port);
@@ -379,7 +378,7 @@ TEST_F(NetPlayTest, RecordsOfPeersThatMayNotSendThemAreDropped)
 TEST_F(NetPlayTest, ASideOnlyChatLineReachesOnlyThatSide)
 {
     auto host = StartHost();
-    if (host->Value("history", "comm") != "1") GTEST_SKIP() << "no Comm Dialog yet";
+    ASSERT_EQ("1", host->Value("history", "comm")) << "the host shows no Comm Dialog";
     auto ally = JoinCallerOfSide("Ally", 0);
     auto axisA = JoinCallerOfSide("AxisA", 1);
     auto axisB = JoinCallerOfSide("AxisB", 1);
@@ -394,4 +393,26 @@ TEST_F(NetPlayTest, ASideOnlyChatLineReachesOnlyThatSide)
     EXPECT_FALSE(Holds(History(*ally), secret)) << "a side-only line reached the other side";
     for (Driver* d : {host.get(), ally.get(), axisA.get(), axisB.get()})
         EXPECT_TRUE(Holds(History(*d), open)) << "a line for all did not reach everybody";
+}
+
+TEST_F(NetPlayTest, APeerCannotRewriteAnEnemyHexItNeverFiredAt)
+{
+    // The host plays the Russians of the demo; the Axis is to move.
+    auto host = std::make_unique<Driver>(folder, "host");
+    ASSERT_TRUE(host->Do("scenario demo.scn"));
+    port = static_cast<std::uint16_t>(host->Number("host", "port"));
+    ASSERT_NE(0, port);
+    ASSERT_EQ(1, host->Number("status", "tomove"));
+    const std::string before = State(*host, "before.txt");
+
+    RawClient raw(port);
+    const std::uint32_t id = RawJoin(raw, HostInstance(port), "Mallory");
+    ASSERT_NE(0u, id);
+    // Announced on the side to move, it takes the Russian army HQ off its hex.
+    raw.Write(DataFrame(0, 0, "e" + std::to_string(id) + " 1 Mallory"));
+    raw.Write(DataFrame(0, 0, "g36 15 0 0 0 -1 0 0 0 0 0 0 0 0 0"));
+    raw.Write(DataFrame(0, 0, "c00Mallory: done"));
+    ASSERT_TRUE(host->Do("settle 500"));
+    EXPECT_TRUE(Holds(History(*host), "Mallory: done")) << "the raw peer's records were not all handled";
+    EXPECT_TRUE(before == State(*host, "after.txt")) << "the host's battle changed";
 }

@@ -15,7 +15,6 @@
 //   move FX FY TX TY COUNT   the first COUNT units at (FX, FY) ordered to (TX, TY)
 //   next                     Turn/Next Phase
 //   key TEXT                 Mode/New Encryption Key with that key
-//   probe                    "senderchecks 1" when records of unknown players are refused
 //   chat SIDEONLY TEXT...    a line typed into the Comm Dialog ("comm 0" without one)
 //   history                  the Comm Dialog's history, "| line" a line ("comm 0" without one)
 //   boxes                    the message boxes shown so far, "caption|text" a line
@@ -203,10 +202,6 @@ bool Run(std::istringstream& in, std::string& why)
             d.UserPress(IDOK);
         });
         frame->SendMessage(WM_COMMAND, ID_MODE_NEW_ENCRYPTION_KEY, 0);
-        return true;
-    }
-    if (word == "probe") {
-        std::printf("senderchecks %d\n", frame->IsRecordSenderAllowed("s0\n", 0x7FFF1234u) ? 0 : 1);
         return true;
     }
     if (word == "chat" || word == "history") {

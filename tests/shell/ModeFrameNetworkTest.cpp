@@ -12,8 +12,10 @@
 #include "FrameFixture.h"
 #include "ai/GameState.h"
 #include "multiplayer/DPlaySession.h"
+#include "multiplayer/RecordCodec.h"
 #include "multiplayer/SessionDialogs.h"
 #include "platform/net/Session.h"
+#include "shell/CommDialog.h"
 #include "shell/GameStatusBar.h"
 #include "shell/MenuIds.h"
 
@@ -114,10 +116,9 @@ protected:
         EXPECT_TRUE(StartDemoBattle());
         StartHost();
         auto peer = Join("Tester");
-        SessionMessage m;
-        EXPECT_TRUE(Next(*peer, m));
-        EXPECT_EQ('s', Text(m).empty() ? 0 : Text(m)[0]);
         Announce(*peer, 1, "Tester");
+        SessionMessage m;
+        EXPECT_TRUE(NextRecord(*peer, 's', m));
         return peer;
     }
     // The frame as a caller of the bare host, through its dialogs.
@@ -161,21 +162,47 @@ TEST_F(ModeFrameNetworkTest, AHostListensAtAFreePortAndSendsAJoiningPlayerTheBat
     EXPECT_EQ("Hosting on port " + std::to_string(port), StatusPane());
     EXPECT_EQ("Host", frame->GetLocalPlayerName().Std());
 
+    // A stranger that never says who it is, then a player that does.
+    auto stranger = Join("Stranger");
     auto peer = Join("Tester");
+    Announce(*peer, 1, "Tester");
     SessionMessage m;
-    ASSERT_TRUE(Next(*peer, m));
+    ASSERT_TRUE(NextRecord(*peer, 's', m));
     EXPECT_EQ(frame->LocalPlayerId(), m.from);
-    EXPECT_EQ("s0\n" + StateText(*frame->Game), Text(m)) << "the joining player gets the whole battle";
+    EXPECT_EQ("s0\n" + StateText(*frame->Game), Text(m)) << "the announced player gets the whole battle";
     EXPECT_EQ("Player 'Tester' has joined the game", StatusPane());
+    // The stranger hears of the player's entry; a state for it would have come before.
+    bool strangerGotState = false;
+    while (Next(*stranger, m)) {
+        const std::string text = Text(m);
+        if (m.from == 0 || text.empty()) continue;
+        strangerGotState |= text[0] == 's';
+        if (text[0] == 'd' && text.find("Tester") != std::string::npos) break;
+    }
+    EXPECT_EQ('d', Text(m).empty() ? 0 : Text(m)[0]) << "the stranger never heard of the player";
+    EXPECT_FALSE(strangerGotState) << "a peer that never announced itself got the battle";
+
+    // Strangers that come and go raise no box; a player who leaves does.
+    const std::size_t boxes = hb().messageBoxes.size();
+    for (int i = 0; i < 3; ++i) Join("Passer")->Close();
+    stranger->Close();
+    hb().ExpectMessageBox("Multi-Player Message", IDOK);
+    peer->Close();
+    ASSERT_TRUE(PumpUntil([&] { return BoxesWithCaption("Multi-Player Message") == 1; }));
+    EXPECT_EQ(boxes + 1, hb().messageBoxes.size());
+    EXPECT_EQ("Player 'Tester' has left the game", hb().messageBoxes.back().text);
+    peer = Join("Tester");
 
     // A host still waiting for its first caller's key sends no state.
     frame->WaitingForCaller = true;
     auto early = Join("Early");
+    Announce(*early, 1, "Early");
     ASSERT_TRUE(NextEvent(*peer, m));
     EXPECT_EQ(Session::kPlayerJoined, m.systemType);
     EXPECT_FALSE(NextRecord(*early, 's', m, 500ms)) << "a state went to a player before the game was chosen";
 
-    // Host again leaves the mode; the callers lose the session.
+    // Host again leaves the mode (the entered players changed the battle file); the callers lose the session.
+    hb().ExpectMessageBox("File Has Changed", IDNO);
     Command(ID_MODE_HOST);
     EXPECT_EQ(ModeFrame::ModeNone, frame->GetPlayMode());
     EXPECT_FALSE(frame->HasSession());
@@ -210,9 +237,20 @@ TEST_F(ModeFrameNetworkTest, ACallerJoinsTheAddressItTypedAndHearsWhoComesAndGoe
     EXPECT_EQ(frame->LocalPlayerId(), m.from);
     EXPECT_EQ("ks3cret", Text(m));
 
+    // A peer the host never entered comes and goes without a box.
+    {
+        Session stranger(DPlaySession::kApplicationGuid, 0);
+        ASSERT_TRUE(stranger.Join("127.0.0.1", port, host.Instance(), "Stranger"));
+        ASSERT_TRUE(PumpUntil([&] { return StatusPane() == "Player 'Stranger' has joined the game"; }));
+    }
     Session other(DPlaySession::kApplicationGuid, 0);
     ASSERT_TRUE(other.Join("127.0.0.1", port, host.Instance(), "Other"));
     ASSERT_TRUE(PumpUntil([&] { return StatusPane() == "Player 'Other' has joined the game"; }));
+    // The host enters it.
+    const std::string entry = "d1 " + std::to_string(other.LocalPlayerId()) + " Other";
+    ASSERT_TRUE(host.Send(frame->LocalPlayerId(), net::AsBytes(entry)));
+    ASSERT_TRUE(PumpUntil([&] { return frame->Players().Contains(other.LocalPlayerId()); }));
+    EXPECT_EQ(0, BoxesWithCaption("Multi-Player Message"));
     hb().ExpectMessageBox("Multi-Player Message", IDOK);
     other.Close();
     ASSERT_TRUE(PumpUntil([&] { return BoxesWithCaption("Multi-Player Message") == 1; }));
@@ -320,4 +358,98 @@ TEST_F(ModeFrameNetworkTest, TheHostsBattleFileTakesTheCallersKeyAndReadsBack)
     std::istringstream wrong(bytes, std::ios::binary);
     EXPECT_FALSE(frame->ReadBattleByMode(wrong));
     EXPECT_EQ(state, StateText(*frame->Game));
+}
+
+namespace {
+
+// An empty hex with nothing on it, as a hostile peer writes it.
+std::string EmptyHexRecord(Pair hex)
+{
+    return "g" + std::to_string(hex.x) + " " + std::to_string(hex.y) + " 0 0 0 -1 0 0 0 0 0 0 0 0 0";
+}
+
+// A hex holding a unit of the side.
+Pair HexOfSide(const GameState& game, int side)
+{
+    for (int x = 0; x < game.map.columns; ++x)
+        for (int y = 0; y < game.map.rows; ++y)
+            for (const Unit& u : game.HexStackCell(x, y))
+                if (u.type && u.UnitSide() == side) return {x, y};
+    return {-1, -1};
+}
+
+}  // namespace
+
+TEST_F(ModeFrameNetworkTest, RecordsThatChangeUnitsTheSenderDoesNotCommandAreDroppedAndNotPassedOn)
+{
+    // The host plays the Russians; the Axis, to move, has its Commander.
+    auto commander = HostTheDemoWithAPlayer();
+    GameState& game = *frame->Game;
+    ASSERT_EQ(1, game.turnState.sideToMove);
+    const Pair hq{36, 15};
+    ASSERT_FALSE(game.HexStackCell(hq.x, hq.y).Empty()) << "the Russian army HQ";
+    const Pair own = HexOfSide(game, 1);
+    ASSERT_TRUE(game.map.IsOnMap(own.x, own.y));
+
+    // A second Axis player that holds no organisation.
+    auto mallory = Join("Mallory");
+    Announce(*mallory, 1, "Mallory");
+    ASSERT_TRUE(PumpUntil([&] { return frame->Players().Contains(mallory->LocalPlayerId()); }));
+    const std::string before = StateText(game);
+    for (const std::string& r : {EmptyHexRecord(hq), EmptyHexRecord(own), "s0\n" + before, std::string("i1")})
+        ASSERT_TRUE(mallory->Send(0, net::AsBytes(r)));
+    // The Axis Commander wipes an enemy hex no fire of its own reached.
+    ASSERT_TRUE(commander->Send(0, net::AsBytes(EmptyHexRecord(hq))));
+    // Then lines anybody may send, to know the rest has been handled.
+    ASSERT_TRUE(mallory->Send(0, net::AsBytes("c00Mallory: done")));
+    ASSERT_TRUE(commander->Send(0, net::AsBytes("c00Tester: done")));
+    SessionMessage m;
+    bool passedOn = false;
+    while (NextRecord(*commander, 'c', m) && Text(m) != "c00Mallory: done") passedOn = true;
+    EXPECT_EQ("c00Mallory: done", Text(m));
+    ASSERT_TRUE(PumpUntil([&] { return frame->Comm().History().ends_with("Tester: done"); }));
+    EXPECT_FALSE(passedOn) << "the host passed a refused record on";
+    EXPECT_EQ(before, StateText(game)) << "a record of units the sender does not command changed the battle";
+
+    // The Commander's own units are its to change...
+    ASSERT_TRUE(commander->Send(0, net::AsBytes(EmptyHexRecord(own))));
+    ASSERT_TRUE(PumpUntil([&] { return game.HexStackCell(own.x, own.y).Empty(); }));
+    // ...and an enemy hex its fire fell on.
+    const Pair firing = HexOfSide(game, 1);
+    const Unit& firer = game.HexStackCell(firing.x, firing.y).Head()->value;
+    const std::string fire = FireRecordText(firer, firing, firer.facing, hq, false);
+    ASSERT_TRUE(commander->Send(0, net::AsBytes(fire)));
+    ASSERT_TRUE(commander->Send(0, net::AsBytes(EmptyHexRecord(hq))));
+    EXPECT_TRUE(PumpUntil([&] { return game.HexStackCell(hq.x, hq.y).Empty(); }));
+}
+
+TEST_F(ModeFrameNetworkTest, AFloodOfOnePeerIsHandledAFewRecordsATurnAndTheOthersGoFirst)
+{
+    auto tester = HostTheDemoWithAPlayer();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Players().Contains(tester->LocalPlayerId()); }));
+    auto flood = Join("Flood");
+    Session* transport = frame->NetSession()->Transport();
+    const std::size_t waiting = transport->WaitingMessages();
+    Announce(*flood, 1, "Flood");
+    constexpr int kLines = 200;
+    for (int i = 0; i < kLines; ++i) ASSERT_TRUE(flood->Send(0, net::AsBytes("c00Flood: " + std::to_string(i))));
+    // The network thread takes them all in; the window has not run yet.
+    auto arrived = [&](std::size_t n) {
+        for (int i = 0; i < 500 && transport->WaitingMessages() < n; ++i) std::this_thread::sleep_for(10ms);
+        return transport->WaitingMessages() >= n;
+    };
+    ASSERT_TRUE(arrived(waiting + 1 + kLines));
+    ASSERT_TRUE(tester->Send(0, net::AsBytes("c00Tester: behind the flood")));
+    ASSERT_TRUE(arrived(waiting + 2 + kLines));
+
+    // One turn of the loop: a share of the flood, and the other peer's line.
+    const int handled = frame->NetworkRecordsHandled();
+    frame->SendMessage(WM_USER, 0, 0);
+    EXPECT_EQ(ModeFrame::kRecordsPerPeerPerTurn + 1, frame->NetworkRecordsHandled() - handled);
+    const std::string& history = frame->Comm().History();
+    EXPECT_NE(std::string::npos, history.find("Tester: behind the flood"));
+    EXPECT_EQ(std::string::npos, history.find("Flood: " + std::to_string(kLines - 1)));
+    // The next turns take the rest.
+    ASSERT_TRUE(PumpUntil([&] { return history.ends_with("Flood: " + std::to_string(kLines - 1)); }));
+    EXPECT_EQ(kLines + 2, frame->NetworkRecordsHandled() - handled);
 }

@@ -243,13 +243,30 @@ TEST_F(PlayersFrameTest, ChatKeepsTheLastCharactersAndSideOnlyLinesStayOnTheirSi
     CommDialog& c = h.Comm();
     ASSERT_TRUE(c.IsCreated());
     Apply("c10(Bob): for the other side");
+    app->PumpUntilIdle();
     EXPECT_EQ(c.GetDlgItemText(CommDialog::kHistory).Std(), "");
     const std::size_t flashes = hb().flashes.size();
     Apply("c11(Ann): for us");
+    app->PumpUntilIdle();
     Apply("c00Carl: for all");
+    app->PumpUntilIdle();
     EXPECT_EQ(c.GetDlgItemText(CommDialog::kHistory).Std(), "(Ann): for us\r\nCarl: for all");
     EXPECT_EQ(hb().flashes.size(), flashes + 2);
     EXPECT_EQ(c.GetItem<Edit>(CommDialog::kHistory)->ScrolledTo(), 28);
+
+    // A flood between two turns of the loop: the window shows the history
+    // once, and each line cost only the last characters.
+    const int shown = c.HistoryShown();
+    for (int i = 0; i < 5000; ++i) Apply("c00Flood: " + std::to_string(i));
+    EXPECT_EQ(c.HistoryShown(), shown);
+    app->PumpUntilIdle();
+    EXPECT_EQ(c.HistoryShown(), shown + 1);
+    EXPECT_EQ(c.History().size(), 1023u);
+    EXPECT_TRUE(c.History().ends_with("\r\nFlood: 4999"));
+    EXPECT_EQ(c.GetDlgItemText(CommDialog::kHistory).Std(), c.History());
+    // A line as long as the history leaves only its own end.
+    const std::string huge = std::string(5000, 'h') + "end";
+    EXPECT_EQ(AppendChatHistory(c.History(), huge), huge.substr(huge.size() - 1023));
 
     // The host's own line: shown here, the input emptied.
     c.GetItem<Edit>(CommDialog::kInput)->UserType("hello");
@@ -258,4 +275,66 @@ TEST_F(PlayersFrameTest, ChatKeepsTheLastCharactersAndSideOnlyLinesStayOnTheirSi
     EXPECT_EQ(c.OutgoingLine().Std(), "(Host): hello");
     EXPECT_TRUE(c.SideOnly());
     EXPECT_EQ(c.GetDlgItemText(CommDialog::kInput).Std(), "");
+}
+
+TEST_F(PlayersFrameTest, APlayerChangesOnlyItsOwnUnitsAndOnlyTheCommanderStartsAPhase)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    const GameState& game = *frame->Game;
+    const int mover = game.turnState.sideToMove;
+    const OobOrganization* part = FirstChildOrganisation(TopOfSide(game, mover));
+    ASSERT_NE(part, nullptr);
+    const Pair mine = HexOfUnitWithin(game, part);
+    Pair theirs{-1, -1}, enemy{-1, -1};
+    for (int x = 0; x < game.map.columns; ++x)
+        for (int y = 0; y < game.map.rows; ++y)
+            for (const Unit& u : game.HexStackCell(x, y)) {
+                if (u.UnitSide() == mover && !IsWithin(part, u.type)) theirs = {x, y};
+                if (u.UnitSide() == 1 - mover) enemy = {x, y};
+            }
+    ASSERT_TRUE(game.map.IsOnMap(mine.x, mine.y) && game.map.IsOnMap(theirs.x, theirs.y));
+    ASSERT_TRUE(game.map.IsOnMap(enemy.x, enemy.y));
+
+    constexpr std::uint32_t host = 1, commander = 2, player = 3, idle = 4;
+    PlayerTables t;
+    t.Add(String("Commander"), mover, commander, game.oob);
+    t.Add(String("Player"), mover, player, game.oob);
+    t.Add(String("Idle"), mover, idle, game.oob);
+    t.Assign(mover, 2, part);
+    auto emptied = [](char letter, Pair hex) {
+        return letter + std::to_string(hex.x) + " " + std::to_string(hex.y) + " 0 0 0 -1 0 0 0 0 0 0 0 0 0";
+    };
+    struct Row {
+        std::string record;
+        std::uint32_t sender;
+        bool allowed;
+    };
+    const Row rows[] = {
+        // The phase has just started: its Commander's hex list may bring or take any unit...
+        {emptied('h', enemy), commander, true},
+        {emptied('h', enemy), player, false},
+        // ...until it sends anything else.
+        {emptied('g', mine), commander, true},
+        {emptied('h', enemy), commander, false},
+        {emptied('g', enemy), commander, false},
+        {emptied('g', enemy), host, true},
+        // Units of the side: the player's own, the Commander's all; nothing for one who holds nothing.
+        {emptied('g', mine), player, true},
+        {emptied('o', mine), idle, false},
+        {emptied('g', theirs), player, false},
+        {emptied('g', theirs), commander, true},
+        {"x" + emptied('g', mine).substr(1) + "\n" + emptied('g', theirs).substr(1), player, false},
+        // The lists of a phase's start are the Commander's.
+        {"i1", player, false},
+        {"D0 1 0", player, false},
+        {"i1", commander, true},
+        // A side's attachments only for the side to move.
+        {"K" + std::to_string(1 - mover) + " 0", commander, false},
+    };
+    CommandCheck check;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.record.substr(0, 20) + " from " + std::to_string(r.sender));
+        EXPECT_EQ(check.Allows(r.record, r.sender, t, host, game), r.allowed);
+    }
 }
