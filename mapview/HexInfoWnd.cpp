@@ -327,8 +327,10 @@ void HexInfoWnd::DrawTerrainBox(const Rect& box)
         colour(kInfoWhite);
     } else {
         line("Supply", 6);
-        const std::string a = map->SideHidden(0) ? "??" : Number(game->supplyLevel[0]);
-        const std::string b = map->SideHidden(1) ? "??" : Number(game->supplyLevel[1]);
+        // Only one side's level is ever hidden: side 0's when it plays under fog.
+        const bool hide0 = map->SideHidden(0), hide1 = !hide0 && map->SideHidden(1);
+        const std::string a = hide0 ? "??" : Number(game->supplyLevel[0]);
+        const std::string b = hide1 ? "??" : Number(game->supplyLevel[1]);
         line(a + "/" + b, 7);
     }
     int next = 8;

@@ -150,7 +150,7 @@ TEST_F(HexInfoWndTest, SupplyLineUnderFogAndSupplySources)
     const struct {
         bool fog0, fog1;
         const char* text;
-    } fog[] = {{true, false, "?" "?/60"}, {false, true, "80/?" "?"}, {true, true, "?" "?/?" "?"}};
+    } fog[] = {{true, false, "?" "?/60"}, {false, true, "80/?" "?"}, {true, true, "?" "?/60"}};
     for (const auto& c : fog) {
         f->fogOfWar[0] = c.fog0, f->fogOfWar[1] = c.fog1;
         EXPECT_EQ(TerrainLines(1, 1)[7], c.text);
