@@ -79,10 +79,12 @@ HexInfoWnd::HexInfoWnd(GameState* g, MapUnits* m)
     : DirectDrawWnd(0, 0),
       game(g),
       map(m),
-      nameFont("Arial", 12),
-      terrainFont("MS Sans Serif", 14, FW_BOLD),
-      valueFont("MS Sans Serif", 14, FW_BOLD),
-      detailFont("Arial", 12)
+      // Narrow faces: the lines' rectangles are fixed, and a wide face runs a
+      // label into its value once the numbers have three digits.
+      nameFont(kInfoNarrowFace, 12),
+      terrainFont(kInfoNarrowFace, 13, FW_BOLD),
+      valueFont(kInfoNarrowFace, 13, FW_BOLD),
+      detailFont(kInfoNarrowFace, 12)
 {
 }
 
