@@ -79,10 +79,12 @@ HexInfoWnd::HexInfoWnd(GameState* g, MapUnits* m)
     : DirectDrawWnd(0, 0),
       game(g),
       map(m),
-      nameFont("Arial", 12),
-      terrainFont("MS Sans Serif", 14, FW_BOLD),
-      valueFont("MS Sans Serif", 14, FW_BOLD),
-      detailFont("Arial", 12)
+      // Narrow faces: the lines' rectangles are fixed, and a wide face runs a
+      // label into its value once the numbers have three digits.
+      nameFont(kInfoNarrowFace, 12),
+      terrainFont(kInfoNarrowFace, 13, FW_BOLD),
+      valueFont(kInfoNarrowFace, 13, FW_BOLD),
+      detailFont(kInfoNarrowFace, 12)
 {
 }
 
@@ -327,8 +329,10 @@ void HexInfoWnd::DrawTerrainBox(const Rect& box)
         colour(kInfoWhite);
     } else {
         line("Supply", 6);
-        const std::string a = map->SideHidden(0) ? "??" : Number(game->supplyLevel[0]);
-        const std::string b = map->SideHidden(1) ? "??" : Number(game->supplyLevel[1]);
+        // Only one side's level is ever hidden: side 0's when it plays under fog.
+        const bool hide0 = map->SideHidden(0), hide1 = !hide0 && map->SideHidden(1);
+        const std::string a = hide0 ? "??" : Number(game->supplyLevel[0]);
+        const std::string b = hide1 ? "??" : Number(game->supplyLevel[1]);
         line(a + "/" + b, 7);
     }
     int next = 8;

@@ -176,6 +176,8 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
+// The face of every text of the area.
+constexpr const char* kInfoNarrowFace = "Liberation Sans Narrow";
 // Colours of the area.
 constexpr Colour kInfoHighlight = RGB(235, 235, 0);
 constexpr Colour kInfoGreen = RGB(0, 235, 0);

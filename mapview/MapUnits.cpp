@@ -580,7 +580,7 @@ void MapUnits::DrawLocalSupplyValues(DC& dc, const Rect& mapRect)
             if (v == 0) continue;
             char text[16];
             std::snprintf(text, sizeof text, "%d", v);
-            const int x = HexCenterX(column, row), y = HexCenterY(column, row) + HalfHexHeight();
+            const int x = HexCenterX(column, row), y = HexCenterY(column, row) + HalfHexHeight() / 2;
             dc.SetTextColor(RGB(0, 0, 0));
             dc.TextOut(x + 1, y + 1, text);
             dc.TextOut(x - 1, y + 1, text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct DrawnText {
     std::string text;
     Rect rect;
     Colour colour;
+    unsigned format = 0;
+    int width = 0;  // measured with the font the area drew it in
 };
 
 class RecordingInfo : public HexInfoWnd {
@@ -47,7 +50,7 @@ protected:
     void DrawInfoText(DC& dc, const std::string& text, const Rect& r, unsigned format, Colour colour,
                       bool shadow) override
     {
-        texts.push_back({text, r, colour});
+        texts.push_back({text, r, colour, format, dc.GetTextExtent(text).cx});
         HexInfoWnd::DrawInfoText(dc, text, r, format, colour, shadow);
     }
 };
@@ -150,7 +153,7 @@ TEST_F(HexInfoWndTest, SupplyLineUnderFogAndSupplySources)
     const struct {
         bool fog0, fog1;
         const char* text;
-    } fog[] = {{true, false, "?" "?/60"}, {false, true, "80/?" "?"}, {true, true, "?" "?/?" "?"}};
+    } fog[] = {{true, false, "?" "?/60"}, {false, true, "80/?" "?"}, {true, true, "?" "?/60"}};
     for (const auto& c : fog) {
         f->fogOfWar[0] = c.fog0, f->fogOfWar[1] = c.fog1;
         EXPECT_EQ(TerrainLines(1, 1)[7], c.text);
@@ -418,3 +421,85 @@ TEST(MissingPictures, LongListEndsInAndOthersOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Where a text's pixels run along its row.
+std::pair<int, int> Span(const DrawnText& t)
+{
+    if (t.format & DT_RIGHT) return {t.rect.right - t.width, t.rect.right};
+    if (t.format & DT_CENTER) {
+        const int left = (t.rect.left + t.rect.right - t.width) / 2;
+        return {left, left + t.width};
+    }
+    return {t.rect.left, t.rect.left + t.width};
+}
+
+// Each text fits its rectangle, and texts of one row keep 3 pixels apart.
+void ExpectTextsFit(const std::vector<DrawnText>& texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& a = texts[i];
+        EXPECT_LE(a.width, a.rect.Width()) << '"' << a.text << "\" in " << testing::PrintToString(a.rect);
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnText& b = texts[j];
+            if (a.rect.top != b.rect.top || a.rect.bottom != b.rect.bottom) continue;
+            const auto [al, ar] = Span(a);
+            const auto [bl, br] = Span(b);
+            EXPECT_TRUE(ar + 3 <= bl || br + 3 <= al) << '"' << a.text << "\" and \"" << b.text << "\" collide";
+        }
+    }
+}
+
+}  // namespace
+
+// With three-digit values, every text of the terrain box, the unit boxes and
+// the detail boxes fits its line and keeps clear of its neighbour.
+TEST_F(HexInfoWndTest, EveryTextFitsItsLineWithThreeDigitValues)
+{
+    SetSideNames("Russian", "Axis");
+    f->map.levels[1] = 100;
+    f.Elevation(2, 2, 1);
+    f->supplyLevel[0] = 100;
+    f->supplyLevel[1] = 100;
+    f->parameters.terrainCombat[TerrainClear] = -100;
+    f->objectives.At(2, 2) = {100, FixtureRussian};
+    f->supplySources.At(2, 2) = {0, 100};
+    f->SetHexFlags(2, 2, HexMines3 | HexPillbox);
+    inf->strength = 160;
+    inf->morale = 4;
+    inf->name.AssignText("1st Panzer Company");
+    inf->typeText.AssignText("Panzergrenadier Company");
+    inf->hardAttack = inf->softAttack = 100, inf->hardRange = inf->softRange = 10, inf->hardMinRange = 2;
+    inf->aaAttack = 100, inf->aaRange = 10;
+    inf->assault = inf->defence = 100;
+    inf->speed = 20;
+    inf->flags = 0x1 | 0x2 | 0x10;
+    tank->strength = 14;
+    Unit& men = f.Place(inf, 2, 2);
+    men.fatigue = 188;
+    men.status |= StatusCombined | StatusTravelMode;
+    Unit& tanks = f.Place(tank, 2, 2);
+    tanks.fatigue = 100;
+    Show(2, 2);
+    ASSERT_NE(info->Find("160 Men (100%)"), nullptr) << testing::PrintToString(info->All());
+    ASSERT_NE(info->Find("14 Vehicles (100%)"), nullptr) << testing::PrintToString(info->All());
+    ExpectTextsFit(info->texts);
+    // Without the objective and the source the supply line shows both sides' levels.
+    f->objectives.At(2, 2) = {0, -1};
+    f->supplySources.At(2, 2) = {-1, 0};
+    Show(2, 2);
+    ASSERT_NE(info->Find("100/100"), nullptr) << testing::PrintToString(info->All());
+    ExpectTextsFit(info->texts);
+    // A local supply level in its own line, and the detail boxes.
+    f->SupplyValues.At(2, 2) = 100 * 100;
+    Show(2, 2);
+    ASSERT_NE(info->Find("Local Supply"), nullptr) << testing::PrintToString(info->All());
+    ExpectTextsFit(info->texts);
+    info->texts.clear();
+    Click(Point(20, 20), WM_RBUTTONDOWN);
+    ASSERT_NE(info->Find("1st Panzer Company [1]"), nullptr) << testing::PrintToString(info->All());
+    ExpectTextsFit(info->texts);
+    Click(Point(20, 20), WM_RBUTTONUP);
+    SetSideNames("Allied", "Axis");
+}

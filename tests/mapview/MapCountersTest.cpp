@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "ai/GameState.h"
 #include "mapview/Dib.h"
 #include "mapview/UnitSymbols.h"
+#include "rules/CombatFormulas.h"
 #include "platform/headless/Headless.h"
 #include "tests/mapview/MapWindowFixture.h"
 #include "tests/model/BattleFixture.h"
@@ -277,3 +280,119 @@ TEST_F(MapCountersTest, RectanglesAndScrollsRepaintAsAFullRedrawIn3D)
 }
 
 }  // namespace
+
+namespace {
+
+// One map mode for the pictures below.
+struct MapMode {
+    int view;
+    bool counters3D;
+    bool icons;
+};
+constexpr MapMode kMapModes[] = {{0, true, false}, {0, false, false}, {0, true, true},   {1, true, false},
+                                 {1, true, true},  {2, true, false},  {3, true, false}, {3, false, false}};
+
+std::string ModeName(const MapMode& m)
+{
+    return "view " + std::to_string(m.view) + (m.counters3D ? " counters" : " figures") + (m.icons ? " icons" : "");
+}
+
+}  // namespace
+
+// The units of one side share a colour in every view and mode, and the two sides' colours differ.
+TEST_F(MapCountersTest, TheSidesAreToldApartInEveryMode)
+{
+    OobUnit* gerInf = f.UnitType(202, ger, ClassINF, MobilityFT, 10, LevelC, "Grenadiers");
+    f.Place(inf, 4, 4).position = Direction::Up;
+    f.Place(gerInf, 6, 4).position = Direction::Up;
+    auto isRed = [](Colour c) { return GetRValue(c) >= 150 && GetGValue(c) < 110 && GetBValue(c) < 110; };
+    auto isBlue = [](Colour c) { return GetBValue(c) >= 150 && GetRValue(c) < 110 && GetGValue(c) < 160; };
+    for (const MapMode& m : kMapModes) {
+        SCOPED_TRACE(ModeName(m));
+        view->SetViewMode(m.view, 0, 0);
+        view->SetCounters3D(m.counters3D);
+        view->SetGraphicalUnitIcons(m.icons);
+        view->RedrawView(false);
+        const Surface s = Picture();
+        // Red and blue pixels around each hex centre, a counter's size.
+        auto count = [&](int column, auto is) {
+            const Point c = ClientCentre(column, 4);
+            const int half = m.view == 0 ? 32 : 16;
+            int n = 0;
+            for (int y = c.y - half; y < c.y + half; ++y)
+                for (int x = c.x - half; x < c.x + half; ++x)
+                    n += x >= 0 && y >= 0 && x < s.Width() && y < s.Height() && is(s.GetPixel(x, y) & kColourMask);
+            return n;
+        };
+        const int least = m.view == 3 && !m.counters3D ? 40 : m.view == 2 ? 100 : 150;
+        EXPECT_GE(count(4, isBlue), least) << "side 0";
+        EXPECT_LE(count(4, isRed), 2) << "side 0";
+        EXPECT_GE(count(6, isRed), least) << "side 1";
+        EXPECT_LE(count(6, isBlue), 2) << "side 1";
+    }
+}
+
+// Divisional markings and objectives: the marking shows on the unit, the flag leaves the unit in view.
+TEST_F(MapCountersTest, MarkingsShowAndFlagsLeaveTheUnitInView)
+{
+    f.Place(inf, 4, 4).position = Direction::Up;
+    for (const MapMode& m : kMapModes) {
+        SCOPED_TRACE(ModeName(m));
+        view->SetViewMode(m.view, 0, 0);
+        view->SetCounters3D(m.counters3D);
+        view->SetGraphicalUnitIcons(m.icons);
+        view->SetDivisionalMarkings(false);
+        f->objectives.At(4, 4) = {0, -1};
+        view->RedrawView(false);
+        const Surface plain = Picture();
+        view->SetDivisionalMarkings(true);
+        view->RedrawView(false);
+        // The formation's colour fills an 11 x 8 window, or half the figure's ellipse.
+        EXPECT_GE(DifferingPixels(plain, Picture()), m.view == 3 && !m.counters3D ? 20 : 60) << "marking";
+        view->SetDivisionalMarkings(false);
+        f->objectives.At(4, 4) = {1, FixtureGerman};
+        view->RedrawView(false);
+        // A flag in a corner and the value "1": a small part of the unit's picture.
+        const int size = m.view == 0 ? 64 : 32;
+        EXPECT_LE(DifferingPixels(plain, Picture()), size * size / 8) << "flag";
+        EXPECT_GT(DifferingPixels(plain, Picture()), 0) << "flag";
+    }
+}
+
+// A counter's three-digit values: no pixel of the symbol lies where they are printed.
+TEST_F(MapCountersTest, ThreeDigitCounterValuesStayClearOfTheSymbol)
+{
+    Unit& u = f.Place(inf, 4, 4);
+    u.strength = 188;
+    u.fatigue = 288;
+    view->SetViewMode(0, 0, 0);
+    for (bool icons : {false, true}) {
+        SCOPED_TRACE(icons);
+        view->SetGraphicalUnitIcons(icons);
+        view->RedrawView(false);
+        const Surface s = Picture();
+        const Point c = ClientCentre(4, 4);
+        // The shown counter of a one-unit stack, its face colour inside the values' frame.
+        const Rect inner(c.x - 25, c.y - 17, c.x + 25, c.y + 13);
+        const Colour face = s.GetPixel(c.x - 26, c.y + 18) & kColourMask;
+        Surface probe(4, 4);
+        DC dc(&probe);
+        dc.SelectObject(Font("Arial", 12, FW_BOLD));
+        const std::array<String, 4> texts =
+            CounterValueTexts(u, f->MovementAllowance(u) - u.usedMovement, EffectiveMorale(u));
+        for (int i = 0; i < 4; ++i) {
+            const Size e = dc.GetTextExtent(texts[static_cast<std::size_t>(i)].Text());
+            const int left = i % 2 ? inner.right - e.cx : inner.left;
+            const int top = i < 2 ? inner.top : inner.bottom - e.cy;
+            int ink = 0, other = 0;
+            for (int y = top; y < top + e.cy; ++y)
+                for (int x = left; x < left + e.cx; ++x) {
+                    const Colour p = s.GetPixel(x, y) & kColourMask;
+                    ink += p == 0;
+                    other += p != 0 && p != face;
+                }
+            EXPECT_GT(ink, 0) << texts[static_cast<std::size_t>(i)].Text();
+            EXPECT_EQ(other, 0) << texts[static_cast<std::size_t>(i)].Text();
+        }
+    }
+}

@@ -289,17 +289,23 @@ TEST_F(MapUnitsTest, LocalSupplyValuesOnlyForASideWithoutFog)
     view->StoreViewMode(1);
     view->SetLocalSupplyValuesShown(true);
     f->SupplyValues.At(3, 3) = 300;
+    // The white digits of the hex, and the lowest row they reach.
+    int lowest = -1;
     auto whiteNear = [&](int column, int row) {
         view->RedrawView(false);
         const int x = view->HexCenterX(column, row) - view->ScrollOffsetX();
-        const int y = view->HexCenterY(column, row) - view->ScrollOffsetY() + view->HalfHexHeight();
+        const int y = view->HexCenterY(column, row) - view->ScrollOffsetY();
         int white = 0;
-        for (int dy = -14; dy <= 2; ++dy)
-            for (int dx = -6; dx <= 6; ++dx)
-                if ((view->WorkSurface2()->GetPixel(x + dx, y + dy) & kColourMask) == RGB(255, 255, 255)) ++white;
+        lowest = -1;
+        for (int dy = -view->HalfHexHeight(); dy <= view->HalfHexHeight(); ++dy)
+            for (int dx = -8; dx <= 8; ++dx)
+                if ((view->WorkSurface2()->GetPixel(x + dx, y + dy) & kColourMask) == RGB(255, 255, 255))
+                    ++white, lowest = dy;
         return white;
     };
     EXPECT_GT(whiteNear(3, 3), 0);
+    // Their baseline is half a half hex below the centre.
+    EXPECT_NEAR(lowest, view->HalfHexHeight() / 2, 2);
     EXPECT_EQ(whiteNear(5, 3), 0);  // level 0
     f->fogOfWar[f->turnState.sideToMove] = true;
     EXPECT_EQ(whiteNear(3, 3), 0);

@@ -17,7 +17,7 @@
 namespace {
 
 const Colour kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
-const Colour kSide0 = RGB(214, 96, 80), kSide1 = RGB(150, 170, 196);
+const Colour kSide0 = SideColour(0), kSide1 = SideColour(1);
 
 Colour Darker(Colour c, int num, int den)
 {
@@ -216,11 +216,10 @@ bool DrawNationSymbols3D(Surface& out, int nation, bool half)
             Ellipse(dc, base, colour, kBlack);
             Ring(dc, base, RGB(255, 230, 0), ring);
             break;
-        default: {  // objective flag
-            const int pole = r.left + size / 4;
-            Stroke(dc, Point(pole, r.top + 1), Point(pole, r.bottom - 2), RGB(60, 40, 20), std::max(1, size / 16));
-            Box(dc, Rect(pole + 1, r.top + 1, r.right - 2, r.top + size / 2), RGB(250, 250, 240), colour);
-            Box(dc, Rect(pole + 1, r.top + 1, pole + 1 + size / 6, r.top + size / 2), colour, colour);
+        default: {  // objective flag: a pennant in the top right corner, clear of the counter's symbol and values
+            const int pole = r.left + size * 24 / 32;
+            Stroke(dc, Point(pole, r.top), Point(pole, r.top + size * 11 / 32), RGB(60, 40, 20), 1);
+            Box(dc, Rect(pole + 1, r.top, r.right - 1, r.top + std::max(3, size * 6 / 32)), colour, kBlack);
             break;
         }
         }

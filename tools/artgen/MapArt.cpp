@@ -12,6 +12,7 @@
 #include "mapview/MapTerrain.h"
 #include "mapview/SheetCells.h"
 #include "mapview/UnitSymbols.h"
+#include "tools/artgen/SymbolLabels.h"
 #include "model/OobFile.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/DC.h"
@@ -623,63 +624,10 @@ void Draw3DFeatures(Canvas& cv)
 
 // --- symbol sheets ----------------------------------------------------------------
 
-struct SymbolLabel {
-    std::string text;
-    int side = -1;  // -1 neutral
-    int facing = -1;
-};
-
-std::vector<SymbolLabel> SymbolLabels(int which)
-{
-    std::vector<SymbolLabel> labels(static_cast<std::size_t>(12 * kSymbolSheetRows));
-    auto set = [&](int n, const std::string& text, int side, int facing = -1) {
-        if (n < 0 || n >= static_cast<int>(labels.size()) || !labels[static_cast<std::size_t>(n)].text.empty()) return;
-        labels[static_cast<std::size_t>(n)] = {text, side, facing};
-    };
-    auto code = [](int c, int m) { return std::string(UnitClassCode(c)) + "\n" + MobilityCode(m); };
-    if (which == kSymbols3DFull || which == kSymbols3DHalf) {
-        for (int c = 0; c < 24; ++c)
-            for (int m = 0; m < 14; ++m)
-                for (int travel = 0; travel < 2; ++travel) {
-                    const int row = PictureRow(c, m, travel != 0);
-                    for (int f = 0; f < 6; ++f) {
-                        set(36 + 12 * row + f, code(c, m), 1, f);
-                        set(42 + 12 * row + f, code(c, m), 0, f);
-                    }
-                }
-        return labels;
-    }
-    const bool small = which == kSymbols2DSmall;
-    for (int c = 0; c < 24; ++c)
-        for (int m = 0; m < 14; ++m) {
-            if (c != 0) set((small ? 24 : 36) + ClassSymbol(c, m, small, 0), code(c, m), -1);
-            for (int level = 0; level < 12 && c == 0; ++level)
-                set((small ? 24 : 36) + ClassSymbol(c, m, small, level), "HQ\n" + std::to_string(level), -1);
-        }
-    set((small ? 24 : 36) + 57, "RAIL\nMODE", -1);
-    if (!small) {
-        set(96 + 41, "RAIL\nMODE", 1);
-        set(144 + 41, "RAIL\nMODE", 0);
-        for (int c = 0; c < 24; ++c)
-            for (int m = 0; m < 14; ++m)
-                for (int travel = 0; travel < 2; ++travel)
-                    for (int level = 0; level < 12; ++level) {
-                        const int s = CounterSymbol(c, m, travel != 0, level);
-                        const std::string text = c == 0 ? "HQ\n" + std::to_string(level) : code(c, m);
-                        set(96 + s, text, 1);
-                        set(144 + s, text, 0);
-                    }
-    }
-    return labels;
-}
-
 void DrawSymbolSheetCells(Canvas& cv, int which)
 {
     const int size = cv.grid.cellWidth;
     const std::vector<SymbolLabel> labels = SymbolLabels(which);
-    const Font font("DejaVu Sans", size >= 32 ? (which == kSymbols2DSmall ? 8 : 10) : 6, FW_BOLD);
-    cv.dc.SelectObject(font);
-    cv.dc.SetBkMode(TRANSPARENT);
     for (int n = 0; n < 12 * kSymbolSheetRows; ++n) {
         const int col = n % 12, row = n / 12;
         cv.Clip(col, row);
@@ -703,26 +651,13 @@ void DrawSymbolSheetCells(Canvas& cv, int which)
             continue;
         }
         const SymbolLabel& label = labels[static_cast<std::size_t>(n)];
-        if (label.text.empty()) continue;
-        if (which == kSymbols2DSmall) {
-            DrawSmallUnitSymbol(cv.dc, r, label.text);
-            continue;
-        }
-        const Colour fill = label.side == 0 ? RGB(214, 96, 80) : label.side == 1 ? RGB(150, 170, 196) : RGB(250, 250, 240);
-        Box(cell, cell.anchor, size - 2, size * 3 / 4, fill, RGB(0, 0, 0));
-        if (label.facing >= 0) {
-            static const int fx[6] = {0, 1, 1, 0, -1, -1}, fy[6] = {-1, -1, 1, 1, 1, -1};
-            Line(cell, cell.anchor,
-                 Point(cell.anchor.x + fx[label.facing] * size * 3 / 8, cell.anchor.y + fy[label.facing] * size * 3 / 8),
-                 RGB(0, 0, 0), 1);
-        }
-        if (size < 32) continue;
-        cv.dc.SetTextColor(RGB(0, 0, 0));
-        const std::size_t cut = label.text.find('\n');
-        const std::string top = label.text.substr(0, cut), bottom = cut == std::string::npos ? "" : label.text.substr(cut + 1);
-        Rect upper(r.left + 1, r.top + 4, r.right - 1, r.top + 16), lower(r.left + 1, r.top + 15, r.right - 1, r.bottom - 4);
-        cv.dc.DrawText(top, upper, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-        cv.dc.DrawText(bottom, lower, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (!label.unit) continue;
+        if (which == kSymbols2DSmall)
+            DrawSmallUnitSymbol(cv.dc, r, label.top + "\n" + label.bottom);
+        else if (which == kSymbols2DLarge)
+            DrawUnitTag(cv.dc, r, label);
+        else
+            DrawUnitFigure(cv.dc, r, label);
     }
     cv.Unclip();
 }

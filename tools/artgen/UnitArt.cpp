@@ -1,5 +1,6 @@
 #include "tools/artgen/UnitArt.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@
 namespace {
 
 const Colour kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
-const Colour kSide0 = RGB(214, 96, 80), kSide1 = RGB(150, 170, 196);
+const Colour kSide0 = SideColour(0), kSide1 = SideColour(1);
 
 Pen PenOf(Colour c, int width) { return Pen(PS_SOLID, width < 1 ? 1 : width, c); }
 
@@ -241,20 +242,18 @@ void ButtonArrow(DC& dc, const Rect& r, int dir, Colour c)
 
 }  // namespace
 
+Colour SideColour(int side)
+{
+    return side == 0 ? RGB(60, 110, 215) : side == 1 ? RGB(215, 60, 50) : RGB(150, 150, 150);
+}
+
 Colour NationColour(int nation)
 {
-    // Spread over the hue circle, lighter for side 1, darker for side 0.
-    const int hue = (nation * 137) % 360;
-    const int light = SideOfNation(nation) == 0 ? 150 : 200;
-    auto channel = [&](int offset) {
-        int h = (hue + offset) % 360;
-        if (h < 0) h += 360;
-        const int v = h < 60 ? h * 255 / 60 : h < 180 ? 255 : h < 240 ? (240 - h) * 255 / 60 : 0;
-        return 40 + v * (light - 40) / 255;
-    };
-    Colour c = RGB(channel(120), channel(0), channel(240));
-    if (c == kArtKey) c = RGB(250, 0, 250);
-    return c;
+    // Nations of one side differ a little in lightness, never in hue.
+    const Colour c = SideColour(SideOfNation(nation));
+    const int shift = (nation * 7) % 5 * 8 - 16;
+    auto channel = [&](int s) { return std::clamp(static_cast<int>((c >> s) & 255) + shift, 0, 255); };
+    return RGB(channel(16), channel(8), channel(0));
 }
 
 bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n)
@@ -265,21 +264,103 @@ bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n)
     return true;
 }
 
+namespace {
+
+// The divisional marking's rectangle in a 32-pixel cell: (w/3 + 1, h/3 + 1),
+// w/3 + 1 wide and h/4 high.
+Rect MarkingWindow(const Rect& cell)
+{
+    const int w = cell.Width(), h = cell.Height();
+    const int left = cell.left + w / 3 + 1, top = cell.top + h / 3 + 1;
+    return Rect(left, top, left + w / 3 + 1, top + h / 4);
+}
+
+// A 3 x 5 pixel font for the plates' codes: at this size a drawn face blurs
+// into blobs, these stay crisp. Rows from the top, bit 2 the left column.
+struct Glyph5 {
+    char c;
+    unsigned char rows[5];
+};
+constexpr Glyph5 kGlyphs[] = {
+    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
+    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
+    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
+    {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
+    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
+    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
+    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
+    {'6', {3, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}}, {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 6}},
+    {'/', {1, 1, 2, 4, 4}},
+};
+
+// The text centred in r; four or more characters go without spacing so that they fit 12 pixels.
+void FittedText(DC& dc, const Rect& r, const std::string& text, Colour c)
+{
+    if (text.empty()) return;
+    const int n = static_cast<int>(text.size()), gap = n >= 4 ? 0 : 1;
+    const int width = n * 3 + (n - 1) * gap;
+    const int x0 = r.left + (r.Width() - width + 1) / 2, y0 = r.top + (r.Height() - 5 + 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(text[static_cast<std::size_t>(i)])));
+        for (const Glyph5& g : kGlyphs) {
+            if (g.c != ch) continue;
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 3; ++x)
+                    if (g.rows[y] & (4 >> x)) dc.SetPixel(x0 + i * (3 + gap) + x, y0 + y, c);
+        }
+    }
+}
+
+// Plates of the side colours carry white text, the neutral one black.
+Colour PlateFill(int side) { return side < 0 ? RGB(250, 250, 240) : SideColour(side); }
+Colour PlateInk(int side) { return side < 0 ? kBlack : kWhite; }
+
+}  // namespace
+
+void DrawUnitTag(DC& dc, const Rect& cell, const SymbolLabel& label)
+{
+    const Rect window = MarkingWindow(cell);
+    const Rect plate(cell.left + 9, cell.top + 1, cell.left + 23, cell.top + 31);
+    Fill(dc, plate, PlateFill(label.side), kBlack);
+    dc.FillSolidRect(window, kArtKey);
+    FittedText(dc, Rect(plate.left + 1, plate.top + 1, plate.right - 1, window.top), label.top, PlateInk(label.side));
+    FittedText(dc, Rect(plate.left + 1, window.bottom, plate.right - 1, plate.bottom - 1), label.bottom,
+               PlateInk(label.side));
+}
+
+void DrawUnitFigure(DC& dc, const Rect& cell, const SymbolLabel& label)
+{
+    const int s = cell.Width();
+    const Rect plate(cell.left + s * 9 / 32, cell.top + s / 32, cell.left + s * 23 / 32, cell.top + s * 20 / 32);
+    Fill(dc, plate, PlateFill(label.side), kBlack);
+    if (s >= 32) {
+        FittedText(dc, Rect(plate.left + 1, plate.top + 1, plate.right - 1, plate.top + 10), label.top,
+                   PlateInk(label.side));
+        FittedText(dc, Rect(plate.left + 1, plate.top + 10, plate.right - 1, plate.bottom - 1), label.bottom,
+                   PlateInk(label.side));
+    }
+    if (label.facing < 0) return;
+    // The notch: a black square on the plate's edge toward the facing.
+    static const int fx[6] = {1, 2, 2, 1, 0, 0}, fy[6] = {0, 0, 2, 2, 2, 0};
+    const int n = std::max(2, s / 10);
+    const int x = plate.left + fx[label.facing] * (plate.Width() - n) / 2;
+    const int y = plate.top + fy[label.facing] * (plate.Height() - n) / 2;
+    dc.FillSolidRect(Rect(x, y, x + n, y + n), kBlack);
+}
+
 void DrawSmallUnitSymbol(DC& dc, const Rect& cell, const std::string& label)
 {
     unsigned h = 2166136261u;
     for (const char c : label) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    const Colour fill = RGB(150 + h % 100, 150 + (h >> 8) % 100, 150 + (h >> 16) % 100);
-    const Point c(cell.left + cell.Width() / 2, cell.top + cell.Height() / 2);
-    Fill(dc, Rect(c.x - 8, c.y - 6, c.x + 8, c.y + 6), fill, kBlack);
-    // The class's first letter as three dots' worth of mark: H, A or a bar.
-    const char first = label.empty() ? ' ' : label[0];
-    if (first == 'H')
-        Stroke(dc, Point(c.x - 4, c.y), Point(c.x + 4, c.y), kBlack, 1);
-    else if (first == 'A')
-        Round(dc, c, 2, kBlack, kBlack);
-    else
-        Stroke(dc, Point(c.x - 6, c.y - 4), Point(c.x + 6, c.y + 4), kBlack, 1);
+    const Colour strip = RGB(40 + h % 60, 40 + (h >> 8) % 60, 40 + (h >> 16) % 60);
+    // A frame around the marking's window, open in the middle so that the
+    // base's side colour and the marking show; the strip below tells the types apart.
+    const Rect window = MarkingWindow(cell);
+    dc.SelectObject(PenOf(kBlack, 1));
+    dc.SelectObject(Hollow());
+    dc.Rectangle(window.left - 2, window.top - 2, window.right + 2, window.bottom + 5);
+    dc.FillSolidRect(Rect(window.left, window.bottom + 1, window.right, window.bottom + 3), strip);
 }
 
 bool DrawNationSheet(Surface& out, int nation, bool small)
@@ -301,11 +382,13 @@ bool DrawNationSheet(Surface& out, int nation, bool small)
             Fill(dc, box, RGB(0, 230, 230), kBlack);
             Fill(dc, Rect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3), colour, kBlack);
             break;
-        case kNationObjectiveFlag:
-            Stroke(dc, Point(box.left + 2, box.top), Point(box.left + 2, box.bottom - 1), RGB(60, 40, 20), 2);
-            Fill(dc, Rect(box.left + 3, box.top, box.right, box.top + s * 2 / 3), RGB(250, 250, 240), colour);
-            Fill(dc, Rect(box.left + 3, box.top, box.left + 3 + s / 5, box.top + s * 2 / 3), colour, colour);
+        case kNationObjectiveFlag: {
+            // A pennant in the cell's top right corner, clear of the unit plate below it.
+            const int left = cell * kSymbolCell + 24, top = 1;
+            Stroke(dc, Point(left, top), Point(left, top + 11), RGB(60, 40, 20), 1);
+            Fill(dc, Rect(left + 1, top, left + 8, top + 6), colour, kBlack);
             break;
+        }
         default:
             Round(dc, c, s / 2, colour, kBlack);
             if (!small) Text(dc, box, NationLetters(nation).c_str(), kBlack, 11);

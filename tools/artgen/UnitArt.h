@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gfx/DC.h"
+#include "tools/artgen/SymbolLabels.h"
 
 // Sizes of the hex information area's pictures. The boxes of the left or right
 // strip are as wide as the strip (188 pixels), so that right-aligned values end
@@ -25,10 +26,24 @@ constexpr int kUnitPictureWidth = 96, kUnitPictureHeight = 56;
 // The marker glyph of a common 2D symbol sheet's cell (which: the large or small
 // 2D sheet); false when the cell holds no marker.
 bool DrawMarkerGlyph(DC& dc, const Rect& cell, int which, int n);
-// A unit symbol of the zoomed-out sheet: a small box, coloured by its label
-// (class and mobility), in the middle of its 32-pixel cell.
+// A unit symbol of the zoomed-out sheet: a frame around the divisional
+// marking's window, with a strip coloured by its label (class and mobility),
+// in the middle of its 32-pixel cell.
 void DrawSmallUnitSymbol(DC& dc, const Rect& cell, const std::string& label);
-// A nation's colour: spread over the hue circle, darker for side 0.
+// A unit symbol of the large 2D sheet: a narrow upright plate with the class
+// above and the mobility below a window. The window is the divisional
+// marking's rectangle, so the marking (or the base's side colour) shows
+// through it; the plate stays inside the middle columns that the values of a
+// 3D counter leave free, so that the counter and its values show around it.
+void DrawUnitTag(DC& dc, const Rect& cell, const SymbolLabel& label);
+// A unit figure of a 3D sheet (cell side 32 or 16): a plate in the side's
+// colour over the upper part of the cell, the lower part left to the base and
+// the divisional ellipse, a notch toward its facing.
+void DrawUnitFigure(DC& dc, const Rect& cell, const SymbolLabel& label);
+// The one colour scheme of the sides in every view: side 0 blue, side 1 red
+// (as on the overview map), grey for no side.
+Colour SideColour(int side);
+// A nation's colour: its side's, a little lighter or darker by nation.
 Colour NationColour(int nation);
 // The nations' folders, "Info/" and the unit pictures of the order of battle
 // (no pictures without a file), under the data folder.
