@@ -183,7 +183,10 @@ public:
     bool AnySupplyUnit(int x, int y, const int* positions, int count);
     bool AiLeaveHexAllowed(int x, int y, bool vehicle, int count) const;
     bool AiFirstStepAllowed(int x, int y, const int* positions, int count, const PairList& path);
-    bool AiPrepareStackForCombatMove(const int* positions, int count, int x, int y);
+    static Pair FirstRouteStep(int x, int y, const PairList& path);
+    // The first step of the route decides whether leaving travel mode is of use.
+    bool AiPrepareStackForCombatMove(const int* positions, int count, int x, int y, Pair first);
+    bool NeedsTravelModeForStep(const Unit& unit, Pair p, Pair n) const;
     bool AiModesForStep(const int* positions, int count, Pair p, Pair n);
     bool AiStepAllowed(const int* positions, int count, Pair p, Pair n, bool supply);
     void AiModesAfterMove(int x, int y, const int* positions, int count);

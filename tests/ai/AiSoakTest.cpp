@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -111,6 +112,7 @@ public:
                         return "strength " + std::to_string(unit.strength) + " of " + unit.type->name.Std();
                 }
             }
+        if (action.kind == AiActionKind::Movement) NoteStandingUnits(action);
         const PairList::Node* p = action.path.Head();
         bool helicopter = false;
         for (int i = 0; i < action.count && i < static_cast<int>(action.positions.size()); ++i)
@@ -124,7 +126,28 @@ public:
         return "";
     }
 
+    // A unit that acted and stayed, in the phase of that number.
+    void NotePhase(int phase) { this->phase = phase; }
+    // The first unit that stood still through its actions in four or more
+    // phases, or an empty text.
+    std::string StalledUnit() const
+    {
+        for (const auto& [type, phases] : standing)
+            if (phases.size() >= 4) return type->name.Std() + " in " + std::to_string(phases.size()) + " phases";
+        return "";
+    }
+
 private:
+    void NoteStandingUnits(const AiAction& action)
+    {
+        if (!b.map.IsOnMap(action.hex.x, action.hex.y)) return;
+        for (int i = 0; i < action.count && i < static_cast<int>(action.positions.size()); ++i) {
+            const UnitNode* node = b.UnitAtStackPosition(action.hex.x, action.hex.y, action.positions[i]);
+            if (!node || !node->value.type) continue;
+            const auto was = before.where.find(node->value.type);
+            if (was != before.where.end() && was->second == action.hex) standing[node->value.type].insert(phase);
+        }
+    }
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * b.map.rows + y; }
     bool HexWithin(int x, int y, int times) const
     {
@@ -153,6 +176,8 @@ private:
     Census before;
     std::vector<bool> within;
     bool amphibiousGroups = false;
+    int phase = 0;
+    std::map<const OobUnit*, std::set<int>> standing;
 };
 
 std::string SavedText(const GameState& b)
@@ -217,6 +242,7 @@ protected:
             EXPECT_EQ(SavedText(copy), saved) << "phase " << phases;
             if (SavedText(copy) != saved) return transcript.Text();
             transcript.Line("=== " + b.StatusText().Std());
+            checker.NotePhase(phases);
             machine.FirstAiStep();
             for (;;) {
                 checker.Before();
@@ -237,6 +263,7 @@ protected:
             transcript.Line(b.StartPhaseWithAi(hexes, reinforced, released, supplied, restored, air, withdrawn).Std());
         }
         EXPECT_GT(phases, 10);
+        EXPECT_EQ(checker.StalledUnit(), "");
         return transcript.Text();
     }
 };
@@ -244,7 +271,9 @@ protected:
 TEST_P(AiSoakTest, PlaysToTheEndWithinTheRules)
 {
     const std::string first = Play(GetParam());
-    if (GetParam().seed == 1 && !GetParam().generated) EXPECT_EQ(Play(GetParam()), first);
+    if (GetParam().seed == 1 && !GetParam().generated) {
+        EXPECT_EQ(Play(GetParam()), first);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,6 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoakCase{"Demo1", false, 1, DefaultOptionalRules, false},
                       SoakCase{"Demo2", false, 2, DefaultOptionalRules, false},
                       SoakCase{"Demo3", false, 3, DefaultOptionalRules, false},
+                      SoakCase{"Demo4", false, 4, DefaultOptionalRules, false},
+                      SoakCase{"Demo5", false, 5, DefaultOptionalRules, false},
+                      SoakCase{"Demo6", false, 6, DefaultOptionalRules, false},
+                      SoakCase{"Demo7", false, 7, DefaultOptionalRules, false},
+                      SoakCase{"Demo8", false, 8, DefaultOptionalRules, false},
+                      SoakCase{"Demo9", false, 9, DefaultOptionalRules, false},
+                      SoakCase{"Demo10", false, 10, DefaultOptionalRules, false},
                       SoakCase{"DemoManualDefensiveFire", false, 4, DefaultOptionalRules | RuleManualDefensiveFire, false},
                       SoakCase{"DemoFog", false, 5, DefaultOptionalRules, true},
                       SoakCase{"Generated1", true, 1, DefaultOptionalRules, false},
