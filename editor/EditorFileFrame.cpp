@@ -66,28 +66,29 @@ bool EditorFileFrame::ChooseDataFile(String& name, const char* extension, const 
 
 void EditorFileFrame::NewScenario()
 {
-    game->ResetAiControl();
-    const String oldNames[3] = {game->mapFileName, game->oobFileName, game->parameterFileName};
-    String names[3] = {String("main.map"), String("main.oob"), String("main.pdt")};
-    AuthorLine.AssignText("");
-    DescriptionLines.clear();
-    if (!ChooseDataFile(names[0], "map", "Map Files (*.map)|*.map|") ||
-        !ChooseDataFile(names[1], "oob", "Oob Files (*.oob)|*.oob|") ||
-        !ChooseDataFile(names[2], "pdt", "Pdt Files (*.pdt)|*.pdt|")) {
-        // The old scenario keeps the data files it holds.
-        game->mapFileName = oldNames[0];
-        game->oobFileName = oldNames[1];
-        game->parameterFileName = oldNames[2];
+    // The battle on the screen stays whole until all three files are chosen;
+    // only the names move, each as its dialog says OK.
+    game->mapFileName.AssignText("main.map");
+    game->oobFileName.AssignText("main.oob");
+    game->parameterFileName.AssignText("main.pdt");
+    if (!ChooseDataFile(game->mapFileName, "map", "Map Files (*.map)|*.map|") ||
+        !ChooseDataFile(game->oobFileName, "oob", "Oob Files (*.oob)|*.oob|") ||
+        !ChooseDataFile(game->parameterFileName, "pdt", "Pdt Files (*.pdt)|*.pdt|")) {
+        // The names differ from any saved copy, so Exit asks again.
+        ModifiedFlag = true;
         return;
     }
+    game->ResetAiControl();
+    AuthorLine.AssignText("");
+    DescriptionLines.clear();
     game->ResetScenario();
-    game->mapFileName = names[0];
-    game->oobFileName = names[1];
-    game->parameterFileName = names[2];
     game->editorStrategyForm = true;
     if (!game->LoadDataFiles()) {
         MessageBox("Error reading module data", "Startup Error", MB_OK);
-        ResetToEmptyScenario();
+        // No half-read map or order of battle; the names stay for the next try.
+        game->map.ResetHexMap();
+        game->oob.ClearOrderOfBattle();
+        game->ResizeGrids();
         ModifiedFlag = false;
         DocumentPath.AssignText("");
     }

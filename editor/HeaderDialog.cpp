@@ -1,6 +1,8 @@
 #include "editor/HeaderDialog.h"
 
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "editor/DateCombos.h"
@@ -77,6 +79,26 @@ DialogTemplate HeaderTemplate(const char* name, bool alternative)
     return t;
 }
 
+// The decimal number at the start of the text (none gives 0, as before);
+// nothing when it lies outside 32 bits.
+std::optional<std::int32_t> ReadFittingNumber(const String& text)
+{
+    const std::string s = text.Std();
+    size_t i = s.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return 0;
+    std::int64_t value = 0;
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
+        value = value * 10 + (s[i] - '0');
+        if (value > std::int64_t{INT32_MAX} + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
 const DialogTemplate kHeaderDialog = HeaderTemplate("HeaderDialog", false);
 const DialogTemplate kHeaderDialogAlt = HeaderTemplate("HeaderDialogAlt", true);
 
@@ -136,25 +158,25 @@ HeaderDialog::HeaderDialog(Window* parent, const HeaderValues& values)
 {
 }
 
-std::vector<HeaderDialog::NumberField> HeaderDialog::NumberFields()
+std::vector<HeaderDialog::NumberField> HeaderDialog::NumberFields(HeaderValues& v)
 {
-    HeaderValues& v = values;
+    const std::string sides[2] = {SideName(0), SideName(1)};
     return {
-        {108, &v.visibility},
-        {110, &v.minVisibility},
-        {109, &v.maxVisibility},
-        {116, &v.victoryLevels[0]},
-        {117, &v.victoryLevels[1]},
-        {118, &v.victoryLevels[2]},
-        {119, &v.victoryLevels[3]},
-        {114, &v.supplyLevel[0]},
-        {115, &v.supplyLevel[1]},
-        {1028, &v.guidedMissileExperience[0]},
-        {1030, &v.guidedMissileExperience[1]},
-        {1033, &v.chemicalLimit[0]},
-        {1034, &v.chemicalLimit[1]},
-        {1037, &v.artilleryMineLimit[0]},
-        {1038, &v.artilleryMineLimit[1]},
+        {108, &v.visibility, "Current visibility"},
+        {110, &v.minVisibility, "Minimum visibility"},
+        {109, &v.maxVisibility, "Maximum visibility"},
+        {116, &v.victoryLevels[0], "Major Defeat"},
+        {117, &v.victoryLevels[1], "Minor Defeat"},
+        {118, &v.victoryLevels[2], "Minor Victory"},
+        {119, &v.victoryLevels[3], "Major Victory"},
+        {114, &v.supplyLevel[0], sides[0] + " supply level"},
+        {115, &v.supplyLevel[1], sides[1] + " supply level"},
+        {1028, &v.guidedMissileExperience[0], sides[0] + " guided missile experience"},
+        {1030, &v.guidedMissileExperience[1], sides[1] + " guided missile experience"},
+        {1033, &v.chemicalLimit[0], sides[0] + " chemical limit"},
+        {1034, &v.chemicalLimit[1], sides[1] + " chemical limit"},
+        {1037, &v.artilleryMineLimit[0], sides[0] + " artillery mine limit"},
+        {1038, &v.artilleryMineLimit[1], sides[1] + " artillery mine limit"},
     };
 }
 
@@ -191,7 +213,7 @@ bool HeaderDialog::OnInitDialog()
     for (int i = 0; i < 8; ++i) {
         if (GetDlgItem(sideLabels[i])) SetDlgItemText(sideLabels[i], SideName(i % 2));
     }
-    for (const NumberField& field : NumberFields()) SetNumber(field.id, *field.value);
+    for (const NumberField& field : NumberFields(values)) SetNumber(field.id, *field.value);
     CenterWindow();
     return true;
 }
@@ -217,30 +239,50 @@ void HeaderDialog::OnWorstConditionsChange()
     if (w < current.GetCurSel()) current.SetCurSel(w);
 }
 
-void HeaderDialog::ReadHeaderDialog()
+bool HeaderDialog::Refuse(unsigned id, const std::string& text)
 {
+    MessageBox(text.c_str(), "Header Dialog", MB_OK | MB_ICONEXCLAMATION);
+    if (Window* item = GetDlgItem(id)) item->SetFocus();
+    return false;
+}
+
+bool HeaderDialog::ReadHeaderDialog()
+{
+    HeaderValues read = values;
     std::string title = GetDlgItemText(101).Std();
     if (title.size() > 255) title.resize(255);
-    values.title.AssignText(title.c_str());
+    read.title.AssignText(title.c_str());
     const DateTime date = ReadDateCombos(year, month, day, hour, values.turnState.date);
-    values.turnState.InitTurnState(date, side.GetCurSel() < 0 ? 0 : side.GetCurSel(), 0);
-    values.turnState.lastTurn = ReadDialogNumber(GetDlgItemText(107));
-    for (const NumberField& field : NumberFields()) {
-        if (GetDlgItem(field.id)) *field.value = ReadDialogNumber(GetDlgItemText(field.id));
+    if (date.month >= 1 && date.month <= 12 && date.day > MonthLength(date.month)) {
+        return Refuse(104, "Day: " + std::string(MonthName(date.month)) + " has only " +
+                               std::to_string(MonthLength(date.month)) + " days, so " + std::to_string(date.day) + " " +
+                               MonthName(date.month) + " " + std::to_string(date.year) + " does not exist.");
     }
-    values.conditions = current.GetCurSel();
-    values.bestConditions = best.GetCurSel();
-    values.worstConditions = worst.GetCurSel();
+    read.turnState.InitTurnState(date, side.GetCurSel() < 0 ? 0 : side.GetCurSel(), 0);
+    std::vector<NumberField> fields = NumberFields(read);
+    fields.insert(fields.begin(), NumberField{107, &read.turnState.lastTurn, "Turns"});
+    for (const NumberField& field : fields) {
+        if (!GetDlgItem(field.id)) continue;
+        const std::optional<std::int32_t> number = ReadFittingNumber(GetDlgItemText(field.id));
+        if (!number) {
+            return Refuse(field.id, field.name + ": " + GetDlgItemText(field.id).Std() +
+                                        " does not fit; the number must lie from -2147483648 to 2147483647.");
+        }
+        *field.value = *number;
+    }
+    if (read.minVisibility > read.maxVisibility) {
+        return Refuse(110, "Minimum visibility: " + std::to_string(read.minVisibility) + " lies above the maximum, " +
+                               std::to_string(read.maxVisibility) + ".");
+    }
+    read.conditions = current.GetCurSel();
+    read.bestConditions = best.GetCurSel();
+    read.worstConditions = worst.GetCurSel();
+    values = read;
+    return true;
 }
 
 void HeaderDialog::OnOK()
 {
-    ReadHeaderDialog();
+    if (!ReadHeaderDialog()) return;
     Dialog::OnOK();
-}
-
-void HeaderDialog::OnCancel()
-{
-    ReadHeaderDialog();
-    Dialog::OnCancel();
 }

@@ -4,6 +4,7 @@
 // three pairs of per-side limits.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/String.h"
@@ -38,7 +39,6 @@ public:
     HeaderDialog(Window* parent, const HeaderValues& values);
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     const HeaderValues& Values() const { return values; }
 
     void OnCurrentConditionsChange();
@@ -52,9 +52,13 @@ private:
     struct NumberField {
         unsigned id;
         std::int32_t* value;
+        std::string name;   // for the message that refuses it
     };
-    std::vector<NumberField> NumberFields();
-    void ReadHeaderDialog();
+    std::vector<NumberField> NumberFields(HeaderValues& v);
+    // Reads every field into a copy; false, after saying which field and why,
+    // when one cannot be taken (the values are then unchanged).
+    bool ReadHeaderDialog();
+    bool Refuse(unsigned id, const std::string& text);
     void SetNumber(unsigned id, std::int32_t value);
     HeaderValues values;
     ComboBox year, month, day, hour, side, current, best, worst;

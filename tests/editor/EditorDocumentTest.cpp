@@ -4,6 +4,7 @@
 
 #include "ai/GameState.h"
 #include "editor/DescDialog.h"
+#include "editor/EditorIds.h"
 #include "editor/EditorMainFrame.h"
 #include "editor/EditorMenuData.h"
 #include "editor/PlacementPalette.h"
@@ -50,20 +51,64 @@ TEST_F(EditorFrameTest, DamagedStartupFileLeavesAnEmptyBattle)
     EXPECT_EQ(hb().messageBoxes.back().text, "Unable to open scenario file");
 }
 
-TEST_F(EditorFrameTest, NewScenarioCancelKeepsTheOldDataFiles)
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// File/New, No to saving, then a cancel at the map, order-of-battle or
+// parameter-data dialog: the battle, its trailer and the modified flag stay;
+// only the names move (the defaults, then each one chosen).
+TEST_F(EditorFrameTest, NewScenarioCancelledAtEachDialogKeepsTheBattle)
 {
     Open();
-    ASSERT_TRUE(frame->OpenScenarioFile(Path("canonical.scn").c_str()));
     for (int cancelAt = 0; cancelAt < 3; ++cancelAt) {
         SCOPED_TRACE(cancelAt);
-        for (int step = 0; step < cancelAt; ++step) hb().ExpectFileDialog(Path(step == 0 ? "maps/small.map" : "oob/full.oob"));
+        ASSERT_TRUE(frame->OpenScenarioFile(Path("with_trailer.scn").c_str()));
+        std::string expected = Saved();
+        expected = Replaced(expected, "\nmaps/small.map\n", cancelAt > 0 ? "\nsmall.map\n" : "\nmain.map\n");
+        expected = Replaced(expected, "\noob/full.oob\n", cancelAt > 1 ? "\nfull.oob\n" : "\nmain.oob\n");
+        expected = Replaced(expected, "\npdt/ordinal-v10.pdt\n", "\nmain.pdt\n");
+        const size_t messages = hb().messageBoxes.size();
+
+        hb().ExpectMessageBox("File Has Changed", IDNO);
+        if (cancelAt > 0) hb().ExpectFileDialog(Path("maps/small.map"));
+        if (cancelAt > 1) hb().ExpectFileDialog(Path("oob/full.oob"));
         hb().ExpectFileDialog("");
-        frame->NewScenario();
-        EXPECT_EQ(frame->Game()->mapFileName.Std(), "maps/small.map");
-        EXPECT_EQ(frame->Game()->oobFileName.Std(), "oob/full.oob");
-        EXPECT_EQ(frame->Game()->parameterFileName.Std(), "pdt/ordinal-v10.pdt");
-        EXPECT_EQ(frame->Game()->map.columns > 0, true);
+        frame->SendMessage(WM_COMMAND, ID_EDITOR_FILE_NEW, 0);
+        EXPECT_EQ(hb().PendingScripts(), 0u);
+        EXPECT_EQ(hb().messageBoxes.size(), messages + 1);
+        ASSERT_FALSE(hb().fileDialogs.empty());
+        const char* const defaults[] = {"main.map", "main.oob", "main.pdt"};
+        EXPECT_EQ(hb().fileDialogs.back().initialName, defaults[cancelAt]);
+
+        EXPECT_EQ(Saved(), expected);
+        EXPECT_EQ(frame->AuthorLine.Std(), "A. Designer");
+        EXPECT_TRUE(frame->ModifiedFlag);
+        hb().fileDialogs.clear();
     }
+}
+
+// A load that fails after three OKs keeps the chosen names for the next try.
+TEST_F(EditorFrameTest, NewScenarioFailedLoadKeepsTheChosenNames)
+{
+    Open();
+    hb().ExpectFileDialog(Path("maps/small.map"));
+    hb().ExpectFileDialog(Path("oob/full.oob"));
+    hb().ExpectFileDialog(Path("pdt/ordinal-v10.pdt"));
+    hb().ExpectMessageBox("Startup Error", IDOK);
+    hb().ExpectDialog("Header Dialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+    hb().ExpectDialog("Description Dialog", [](Dialog& d) { d.UserPress(IDCANCEL); });
+    frame->NewScenario();
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    ASSERT_FALSE(hb().messageBoxes.empty());
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading module data");
+    EXPECT_EQ(frame->Game()->mapFileName.Std(), "small.map");
+    EXPECT_EQ(frame->Game()->oobFileName.Std(), "full.oob");
+    EXPECT_EQ(frame->Game()->parameterFileName.Std(), "ordinal-v10.pdt");
+    EXPECT_TRUE(frame->Game()->oob.entries.Empty());
 }
 
 TEST_F(EditorFrameTest, DescriptionOkStoresAndCancelKeeps)

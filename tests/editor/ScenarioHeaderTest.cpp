@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/AirSupportDialog.h"
 #include "editor/HeaderDialog.h"
 #include "editor/TitleTable.h"
@@ -107,6 +109,89 @@ TEST_F(ScenarioHeaderTest, ConditionsListsKeepTheirOrder)
         EXPECT_EQ(dialog.Values().bestConditions, c.expected[1]);
         EXPECT_EQ(dialog.Values().worstConditions, c.expected[2]);
     }
+}
+
+// OK refuses a field that cannot be taken, names it, and keeps the dialog
+// open; the battle keeps every value until OK is taken.
+TEST_F(ScenarioHeaderTest, HeaderOkRefusesImpossibleValues)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Dialog&)> enter;
+        const char* messageStart;  // empty: OK is taken
+    };
+    const auto text = [](unsigned id, const char* value) { return [=](Dialog& d) { d.SetDlgItemText(id, value); }; };
+    const auto date = [](int month, int day) {
+        return [=](Dialog& d) {
+            d.GetItem<ComboBox>(103)->UserSelect(month - 1);
+            d.GetItem<ComboBox>(104)->UserSelect(day - 1);
+        };
+    };
+    const Case cases[] = {
+        {"turns past 32 bits", text(107, "99999999999"), "Turns: 99999999999 does not fit"},
+        {"a level below 32 bits", text(117, "-40000000000"), "Minor Defeat: -40000000000 does not fit"},
+        {"a supply level past 32 bits", text(115, "2147483648"), "Axis supply level: 2147483648 does not fit"},
+        {"31 February", date(2, 31), "Day: February has only 28 days, so 31 February 1944 does not exist."},
+        {"31 April", date(4, 31), "Day: April has only 30 days"},
+        {"minimum above maximum",
+         [](Dialog& d) {
+             d.SetDlgItemText(110, "7");
+             d.SetDlgItemText(109, "5");
+         },
+         "Minimum visibility: 7 lies above the maximum, 5."},
+        {"the ends of 32 bits", [](Dialog& d) {
+             d.SetDlgItemText(107, "2147483647");
+             d.SetDlgItemText(116, "-2147483648");
+         }, ""},
+        {"28 February, equal visibility ends", [](Dialog& d) {
+             d.GetItem<ComboBox>(103)->UserSelect(1);
+             d.GetItem<ComboBox>(104)->UserSelect(27);
+             d.SetDlgItemText(110, "4");
+             d.SetDlgItemText(109, "4");
+         }, ""},
+    };
+    OpenCanonical();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeaderValues before = HeaderValues::FromGame(*frame->Game());
+        const bool refused = *c.messageStart != 0;
+        const size_t messages = hb().messageBoxes.size();
+        if (refused) hb().ExpectMessageBox("Header Dialog", IDOK);
+        HeaderDialog dialog(frame, before);
+        hb().ExpectDialog("Header Dialog", [&c, refused](Dialog& d) {
+            d.SetDlgItemText(101, "Changed");
+            c.enter(d);
+            d.UserPress(IDOK);
+            if (refused) d.UserPress(IDCANCEL);
+        });
+        const int result = dialog.DoModal();
+        EXPECT_EQ(hb().PendingScripts(), 0u);
+        if (!refused) {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_EQ(hb().messageBoxes.size(), messages);
+            EXPECT_EQ(dialog.Values().title.Std(), "Changed");
+            continue;
+        }
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(hb().messageBoxes.size(), messages + 1);
+        EXPECT_EQ(hb().messageBoxes.back().text.rfind(c.messageStart, 0), 0u) << hb().messageBoxes.back().text;
+        EXPECT_EQ(dialog.Values().title.Std(), before.title.Std());
+        EXPECT_EQ(dialog.Values().turnState.lastTurn, before.turnState.lastTurn);
+        EXPECT_EQ(dialog.Values().turnState.date, before.turnState.date);
+    }
+
+    // A refused OK, then the field mended: the second OK takes everything.
+    hb().ExpectMessageBox("Header Dialog", IDOK);
+    hb().ExpectDialog("Header Dialog", [](Dialog& d) {
+        d.SetDlgItemText(101, "Mended");
+        d.SetDlgItemText(107, "99999999999 turns");
+        d.UserPress(IDOK);
+        d.SetDlgItemText(107, "12");
+        d.UserPress(IDOK);
+    });
+    frame->EditHeader();
+    EXPECT_EQ(frame->Game()->title.Std(), "Mended");
+    EXPECT_EQ(frame->Game()->turnState.lastTurn, 12);
 }
 
 TEST_F(ScenarioHeaderTest, AirUnitLinesAndStrengthBounds)
