@@ -63,6 +63,38 @@ BENCHMARK(BM_StartOfMovementPhase)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
+// The first start of phase of a battle, which finds most hexes changed: a
+// fresh battle each time, made and dropped outside the timing. Aim: within
+// 1.3 times the repeated start above.
+void BM_FirstStartOfMovementPhase(benchmark::State& state)
+{
+    const GeneratedBattleOptions& options = kSizes[state.range(1)];
+    long long changed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<GameRoute> battle = MakeBattle(options);
+        battle->turnState.sideToMove = static_cast<int>(state.range(0));
+        battle->turnState.phase = MovementPhase;
+        battle->turnState.turn = 2;
+        PairList hexes;
+        IntList reinforced, released, supplied, restored, air, withdrawn;
+        String report;
+        state.ResumeTiming();
+        battle->StartPhase(report, hexes, reinforced, released, supplied, restored, air, withdrawn);
+        state.PauseTiming();
+        changed += static_cast<long long>(hexes.Count());
+        benchmark::DoNotOptimize(report.Text());
+        battle.reset();
+        state.ResumeTiming();
+    }
+    state.counters["hexes/pass"] = benchmark::Counter(static_cast<double>(changed), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstStartOfMovementPhase)
+    ->ArgNames({"side", "size"})
+    ->ArgsProduct({{0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // The local supply pass alone, the largest part of the start of a phase.
 void BM_LocalSupplyPass(benchmark::State& state)
 {

@@ -82,6 +82,7 @@ const char* AirLine(bool singleUse, bool any)
 String& GameTurnEvents::StartPhase(String& out, PairList& hexes, IntList& reinforced, IntList& released,
                                    IntList& supplied, IntList& restored, IntList& airList, IntList& withdrawn)
 {
+    const PairListMarks once(hexes, map.columns, map.rows);
     std::string report;
     Append(report, TurnConditionsReport());
     Append(report, NewTurnEvents(IsMidnightTurn(), reinforced, released, supplied, withdrawn, hexes));
@@ -109,6 +110,7 @@ bool GameTurnEvents::StartNewBattle(std::istream& stream, String& out, std::uint
     if (!LoadScenarioForPlay(stream, rules)) return false;
     // Nothing of a new battle's first report is sent to other players.
     PairList hexes;
+    const PairListMarks once(hexes, map.columns, map.rows);
     IntList reinforced, released, withdrawn, restored, airList;
     std::string report;
     Append(report, TurnConditionsReport());

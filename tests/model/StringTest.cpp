@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/Lists.h"
 #include "model/String.h"
@@ -118,6 +119,49 @@ TEST(Lists, AppendKeepsOrderAndBackLinkToTail)
 
     copy.AppendIntList(copy);
     EXPECT_EQ(copy.Count(), 6u);
+}
+
+std::vector<Pair> PairsOf(const PairList& list) { return std::vector<Pair>(list.begin(), list.end()); }
+
+TEST(Lists, MarkedAppendOnceNamesEachPairOnceInTheWalkOrder)
+{
+    // The same appends on a list under marks and on a plain one, with pairs
+    // listed before the marks, plain appends among them and pairs off the grid.
+    PairList marked, plain;
+    for (PairList* list : {&marked, &plain}) {
+        list->AppendPair(2, 1);
+        list->AppendPair(-1, 0);
+    }
+    {
+        const PairListMarks marks(marked, 4, 3);
+        const Pair steps[] = {{2, 1}, {0, 0}, {3, 2}, {0, 0}, {-1, 0}, {4, 0}, {4, 0}, {0, 3}, {3, 2}, {1, 1}};
+        int i = 0;
+        for (const Pair& p : steps) {
+            if (++i % 4 == 0) {
+                // A plain append meanwhile must be found by the next ones.
+                marked.AppendPair(1, 2);
+                plain.AppendPair(1, 2);
+                EXPECT_FALSE(marked.AppendPairOnce(1, 2));
+            }
+            EXPECT_EQ(marked.AppendPairOnce(p.x, p.y), plain.AppendPairOnce(p.x, p.y)) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(PairsOf(marked), PairsOf(plain));
+
+        // A copy does not share the marks of its original.
+        PairList copy(marked);
+        EXPECT_TRUE(marked.AppendPairOnce(3, 0));
+        EXPECT_TRUE(copy.AppendPairOnce(3, 0));
+        EXPECT_FALSE(copy.AppendPairOnce(3, 0));
+
+        // Emptied, the list forgets its marks.
+        marked.ClearPairList();
+        EXPECT_TRUE(marked.AppendPairOnce(2, 1));
+        EXPECT_EQ(marked.Count(), 1u);
+    }
+    // The marks gone, the walk finds the pairs again.
+    EXPECT_FALSE(marked.AppendPairOnce(2, 1));
+    EXPECT_TRUE(marked.AppendPairOnce(3, 2));
+    EXPECT_EQ(marked.Count(), 2u);
 }
 
 TEST(Lists, InsertAndUnlinkKeepTheLayout)
