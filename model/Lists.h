@@ -22,7 +22,6 @@ public:
 };
 
 using IntListNode = IntList::Node;
-IntListNode* NewIntListNode(std::intptr_t value);
 
 struct Pair {
     std::int32_t x = 0;

@@ -244,7 +244,9 @@ protected:
 TEST_P(AiSoakTest, PlaysToTheEndWithinTheRules)
 {
     const std::string first = Play(GetParam());
-    if (GetParam().seed == 1 && !GetParam().generated) EXPECT_EQ(Play(GetParam()), first);
+    if (GetParam().seed == 1 && !GetParam().generated) {
+        EXPECT_EQ(Play(GetParam()), first);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
