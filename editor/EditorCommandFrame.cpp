@@ -29,11 +29,7 @@ BEGIN_MESSAGE_MAP(EditorCommandFrame, HexesFrame)
     ON_COMMAND(ID_EDIT_SELECTION_DIALOG, ShowSelectionDialog)
 END_MESSAGE_MAP()
 
-namespace {
-
-bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
-
-}  // namespace
+bool EditorCommandFrame::AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
 void EditorCommandFrame::ShowSelection(int x, int y, const std::vector<int>& positions)
 {

@@ -31,6 +31,9 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
+protected:
+    static bool AltHeld();
+
 private:
     void ShowSelection(int x, int y, const std::vector<int>& positions);
 };

@@ -45,8 +45,6 @@ const DialogTemplate kEditorStrengthDialog{
         {ControlKind::Button, IDHELP, "Help", 143, 170, 50, 14, WS_TABSTOP},
     }};
 
-bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
-
 // Views: 0 3D normal, 1 2D normal, 2 2D zoom-out, 3 3D zoom-out.
 constexpr int kViewOfItem[] = {2, 1, 0, 3};  // 915-918
 constexpr int kZoomIn[] = {0, 3, 1, 0};

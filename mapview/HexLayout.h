@@ -47,7 +47,6 @@ class HexLayout {
 public:
     explicit HexLayout(const MapShape* shape = nullptr, int viewMode = kView2DNormal);
 
-    void SetShape(const MapShape* s) { shape = s; }
     const MapShape* Shape() const { return shape; }
     // A mode outside 0..3 (a damaged setting) falls back to the 2D normal view.
     void SetViewMode(int mode);

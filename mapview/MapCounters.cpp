@@ -141,18 +141,6 @@ void MapCounters::SetHotSpotSelecting(int column, int row, const int* positions,
     MapTerrain::SetHotSpot(column, row);
 }
 
-void MapCounters::StoreHotSpotSelecting(int column, int row, const int* positions, int count)
-{
-    MarkStackSelection(positions, count);
-    StoreHotSpot(column, row);
-}
-
-void MapCounters::StoreHotSpotClearingSelection(int column, int row)
-{
-    ClearStackSelection();
-    StoreHotSpot(column, row);
-}
-
 // --- stack browsing ------------------------------------------------------------------------
 
 void MapCounters::OnStackClick(unsigned flags, Point p)

@@ -69,8 +69,6 @@ public:
     void MarkStackSelection(const int* positions, int count);
     void SetStackSelection(const int* positions, int count);
     void SetHotSpotSelecting(int column, int row, const int* positions, int count);
-    void StoreHotSpotSelecting(int column, int row, const int* positions, int count);
-    void StoreHotSpotClearingSelection(int column, int row);
     bool IsStackPositionSelected(int position) const;
 
     // --- stack browsing ------------------------------------------------------------------

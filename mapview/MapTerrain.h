@@ -152,7 +152,6 @@ public:
     // --- sheet cells and queries -----------------------------------------------------------
     Point GroundCell2D(int column, int row) const;
     Point GroundCell3D(int column, int row) const;
-    Point FeatureCell3D(int sheetRow, int column, int row) const;
     int GroundSheet2D() const { return kSheet2DGround; }
     int GroundSheet3D() const { return kSheet3DGround; }
     int TerrainLift3D() const;

@@ -43,11 +43,6 @@ Point MapTerrain::GroundCell3D(int column, int row) const
     return {c * kGround3DWidth, r * kGround3DHeight};
 }
 
-Point MapTerrain::FeatureCell3D(int sheetRow, int column, int row) const
-{
-    return {HexVariant(column, row, 6) * kFeature3DWidth, sheetRow * kFeature3DHeight};
-}
-
 int MapTerrain::TerrainLift3D() const { return GetViewMode() == kView3DZoomOut ? 5 : 10; }
 
 int MapTerrain::ScaleForView(int n) const { return IsZoomOutView() ? n / 2 : n; }

@@ -111,12 +111,6 @@ void MapView::RedrawLineArea(int c1, int r1, int c2, int r2)
                          std::max(a.x, b.x) + HalfColumnPitch(), std::max(a.y, b.y) + HalfHexHeight()));
 }
 
-void MapView::RedrawFireLine()
-{
-    const GameState& g = *Game();
-    RedrawLineArea(g.fireDisplayFiringX, g.fireDisplayFiringY, g.fireDisplayTargetX, g.fireDisplayTargetY);
-}
-
 void MapView::RedrawMarkers2D()
 {
     if (Is3DView()) return;

@@ -43,7 +43,6 @@ public:
     void SetHotSpotWithSelection(int column, int row, const int* positions, int count);
     void SetAssaultMarkerShown(bool on) { assaultMarkerShown = on ? 1 : 0; }
     bool AssaultMarkerShown() const { return assaultMarkerShown != 0; }
-    void RedrawFireLine();
     void RedrawLineArea(int column1, int row1, int column2, int row2);
     void RedrawMarkers2D();
 

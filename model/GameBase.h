@@ -324,7 +324,6 @@ public:
     void TurnUnitsCounterclockwise(int x, int y, const int* positions, int count);
     void MoveUnitsForward(int x, int y, const int* positions, int count);
     void MoveUnitsBackward(int x, int y, const int* positions, int count);
-    static void SetUnitPosition(Unit& unit, Direction d) { unit.position = d; }
     void RemoveUnitsFromMap(int x, int y, const int* positions, int count);
     void RecordRemovedUnit(const Unit& unit);
     void RemoveUnitsFromHex(int x, int y, const int* positions, int count);

@@ -218,7 +218,6 @@ public:
 
     // Map file (MapFile.cpp). The reader returns false on any failure.
     bool ReadMap(std::istream& stream);
-    bool ReadMapSection(std::istream& stream);
     bool ReadTerrainRows(std::istream& stream);
     bool ReadElevationRows(std::istream& stream);
     bool ReadLetterGrid(std::istream& stream);

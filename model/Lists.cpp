@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-IntListNode* NewIntListNode(std::intptr_t value)
-{
-    auto* node = new IntListNode{value, nullptr, nullptr};
-    node->back = node;
-    return node;
-}
-
 PairListMarks::PairListMarks(PairList& list, int columns, int rows)
     : list(list), outer(list.marks), columns(columns > 0 ? columns : 0), rows(rows > 0 ? rows : 0),
       marked(static_cast<std::size_t>(this->columns) * static_cast<std::size_t>(this->rows), 0)

@@ -24,7 +24,6 @@ public:
 };
 
 using IntListNode = IntList::Node;
-IntListNode* NewIntListNode(std::intptr_t value);
 
 struct Pair {
     std::int32_t x = 0;

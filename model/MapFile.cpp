@@ -117,11 +117,6 @@ bool HexMap::ReadMap(std::istream& stream)
     return ReadMapAt(stream, 0);
 }
 
-bool HexMap::ReadMapSection(std::istream& stream)
-{
-    return ReadMapSectionAt(stream, 0);
-}
-
 bool HexMap::ReadMapAt(std::istream& stream, int depth)
 {
     ResetHexMap();

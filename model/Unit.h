@@ -113,9 +113,7 @@ UnitNode* InsertUnitCopy(UnitList& list, UnitNode* after, const Unit& unit);
 void CopyUnitList(const UnitList& from, UnitList& to);
 inline UnitNode* NextUnit(const UnitNode* node) { return node->next; }
 
-// One behaviour under the four names its callers use: frees every node and
+// One behaviour under the two names its callers use: frees every node and
 // leaves the list empty.
 inline void FreeUnitList(UnitList& list) { list.Clear(); }
-inline void EmptyUnitList(UnitList& list) { list.Clear(); }
-inline void ClearUnitList(UnitList& list) { list.Clear(); }
 inline void DisposeUnitList(UnitList& list) { list.Clear(); }

@@ -48,13 +48,6 @@ int PlayerTable::PositionOf(std::uint32_t id) const
     return 0;
 }
 
-PlayerTable::Node* PlayerTable::HolderOf(const OobNode* organisation) const
-{
-    for (Node* n = Head(); n; n = n->next)
-        if (n->value.organisations.Contains(Key(organisation))) return n;
-    return nullptr;
-}
-
 // ---- PlayerTables ----
 
 IntList SideOrganisations(const OrderOfBattle& oob, int side)

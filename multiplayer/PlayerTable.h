@@ -33,7 +33,6 @@ public:
     // 1-based position of the id, 0 when it is not in the table.
     int PositionOf(std::uint32_t id) const;
     // The entry whose own list holds the organisation (not one above it).
-    Node* HolderOf(const OobNode* organisation) const;
     int Length() const { return static_cast<int>(Count()); }
 };
 

@@ -135,7 +135,6 @@ public:
     void ClearMoveUndo();
     void RedrawHexAndInfo(int x, int y);
     void RedrawHotSpot();
-    void RedrawAround(int x, int y);
     void FollowHotSpotInHexInfo();
     void SelectAllHotSpotUnits();
     void MoveHotSpot(int x, int y);

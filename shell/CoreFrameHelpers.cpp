@@ -78,7 +78,6 @@ void CoreFrame::RedrawHotSpot()
     HexInfo->RefreshHexInfo();
 }
 
-void CoreFrame::RedrawAround(int x, int y) { Map->RedrawAroundHex(x, y); }
 
 void CoreFrame::FollowHotSpotInHexInfo()
 {

@@ -18,7 +18,5 @@ struct FileSpec {
     {
     }
 
-    void SetFileSpecFilter(const char* text) { Filter.AssignText(text); }
-    void SetFileSpecExtension(const char* text) { DefaultExtension.AssignText(text); }
     void SetFileSpecDefaultName(const char* text) { DefaultFileName.AssignText(text); }
 };

@@ -38,8 +38,6 @@ const DialogTemplate kHexCoorDialog{
 
 const ResourceRegistration kViewResources([] { RegisterDialogTemplate(&kHexCoorDialog); });
 
-bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
-
 // The view each View menu item sets, from 817 on.
 constexpr int kViewOfCommand[] = {kView2DZoomOut, kView2DNormal, kView3DNormal, kView3DZoomOut};
 

@@ -354,8 +354,6 @@ void Application::SetKeyState(unsigned vk, bool down)
     keys[vk] = static_cast<unsigned char>((keys[vk] & 1) | (down ? 0x80 : 0));
 }
 
-void Application::ClearKeyStates() { std::fill(std::begin(keys), std::end(keys), 0); }
-
 void Application::WindowGone(Window* w)
 {
     if (capture == w) {

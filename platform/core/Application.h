@@ -125,7 +125,6 @@ public:
     // Key messages set the key state when they are dispatched; a backend (or a
     // test) may also set it directly.
     void SetKeyState(unsigned vk, bool down);
-    void ClearKeyStates();
     // A window is going away: forget it wherever it is referenced.
     void WindowGone(Window* w);
 

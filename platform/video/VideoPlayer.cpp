@@ -403,11 +403,6 @@ std::int64_t VideoPlayer::ClockMs(std::uint64_t nowMs)
     return static_cast<std::int64_t>(m.played * 1000 / static_cast<std::uint64_t>(m.soundFormat.BytesPerSec()));
 }
 
-std::int64_t VideoPlayer::PositionMs(std::uint64_t nowMs)
-{
-    return media ? ClockMs(nowMs) : 0;
-}
-
 VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
 {
     if (!media || !media->playing)

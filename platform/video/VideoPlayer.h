@@ -63,8 +63,6 @@ public:
     void Stop();
     bool IsPlaying() const;
     bool SoundIsPlaying() const;
-    // Where the clip's clock stands (ms from the start).
-    std::int64_t PositionMs(std::uint64_t nowMs);
     // The picture last decoded for showing (the clip's size).
     const Surface& Frame() const { return frame; }
     int FramesShown() const { return framesShown; }

@@ -50,7 +50,9 @@ TEST(EditorLayout, BandBySideAndFullScreen)
         const EditorLayout layout = EditorBandLayout(1000, 30, 600, c.side, c.full);
         EXPECT_EQ(layout.map, c.map);
         EXPECT_EQ(layout.hexInfoShown, c.shown);
-        if (c.shown) EXPECT_EQ(layout.hexInfo, c.info);
+        if (c.shown) {
+            EXPECT_EQ(layout.hexInfo, c.info);
+        }
     }
 }
 

@@ -54,7 +54,9 @@ TEST_F(PaletteTest, OffersOnlyUnusedUnits)
     for (int x = 0; x < game->map.columns; ++x) {
         for (int y = 0; y < game->map.rows; ++y) {
             for (const UnitNode* u = game->HexStackCell(x, y).Head(); u; u = u->next) {
-                if (u->value.type->unitClass != ClassSUP) EXPECT_FALSE(Offered(u->value.type->id)) << u->value.type->id;
+                if (u->value.type->unitClass != ClassSUP) {
+                    EXPECT_FALSE(Offered(u->value.type->id)) << u->value.type->id;
+                }
             }
         }
     }

@@ -263,7 +263,8 @@ TEST_F(ReinforcementTest, AttachingToTheOwnParentIsTheDefault)
         EXPECT_EQ(game.corpsAttachments.Count(), before);
         return;
     }
-    GTEST_SKIP() << "no attachable organisation in the fixture";
+    // The fixture's order of battle has an organisation of each side to attach.
+    FAIL() << "no attachable organisation in the fixture";
 }
 
 }  // namespace

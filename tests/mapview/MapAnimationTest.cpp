@@ -44,7 +44,9 @@ protected:
         const std::uint64_t start = Headless().Clock();
         animation();
         const std::uint64_t took = Headless().Clock() - start;
-        if (ms >= 0) EXPECT_EQ(took, static_cast<std::uint64_t>(ms));
+        if (ms >= 0) {
+            EXPECT_EQ(took, static_cast<std::uint64_t>(ms));
+        }
         EXPECT_EQ(Headless().presents.size() > 1, presents);
         EXPECT_EQ(DifferingPixels(before, Picture()), 0);
         EXPECT_EQ(GlobalRandom().State(), battleState);

@@ -64,8 +64,9 @@ TEST_F(MapViewTest, ShadeModesLightTheirHexes)
     for (int mode = 0; mode <= 9; ++mode) {
         SCOPED_TRACE(mode);
         view->SetShadeMode(mode);
-        if (mode == MapView::kShadeCommandRange || mode == MapView::kShadeTargetHexes || mode == MapView::kShadeMaximumRange)
+        if (mode == MapView::kShadeCommandRange || mode == MapView::kShadeTargetHexes || mode == MapView::kShadeMaximumRange) {
             EXPECT_EQ(LitRow(), kAllLit) << "no unit selected yet";
+        }
         view->SetShadeMode(mode);
         EXPECT_EQ(view->ShadeMode(), 0) << "choosing the mode again turns it off";
     }
@@ -150,7 +151,9 @@ TEST_F(MapViewTest, MarkersIn2DAnd3D)
         view->SetAssaultMarkerShown(false);
         view->cells.clear();
         view->DrawMarkers();
-        if (!flat) EXPECT_FALSE(view->Drew(MapView::kCellAssault3D));
+        if (!flat) {
+            EXPECT_FALSE(view->Drew(MapView::kCellAssault3D));
+        }
         EXPECT_EQ(view->Drew(MapView::kCellLosBlock2D), flat);
         EXPECT_EQ(view->Drew(MapView::kCellLosBlock3D), !flat);
         view->SetAssaultMarkerShown(true);

@@ -322,4 +322,39 @@ TEST_F(AirEventsTest, MineDensityAndVulnerability)
     EXPECT_EQ(rifle.strength, 10);
 }
 
+TEST_F(AirEventsTest, OnlyTheFirstSetMineDensityCounts)
+{
+    // Loss ranges of exactly the value: men of strength 100 lose 40 points to
+    // mines of level 2, 80 to level 4 and all of them to level 6.
+    f->parameters.fireLossLow = 1000;
+    f->parameters.fireLossHigh = 1000;
+    struct Case {
+        std::uint32_t flags;
+        int left;
+    };
+    const Case cases[] = {
+        {HexMines1 | HexMines3, 60},
+        {HexMines1 | HexMines2, 60},
+        {HexMines1 | HexMines2 | HexMines3, 60},
+        {HexMines2 | HexMines3, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        f->HexStackCell(3, 3).Clear();
+        Unit& rifle = f.Place(inf, 3, 3);
+        rifle.strength = 100;
+        f->ClearHexFlags(3, 3, HexMinesOrObstacles);
+        f->SetHexFlags(3, 3, c.flags);
+        int positions[] = {1};
+        int n = 1;
+        String report;
+        {
+            ScriptedRandom draws({0.5, 0.5, 0.0, 0.99, 0.5});  // loss, fatigue, effect fails
+            f->MineAttackReport(report, positions, n, 3, 3);
+        }
+        ASSERT_EQ(n, 1);
+        EXPECT_EQ(f->HexStackCell(3, 3).Head()->value.strength, c.left);
+    }
+}
+
 }  // namespace

@@ -61,7 +61,9 @@ std::vector<std::string> StepDriverStates(std::uint32_t rules)
     TakeUnplayedStrategyDecisions(battle);
     for (int phase = 0; phase < 1000; ++phase) {
         const int side = battle.turnState.sideToMove;
-        if ((side == 0 || side == 1) && battle.aiControl[side] != 0) EXPECT_EQ(machine.RunAiPhase(), AiChoice::Done);
+        if ((side == 0 || side == 1) && battle.aiControl[side] != 0) {
+            EXPECT_EQ(machine.RunAiPhase(), AiChoice::Done);
+        }
         states.push_back(Saved(battle));
         if (!battle.AdvanceGamePhase()) break;
         PairList hexes;

@@ -270,8 +270,9 @@ TEST_F(AiFrameTest, ControlItemsInTheSpecialModes)
         const int advantage = game.sideAdvantage;
         f.OnSetAdvantage();
         EXPECT_EQ(game.sideAdvantage, mode == 4 ? 40 : advantage);
-        if (mode != 4)
+        if (mode != 4) {
             EXPECT_EQ(f.StatusBar->GetPaneText(0).Std(), "Advantage value cannot be changed during Special modes");
+        }
         game.sideAdvantage = advantage;
     }
     f.SetPlayMode(0);
