@@ -386,7 +386,9 @@ bool DrawNationSheet(Surface& out, int nation, bool small)
             // A pennant in the cell's top right corner, clear of the unit plate below it.
             const int left = cell * kSymbolCell + 24, top = 1;
             Stroke(dc, Point(left, top), Point(left, top + 11), RGB(60, 40, 20), 1);
-            Fill(dc, Rect(left + 1, top, left + 8, top + 6), colour, kBlack);
+            // White with the nation's colour at the pole, so that it shows on either side's base.
+            Fill(dc, Rect(left + 1, top, left + 8, top + 6), kWhite, kBlack);
+            Fill(dc, Rect(left + 1, top, left + 5, top + 6), colour, kBlack);
             break;
         }
         default:
