@@ -329,7 +329,7 @@ void HexInfoWnd::DrawTerrainBox(const Rect& box)
         colour(kInfoWhite);
     } else {
         line("Supply", 6);
-        // Only one side's level is ever hidden: side 0's when it plays under fog.
+        // Under side 0's fog only its level is hidden, whatever side 1 plays under.
         const bool hide0 = map->SideHidden(0), hide1 = !hide0 && map->SideHidden(1);
         const std::string a = hide0 ? "??" : Number(game->supplyLevel[0]);
         const std::string b = hide1 ? "??" : Number(game->supplyLevel[1]);

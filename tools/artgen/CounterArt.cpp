@@ -219,7 +219,10 @@ bool DrawNationSymbols3D(Surface& out, int nation, bool half)
         default: {  // objective flag: a pennant in the top right corner, clear of the counter's symbol and values
             const int pole = r.left + size * 24 / 32;
             Stroke(dc, Point(pole, r.top), Point(pole, r.top + size * 11 / 32), RGB(60, 40, 20), 1);
-            Box(dc, Rect(pole + 1, r.top, r.right - 1, r.top + std::max(3, size * 6 / 32)), colour, kBlack);
+            // White with the nation's colour at the pole, so that it shows on either side's counter.
+            const Rect flag(pole + 1, r.top, r.right - 1, r.top + std::max(3, size * 6 / 32));
+            Box(dc, flag, kWhite, kBlack);
+            Box(dc, Rect(flag.left, flag.top, flag.left + flag.Width() / 2, flag.bottom), colour, kBlack);
             break;
         }
         }

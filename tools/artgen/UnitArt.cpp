@@ -322,11 +322,13 @@ void DrawUnitTag(DC& dc, const Rect& cell, const SymbolLabel& label)
 {
     const Rect window = MarkingWindow(cell);
     const Rect plate(cell.left + 9, cell.top + 1, cell.left + 23, cell.top + 31);
-    Fill(dc, plate, PlateFill(label.side), kBlack);
+    // The base under it is in the side's colour already: a side's plate is a light tint of it.
+    const Colour side = SideColour(label.side);
+    const Colour tint = RGB((GetRValue(side) + 255) / 2, (GetGValue(side) + 255) / 2, (GetBValue(side) + 255) / 2);
+    Fill(dc, plate, label.side < 0 ? PlateFill(-1) : tint, kBlack);
     dc.FillSolidRect(window, kArtKey);
-    FittedText(dc, Rect(plate.left + 1, plate.top + 1, plate.right - 1, window.top), label.top, PlateInk(label.side));
-    FittedText(dc, Rect(plate.left + 1, window.bottom, plate.right - 1, plate.bottom - 1), label.bottom,
-               PlateInk(label.side));
+    FittedText(dc, Rect(plate.left + 1, plate.top + 1, plate.right - 1, window.top), label.top, kBlack);
+    FittedText(dc, Rect(plate.left + 1, window.bottom, plate.right - 1, plate.bottom - 1), label.bottom, kBlack);
 }
 
 void DrawUnitFigure(DC& dc, const Rect& cell, const SymbolLabel& label)
@@ -386,7 +388,9 @@ bool DrawNationSheet(Surface& out, int nation, bool small)
             // A pennant in the cell's top right corner, clear of the unit plate below it.
             const int left = cell * kSymbolCell + 24, top = 1;
             Stroke(dc, Point(left, top), Point(left, top + 11), RGB(60, 40, 20), 1);
-            Fill(dc, Rect(left + 1, top, left + 8, top + 6), colour, kBlack);
+            // White with the nation's colour at the pole, so that it shows on either side's base.
+            Fill(dc, Rect(left + 1, top, left + 8, top + 6), kWhite, kBlack);
+            Fill(dc, Rect(left + 1, top, left + 5, top + 6), colour, kBlack);
             break;
         }
         default:
