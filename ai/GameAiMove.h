@@ -340,6 +340,8 @@ public:
 
     // The serial of the arrived group placed by the latest reinforcement action; 0 none.
     std::uint64_t lastPlacedGroup = 0;
+    // The caller's positions while a step runs, for an action that lists a whole stack.
+    std::vector<int>* stepPositions = nullptr;
 
 protected:
     // The formation's own tally, or none.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ai/GameAiMove.h"
 #include "model/Random.h"
@@ -46,6 +47,8 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
                                     &GameAiMove::AiHelicopterTakeOff};
     for (int x = a.minX; x <= a.maxX; ++x)
         for (int y = a.minY; y <= a.maxY; ++y) {
+            // Every try acts on units of the hex: an empty one gives nothing.
+            if (HexStackCell(x, y).Empty()) continue;
             for (Try t : before)
                 if (fresh() && (this->*t)(x, y, path, positions, count)) return true;
             for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
@@ -72,7 +75,7 @@ bool GameAiMove::AiCombineInHex(int x, int y, PairList& path, int* positions, in
     for (UnitNode* node = HexStackCell(x, y).Head(); node; node = node->next) {
         ++p;
         const Unit& unit = node->value;
-        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || !IsCombineCandidate(unit)) continue;
+        if (!unit.type || !IsCombineCandidate(unit) || !IsUnderCommandOf(formation, unit.type)) continue;
         int q = p;
         if (!AiCombineMatching(q, x, y)) continue;
         path.Append(Pair{x, y});
@@ -257,8 +260,9 @@ bool GameAiMove::AiRailMove(int x, int y, PairList& path, int* positions, int& c
     const int n = HexStackCell(x, y).Count();
     for (int p = 1; p <= n; ++p) {
         const Unit* unit = StackPosition(x, y, p);
-        if (!unit || !unit->type || !IsUnderCommandOf(formation, unit->type)) continue;
+        if (!unit || !unit->type) continue;
         if (unit->type->mobility != MobilityRL && !unit->HasStatus(StatusRailMode)) continue;
+        if (!IsUnderCommandOf(formation, unit->type)) continue;
         std::int32_t r = unit->type->MaxFireRange();
         if (!unit->type->HasFlag(OobFlagIndirectFire) && unit->type->unitClass != ClassHQ) r *= 10;
         r = std::max(r, aiSettings.Value(AiSettings::RailDistance));
@@ -325,12 +329,16 @@ bool GameAiMove::AiHelicopterHop(int x, int y, PairList& path, int* positions, i
 {
     if (!IsEncircledHex(x, y)) return false;
     count = 0;
+    // Every flying helicopter of the stack hops: the step's buffer is made
+    // large enough for them only when they go.
+    std::vector<int> hopping;
     int p = 0;
     for (const Unit& unit : HexStackCell(x, y)) {
         ++p;
-        if (unit.type && IsFlyingHelicopter(unit)) positions[count++] = p;
+        if (unit.type && IsFlyingHelicopter(unit)) hopping.push_back(p);
     }
-    if (count == 0) return false;
+    if (hopping.empty()) return false;
+    const int n = static_cast<int>(hopping.size());
     const int e = OtherSide(HexHolder(x, y));
     RandomPicker picker;
     Pair mid{-1, -1}, to{-1, -1};
@@ -344,14 +352,19 @@ bool GameAiMove::AiHelicopterHop(int x, int y, PairList& path, int* positions, i
         }
     }
     if (IsHex(to)) {
-        MoveStartText(positions, count, x, y);
+        MoveStartText(hopping.data(), n, x, y);
         String result;
-        if (MoveUnitsCommand(result, x, y, to.x, to.y, positions, count).Empty()) {
-            AiStepReactions(positions, count, to.x, to.y);
+        if (MoveUnitsCommand(result, x, y, to.x, to.y, hopping.data(), n).Empty()) {
+            AiStepReactions(hopping.data(), n, to.x, to.y);
             MoveEndText(to.x, to.y);
             path.Append(Pair{x, y});
             path.Append(mid);
             path.Append(to);
+            if (stepPositions && stepPositions->data() == positions && stepPositions->size() < hopping.size())
+                stepPositions->resize(hopping.size());
+            int* out = stepPositions && stepPositions->data() == positions ? stepPositions->data() : positions;
+            std::copy(hopping.begin(), hopping.end(), out);
+            count = n;
             return true;
         }
     }
@@ -374,8 +387,8 @@ bool GameAiMove::AiOccupyNeighbour(int x, int y, Pair n, PairList& path, int* po
     const int size = HexStackCell(x, y).Count();
     for (int p = 1; p <= size; ++p) {
         const Unit* unit = StackPosition(x, y, p);
-        if (!unit || !unit->type || !IsUnderCommandOf(formation, unit->type) || (unit->phaseFlags & PhaseAiMark1) ||
-            unit->HasStatus(StatusBroken))
+        if (!unit || !unit->type || (unit->phaseFlags & PhaseAiMark1) || unit->HasStatus(StatusBroken) ||
+            !IsUnderCommandOf(formation, unit->type))
             continue;
         int moved[1] = {p};
         int c = 1;
@@ -397,8 +410,8 @@ bool GameAiMove::AiLeaveModesNearEnemy(int x, int y, PairList& path, int* positi
     const int size = HexStackCell(x, y).Count();
     for (int p = 1; p <= size; ++p) {
         const Unit* unit = StackPosition(x, y, p);
-        if (!unit || !unit->type || !IsUnderCommandOf(formation, unit->type) ||
-            !unit->HasStatus(StatusTravelMode | StatusRailMode))
+        if (!unit || !unit->type || !unit->HasStatus(StatusTravelMode | StatusRailMode) ||
+            !IsUnderCommandOf(formation, unit->type))
             continue;
         int moved[1] = {p};
         if (AiModeDecision(moved, x, y, path, false)) {
@@ -437,7 +450,7 @@ bool GameAiMove::AiHelicopterModeChange(int x, int y, PairList& path, int* posit
         Unit& unit = node->value;
         // A helicopter lands or lifts once a phase: on an enemy objective
         // near the enemy it would otherwise do both for ever.
-        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || (unit.phaseFlags & PhaseAiMark3) || !fits(unit))
+        if (!unit.type || (unit.phaseFlags & PhaseAiMark3) || !fits(unit) || !IsUnderCommandOf(formation, unit.type))
             continue;
         const int one[1] = {p};
         if (!ChangeTravelMode(x, y, one, 1)) continue;

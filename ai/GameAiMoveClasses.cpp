@@ -61,17 +61,18 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
     bool found = false;
     for (int x = a.minX; x <= a.maxX; ++x)
         for (int y = a.minY; y <= a.maxY; ++y) {
-            if (!map.IsOnMap(x, y)) continue;
+            if (!map.IsOnMap(x, y) || HexStackCell(x, y).Empty()) continue;
+            // Only a nearer unit can win; the cheap tests go first.
+            const std::int64_t d = HexDistance(x, y, moveTarget.x, moveTarget.y);
+            if (d >= best) continue;
             int p = 1;
             for (const Unit& unit : HexStackCell(x, y)) {
-                if (unit.type && IsUnderCommandOf(formation, unit.type) && IsOrderUnitEligible(unit, x, y)) {
-                    const std::int64_t d = HexDistance(x, y, moveTarget.x, moveTarget.y);
-                    if (d < best) {
-                        best = d;
-                        hex = Pair{x, y};
-                        position = p;
-                        found = true;
-                    }
+                if (unit.type && IsOrderUnitEligible(unit, x, y) && IsUnderCommandOf(formation, unit.type)) {
+                    best = d;
+                    hex = Pair{x, y};
+                    position = p;
+                    found = true;
+                    break;
                 }
                 ++p;
             }

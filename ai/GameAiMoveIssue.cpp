@@ -45,7 +45,8 @@ void GameAiMove::GatherFormation(AiOrder& order, int side) const
     order.area = HexRect{};
     order.SetAiOrderHq(Unit{}, -1, -1);
     for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) RefreshAiOrderAtHex(x, y, order);
+        for (int y = 0; y < map.rows; ++y)
+            if (!HexStackCell(x, y).Empty()) RefreshAiOrderAtHex(x, y, order);
     if (!IsSide(side)) return;
     for (const UnitGroup& group : arrivedGroups[side]) {
         if (!map.IsOnMap(group.column, group.row)) continue;
