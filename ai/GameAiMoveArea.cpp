@@ -40,17 +40,35 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
         return true;
     };
     using Try = bool (GameAiMove::*)(int, int, PairList&, int*, int&);
-    static constexpr Try before[] = {&GameAiMove::AiCombineInHex, &GameAiMove::AiNavalApproach,
-                                     &GameAiMove::AiLandFromWater, &GameAiMove::AiSupplyUnits,
-                                     &GameAiMove::AiRailMove,      &GameAiMove::AiHelicopterHop};
+    // What a try needs in the hex: a unit of the order's formation, a supply
+    // unit or a flying helicopter; the naval and landing tries test the terrain.
+    enum Need { Own, Supply, Flying, Any };
+    struct Step {
+        Try t;
+        Need need;
+    };
+    static constexpr Step before[] = {{&GameAiMove::AiCombineInHex, Own},  {&GameAiMove::AiNavalApproach, Any},
+                                      {&GameAiMove::AiLandFromWater, Any}, {&GameAiMove::AiSupplyUnits, Supply},
+                                      {&GameAiMove::AiRailMove, Own},      {&GameAiMove::AiHelicopterHop, Flying}};
     static constexpr Try after[] = {&GameAiMove::AiLeaveModesNearEnemy, &GameAiMove::AiHelicopterLand,
                                     &GameAiMove::AiHelicopterTakeOff};
+    const OobOrganization* formation = OrderFormation();
     for (int x = a.minX; x <= a.maxX; ++x)
         for (int y = a.minY; y <= a.maxY; ++y) {
-            // Every try acts on units of the hex: an empty one gives nothing.
-            if (HexStackCell(x, y).Empty()) continue;
-            for (Try t : before)
-                if (fresh() && (this->*t)(x, y, path, positions, count)) return true;
+            // Every try acts on units of the hex: an empty one gives nothing,
+            // and a try that finds none of the units it needs gives nothing.
+            const UnitList& stack = HexStackCell(x, y);
+            if (stack.Empty()) continue;
+            bool has[Any + 1] = {false, false, false, true};
+            for (const Unit& unit : stack) {
+                if (!unit.type) continue;
+                has[Own] = has[Own] || IsUnderCommandOf(formation, unit.type);
+                has[Supply] = has[Supply] || unit.type->unitClass == ClassSUP;
+                has[Flying] = has[Flying] || IsFlyingHelicopter(unit);
+            }
+            for (const Step& step : before)
+                if (has[step.need] && fresh() && (this->*step.t)(x, y, path, positions, count)) return true;
+            if (!has[Own]) continue;
             for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
                 Pair n;
                 if (map.NeighborHex(d, x, y, n) && IsEmptyObjectiveOrSupplyHex(n) && fresh() &&
@@ -360,9 +378,11 @@ bool GameAiMove::AiHelicopterHop(int x, int y, PairList& path, int* positions, i
             path.Append(Pair{x, y});
             path.Append(mid);
             path.Append(to);
-            if (stepPositions && stepPositions->data() == positions && stepPositions->size() < hopping.size())
-                stepPositions->resize(hopping.size());
-            int* out = stepPositions && stepPositions->data() == positions ? stepPositions->data() : positions;
+            int* out = positions;
+            if (stepPositions && stepPositions->data() == positions) {
+                if (stepPositions->size() < hopping.size()) stepPositions->resize(hopping.size());
+                out = stepPositions->data();
+            }
             std::copy(hopping.begin(), hopping.end(), out);
             count = n;
             return true;

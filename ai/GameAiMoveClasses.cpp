@@ -2,6 +2,7 @@
 // the order's target one per action, class by class, along routes with the
 // computer opponent's stop rules; and the move texts.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -59,11 +60,15 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
     if (!formation || a.IsEmpty()) return false;
     std::int64_t best = static_cast<std::int64_t>(map.columns) + map.rows;
     bool found = false;
-    for (int x = a.minX; x <= a.maxX; ++x)
-        for (int y = a.minY; y <= a.maxY; ++y) {
+    const Pair t = moveTarget;
+    for (int x = a.minX; x <= a.maxX; ++x) {
+        // Only a nearer unit can win, and a hex is no nearer than its column
+        // or its row is: the hexes outside that window are not looked at.
+        if (std::abs(static_cast<std::int64_t>(x) - t.x) >= best) continue;
+        const int low = static_cast<int>(std::max<std::int64_t>(a.minY, t.y - best + 1));
+        for (int y = low; y <= a.maxY && y < t.y + best; ++y) {
             if (!map.IsOnMap(x, y) || HexStackCell(x, y).Empty()) continue;
-            // Only a nearer unit can win; the cheap tests go first.
-            const std::int64_t d = HexDistance(x, y, moveTarget.x, moveTarget.y);
+            const std::int64_t d = HexDistance(x, y, t.x, t.y);
             if (d >= best) continue;
             int p = 1;
             for (const Unit& unit : HexStackCell(x, y)) {
@@ -77,6 +82,7 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
                 ++p;
             }
         }
+    }
     return found;
 }
 
@@ -85,8 +91,9 @@ bool GameAiMove::IsOrderUnitEligible(const Unit& unit, int x, int y) const
     if (!unit.type || unit.type->mobility == MobilityRL) return false;
     if (unit.HasStatus(StatusFixed | StatusRailMode | StatusBroken)) return false;
     if ((unit.phaseFlags & (PhaseAiMark1 | PhaseAiMark2)) != 0) return false;
-    if (IsUnitEngaged(unit, x, y) || IsNearFrontLine(x, y)) return false;
-    return IsUnitInClassPhase(unit.type, classPhase);
+    // The tests have no effects: the cheapest goes first.
+    if (!IsUnitInClassPhase(unit.type, classPhase)) return false;
+    return !IsUnitEngaged(unit, x, y) && !IsNearFrontLine(x, y);
 }
 
 bool GameAiMove::IsUnitInClassPhase(const OobUnit* type, int phase)
