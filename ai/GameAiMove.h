@@ -155,6 +155,8 @@ public:
     bool AiRunOrderClassPhases(PairList& path, int* positions, int& count);
     bool FindNearestOrderUnit(Pair& hex, int& position) const;
     bool IsOrderUnitEligible(const Unit& unit, int x, int y) const;
+    // The tests of eligibility that need neither the hex nor the maps.
+    bool IsOrderUnitCandidate(const Unit& unit) const;
     static bool IsUnitInClassPhase(const OobUnit* type, int phase);
     bool IsUnitEngaged(const Unit& unit, int x, int y) const;
     bool IsNearFrontLine(int x, int y) const;

@@ -72,7 +72,9 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
             if (d >= best) continue;
             int p = 1;
             for (const Unit& unit : HexStackCell(x, y)) {
-                if (unit.type && IsOrderUnitEligible(unit, x, y) && IsUnderCommandOf(formation, unit.type)) {
+                // The tests have no effects; the cheap ones go first.
+                if (IsOrderUnitCandidate(unit) && IsUnderCommandOf(formation, unit.type) &&
+                    IsOrderUnitEligible(unit, x, y)) {
                     best = d;
                     hex = Pair{x, y};
                     position = p;
@@ -88,12 +90,15 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
 
 bool GameAiMove::IsOrderUnitEligible(const Unit& unit, int x, int y) const
 {
+    return IsOrderUnitCandidate(unit) && !IsUnitEngaged(unit, x, y) && !IsNearFrontLine(x, y);
+}
+
+bool GameAiMove::IsOrderUnitCandidate(const Unit& unit) const
+{
     if (!unit.type || unit.type->mobility == MobilityRL) return false;
     if (unit.HasStatus(StatusFixed | StatusRailMode | StatusBroken)) return false;
     if ((unit.phaseFlags & (PhaseAiMark1 | PhaseAiMark2)) != 0) return false;
-    // The tests have no effects: the cheapest goes first.
-    if (!IsUnitInClassPhase(unit.type, classPhase)) return false;
-    return !IsUnitEngaged(unit, x, y) && !IsNearFrontLine(x, y);
+    return IsUnitInClassPhase(unit.type, classPhase);
 }
 
 bool GameAiMove::IsUnitInClassPhase(const OobUnit* type, int phase)
