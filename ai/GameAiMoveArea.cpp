@@ -40,15 +40,15 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
         return true;
     };
     using Try = bool (GameAiMove::*)(int, int, PairList&, int*, int&);
-    // What a try needs in the hex: a unit of the order's formation, a supply
-    // unit or a flying helicopter; the naval and landing tries test the terrain.
-    enum Need { Own, Supply, Flying, Any };
+    // What a try needs in the hex: a unit of the order's formation, Water,
+    // a supply unit or a flying helicopter.
+    enum Need { Own, Water, Supply, Flying, Any };
     struct Step {
         Try t;
         Need need;
     };
-    static constexpr Step before[] = {{&GameAiMove::AiCombineInHex, Own},  {&GameAiMove::AiNavalApproach, Any},
-                                      {&GameAiMove::AiLandFromWater, Any}, {&GameAiMove::AiSupplyUnits, Supply},
+    static constexpr Step before[] = {{&GameAiMove::AiCombineInHex, Own},  {&GameAiMove::AiNavalApproach, Water},
+                                      {&GameAiMove::AiLandFromWater, Water}, {&GameAiMove::AiSupplyUnits, Supply},
                                       {&GameAiMove::AiRailMove, Own},      {&GameAiMove::AiHelicopterHop, Flying}};
     static constexpr Try after[] = {&GameAiMove::AiLeaveModesNearEnemy, &GameAiMove::AiHelicopterLand,
                                     &GameAiMove::AiHelicopterTakeOff};
@@ -59,7 +59,7 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
             // and a try that finds none of the units it needs gives nothing.
             const UnitList& stack = HexStackCell(x, y);
             if (stack.Empty()) continue;
-            bool has[Any + 1] = {false, false, false, true};
+            bool has[Any + 1] = {false, HexTerrain(x, y) == TerrainWater, false, false, true};
             for (const Unit& unit : stack) {
                 if (!unit.type) continue;
                 has[Own] = has[Own] || IsUnderCommandOf(formation, unit.type);

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "ai/AiStepMachine.h"
 #include "ai/GameState.h"
 #include "model/Random.h"
@@ -130,8 +132,10 @@ void BM_GeneratedPhase(benchmark::State& state)
     options.rows = static_cast<int>(state.range(1));
     options.unitsPerSide = static_cast<int>(state.range(2));
     options.hq = true;
-    const std::string name = "tarvel_ai_phase_bench_" + std::to_string(options.columns) + "x" +
-                             std::to_string(options.rows) + "_" + std::to_string(options.unitsPerSide);
+    // A folder of this run's own: two runs at once must not write one battle.
+    const std::string name = "tarvel_ai_phase_bench_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(options.columns) + "x" + std::to_string(options.rows) + "_" +
+                             std::to_string(options.unitsPerSide);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(path);
     StartUp();
