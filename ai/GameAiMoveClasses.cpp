@@ -24,12 +24,23 @@ bool GameAiMove::AiRunOrderClassPhases(PairList& path, int* positions, int& coun
     if (!currentOrder || !map.IsOnMap(currentOrder->objectiveX, currentOrder->objectiveY)) return false;
     if (classPhase >= 5) return false;
     const Pair o{currentOrder->objectiveX, currentOrder->objectiveY};
+    // Nothing changes between a search that finds nobody and the search of
+    // the next class phase: the first search answers for both.
+    PhaseFind later[5];
+    bool haveLater = false;
     for (;;) {
         Pair u;
         int p = 0;
-        if (!FindNearestOrderUnit(u, p)) {
+        const bool found = haveLater ? later[classPhase].found : FindNearestOrderUnit(u, p, later);
+        if (!found) {
+            haveLater = true;
             if (++classPhase >= 5) return false;
             continue;
+        }
+        if (haveLater) {
+            u = later[classPhase].hex;
+            p = later[classPhase].position;
+            haveLater = false;
         }
         const std::int32_t level = currentOrder->formation ? currentOrder->formation->level : LevelD;
         if (level >= LevelAG && level <= LevelK)
@@ -54,11 +65,20 @@ bool GameAiMove::AiRunOrderClassPhases(PairList& path, int* positions, int& coun
 
 bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
 {
+    return FindNearestOrderUnit(hex, position, nullptr);
+}
+
+bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position, PhaseFind* later) const
+{
+    if (later)
+        for (int k = 0; k < 5; ++k) later[k] = PhaseFind{};
     if (!currentOrder || !currentOrder->formation) return false;
     const OobOrganization* formation = currentOrder->formation->AsOrganization();
     const HexRect& a = currentOrder->area;
     if (!formation || a.IsEmpty()) return false;
-    std::int64_t best = static_cast<std::int64_t>(map.columns) + map.rows;
+    const std::int64_t none = static_cast<std::int64_t>(map.columns) + map.rows;
+    std::int64_t best = none;
+    std::int64_t laterBest[5] = {none, none, none, none, none};
     bool found = false;
     const Pair t = moveTarget;
     for (int x = a.minX; x <= a.maxX; ++x) {
@@ -73,7 +93,7 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
             int p = 1;
             for (const Unit& unit : HexStackCell(x, y)) {
                 // The tests have no effects; the cheap ones go first.
-                if (IsOrderUnitCandidate(unit) && IsUnderCommandOf(formation, unit.type) &&
+                if (IsOrderUnitCandidate(unit, classPhase) && IsUnderCommandOf(formation, unit.type) &&
                     IsOrderUnitEligible(unit, x, y)) {
                     best = d;
                     hex = Pair{x, y};
@@ -81,6 +101,7 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
                     found = true;
                     break;
                 }
+                if (later && !found) NoteLaterPhase(unit, x, y, p, d, formation, laterBest, later);
                 ++p;
             }
         }
@@ -88,17 +109,29 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
     return found;
 }
 
-bool GameAiMove::IsOrderUnitEligible(const Unit& unit, int x, int y) const
+void GameAiMove::NoteLaterPhase(const Unit& unit, int x, int y, int p, std::int64_t d,
+                                const OobOrganization* formation, std::int64_t* laterBest, PhaseFind* later) const
 {
-    return IsOrderUnitCandidate(unit) && !IsUnitEngaged(unit, x, y) && !IsNearFrontLine(x, y);
+    for (int k = classPhase + 1; k < 5; ++k) {
+        if (d >= laterBest[k] || !IsOrderUnitCandidate(unit, k) || !IsUnderCommandOf(formation, unit.type) ||
+            IsUnitEngaged(unit, x, y) || IsNearFrontLine(x, y))
+            continue;
+        laterBest[k] = d;
+        later[k] = PhaseFind{true, Pair{x, y}, p};
+    }
 }
 
-bool GameAiMove::IsOrderUnitCandidate(const Unit& unit) const
+bool GameAiMove::IsOrderUnitEligible(const Unit& unit, int x, int y) const
+{
+    return IsOrderUnitCandidate(unit, classPhase) && !IsUnitEngaged(unit, x, y) && !IsNearFrontLine(x, y);
+}
+
+bool GameAiMove::IsOrderUnitCandidate(const Unit& unit, int phase) const
 {
     if (!unit.type || unit.type->mobility == MobilityRL) return false;
     if (unit.HasStatus(StatusFixed | StatusRailMode | StatusBroken)) return false;
     if ((unit.phaseFlags & (PhaseAiMark1 | PhaseAiMark2)) != 0) return false;
-    return IsUnitInClassPhase(unit.type, classPhase);
+    return IsUnitInClassPhase(unit.type, phase);
 }
 
 bool GameAiMove::IsUnitInClassPhase(const OobUnit* type, int phase)
