@@ -3,12 +3,14 @@
 // action: no hex of both sides, stacking kept, no unit where it cannot be,
 // strengths in range, every unit in one place and none from nowhere, paths
 // of neighbouring hexes. At every phase start the saved battle must read
-// back to the same text.
+// back to the same text. At the end no unit may have spent four or more
+// phases on movement actions that left it where it stood.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -104,6 +106,10 @@ public:
         }
         for (int x = 0; x < b.map.columns; ++x)
             for (int y = 0; y < b.map.rows; ++y) {
+                // Nothing but placing reinforcements takes a hex over the limit,
+                // whether units came in or changed where they stand.
+                if (!placing && within[Index(x, y)] && b.HexTerrain(x, y) != TerrainWater && !HexWithin(x, y, 1))
+                    return "stacking exceeded at " + Text(Pair{x, y});
                 int side = -1;
                 for (const Unit& unit : b.HexStackCell(x, y)) {
                     if (side >= 0 && unit.UnitSide() != side) return "both sides in " + Text(Pair{x, y});
@@ -209,6 +215,40 @@ std::string WriteGeneratedBattle(const char* name)
     options.hq = true;
     EXPECT_TRUE(WriteGeneratedBattle(folder.string(), options));
     return folder.string();
+}
+
+// The company types of one parent that may combine are of one kind, so that
+// a combined unit counts for stacking as its parts did.
+using GeneratedBattle = ModelGlobalsTest;
+
+TEST_F(GeneratedBattle, OnlyTypesOfOneKindMayCombine)
+{
+    GameParameters battle;
+    GeneratedBattleOptions options;
+    options.columns = 60;
+    options.rows = 40;
+    options.unitsPerSide = 200;
+    options.hq = true;
+    GenerateBattle(battle, options);
+    int pairs = 0;
+    std::function<void(const OobOrganization&)> walk = [&](const OobOrganization& org) {
+        for (const OobNode* a : org.children) {
+            if (const OobOrganization* child = a->AsOrganization()) walk(*child);
+            const OobUnit* u = a->AsUnit();
+            if (!u) continue;
+            EXPECT_FALSE(u->typeText.Std().empty()) << u->name.Std();
+            for (const OobNode* b : org.children) {
+                const OobUnit* v = b->AsUnit();
+                if (!v || v == u || !u->CanCombineWith(*v)) continue;
+                ++pairs;
+                EXPECT_EQ(u->unitClass, v->unitClass) << u->name.Std() << " with " << v->name.Std();
+                EXPECT_EQ(u->mobility, v->mobility) << u->name.Std() << " with " << v->name.Std();
+            }
+        }
+    };
+    for (const OobNode* top : battle.oob.entries)
+        if (const OobOrganization* org = top->AsOrganization()) walk(*org);
+    EXPECT_GT(pairs, 0);  // units of one kind still combine
 }
 
 class AiSoakTest : public ModelGlobalsTest, public ::testing::WithParamInterface<SoakCase> {

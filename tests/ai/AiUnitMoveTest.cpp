@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ai/GameAiMove.h"
 #include "model/HexMap.h"
@@ -252,6 +253,36 @@ TEST_F(AiUnitMoveTest, ATravellingUnitKeepsTravelModeForARiverItMustCross)
         }
         f->HexStackCell(to.x, to.y).Clear();
     }
+}
+
+// Flying helicopters in an own hex ringed by the enemy hop two hexes straight
+// out, all of them in one action; a step's one-place buffer grows to list them.
+TEST_F(AiUnitMoveTest, EncircledHelicoptersHopOutTogether)
+{
+    OobUnit* helis = Type(116, ClassARM, MobilityHEL);
+    f.Place(helis, 5, 5).SetStatus(StatusTravelMode);
+    f.Place(helis, 5, 5).SetStatus(StatusTravelMode);
+    f.Place(inf, 5, 5);
+    Pair n;
+    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
+        if (f->map.NeighborHex(d, 5, 5, n)) f.Place(gerInf, n.x, n.y);
+    f->RebuildAiMaps();
+    ASSERT_TRUE(f->IsEncircledHex(5, 5));
+    std::vector<int> out(1, 0);
+    f->stepPositions = &out;
+    PairList path;
+    int count = 0;
+    ASSERT_TRUE(f->AiHelicopterHop(5, 5, path, out.data(), count));
+    f->stepPositions = nullptr;
+    EXPECT_EQ(count, 2);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 2);
+    ASSERT_EQ(path.Count(), 3u);
+    const Pair to = path.Tail()->value;
+    EXPECT_EQ(HexDistance(5, 5, to.x, to.y), 2);
+    EXPECT_EQ(f->HexStackCell(to.x, to.y).Count(), 2u);
+    EXPECT_EQ(f->HexStackCell(5, 5).Count(), 1u);  // the infantry stays
 }
 
 TEST_F(AiUnitMoveTest, SupplyUnitsKeepOutOfTheEnemysSight)
