@@ -196,7 +196,7 @@ public:
     void NotifyIntListF(const IntList& indexes) { NotifyIntList('F', indexes); }
     void NotifyIntListL(const IntList& indexes) { NotifyIntList('L', indexes); }
     void NotifyAirUnitList(const IntList& indexes);
-    void NotifyStrategyDecision(int index);
+    void NotifyStrategyDecision(int index, int operation);
     void NotifyConditions();
     // Modes 1, 2, 4 and 5 only.
     void SendCommandReport(const char* text, int side);
@@ -254,7 +254,7 @@ protected:
     void ApplyCorpsAttachments(const CorpsAttachmentFields& f) override;
     void ApplySupplyVariation(const IndexFields& f) override;
     bool ApplyWithdrawalCertain(const IndexFields& f) override;
-    void ApplyStrategyDecision(const IndexFields& f) override;
+    void ApplyStrategyDecision(const StrategyFields& f) override;
     bool ApplyStrike(const HexFields& f) override;
     bool ApplyExitObjective(const ObjectiveFields& f) override;
     bool ApplyFire(const FireFields& f) override;
@@ -315,6 +315,8 @@ private:
     std::ostream* LogStream();
     void NotifyIntList(char letter, const IntList& indexes);
     void SendHexState(char letter, Pair hex);
+    void SendSpotChanges();
+    void RememberSentSpots();
     void SendEliminatedRun();
     void SendSideTallies();
     bool OnMap(Pair hex) const;
@@ -334,6 +336,9 @@ private:
     void DeferNetworkMessages();
 
     bool recordNotifications = false;
+    // The spot states of both sides as the records last sent them.
+    std::vector<std::int32_t> sentSpot[2];
+    bool sendingSpotChanges = false;
     std::vector<std::string> notifications;
     std::string lastReportRecord;
     int lastAirRecordHex[2] = {-1, -1};
