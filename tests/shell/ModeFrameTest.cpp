@@ -534,3 +534,52 @@ TEST_F(ModeFrameTest, ANewScenarioAfterANoSaveEmailFileSavesInTheClear)
     EXPECT_NE(StatusPane(), "File Save has been disabled in this game");
     EXPECT_EQ(ReadAll(saved).rfind("----- PEM Header -----\n", 0), 0u);
 }
+
+// The computer's strategy decision: the chosen operation's reinforcements,
+// the one that came at once and the one still to come, and spotting that no
+// record of its hex carried, all replay onto the battle.
+TEST_F(ModeFrameTest, StrategyOperationsAndSpottingReplayToTheSameBattle)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;
+    hb().AcceptUnscriptedMessageBoxes(true);
+    GameState& game = *frame->Game;
+    ASSERT_FALSE(game.reinforcements.Empty());
+    const int side = game.turnState.sideToMove;
+    Reinforcement now = game.reinforcements.Head()->value;
+    now.date = game.turnState.date;
+    now.probability = 100;
+    Reinforcement later = now;
+    later.date.year += 1;
+    Strategy strategy;
+    strategy.name.AssignText("Choice");
+    strategy.side = side;
+    strategy.date = game.turnState.date;
+    Operation operation;
+    operation.name.AssignText("Only");
+    AppendReinforcement(operation.reinforcements, later);
+    AppendReinforcement(operation.reinforcements, now);
+    strategy.operations.Append(operation);
+    AppendStrategy(game.strategies, strategy);
+    const std::size_t reinforcements = game.reinforcements.Count();
+
+    ASSERT_TRUE(frame->StartRecording(Path("n.btr").c_str()));
+    game.aiControl[side] = 1;
+    frame->HandleStrategyDecisions();
+    game.aiControl[side] = 0;
+    ASSERT_EQ(game.reinforcements.Count(), reinforcements + 1);
+    // A hex seen without a record of its own.
+    const Pair seen = FirstHexOf(game, 1 - side);
+    game.spotState[side].At(seen.x, seen.y) = 1;
+    frame->NotifyConditions();
+    ASSERT_TRUE(frame->LeaveMode());
+    const std::string played = StateText(game);
+
+    frame->SetCompleted(false);
+    ASSERT_TRUE(frame->OpenReplayFile(Path("n.btr").c_str()));
+    hb().messageBoxes.clear();
+    RunReplay();
+    for (const ShownMessageBox& box : hb().messageBoxes) EXPECT_NE(box.caption, "Replay Error") << box.text;
+    EXPECT_EQ(StateText(game), played);
+}
