@@ -100,10 +100,11 @@ BaseFrame::ReadResult BaseFrame::ReadDocument()
         return ReadResult::Read;
     }
     stream.close();
-    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
+    // Dropped before the box: nothing half read is shown behind it.
     DocumentPath.AssignText("");
     ModifiedFlag = false;
     DiscardDocument();
+    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
     return ReadResult::NotRead;
 }
 
@@ -166,6 +167,7 @@ void BaseFrame::WriteDocument()
         }
     }
     ModifiedFlag = false;
+    DocumentWritten(target.string().c_str());
 }
 
 void BaseFrame::OnBaseFrameClose()

@@ -25,6 +25,8 @@ public:
     // After a file that opened could not be read: the frame drops what it
     // half read, so that nothing is saved over that file.
     virtual void DiscardDocument() {}
+    // The written file is in place under its name (after the rename).
+    virtual void DocumentWritten(const char*) {}
 
     void OpenDocument();
     void NewDocumentCommand();

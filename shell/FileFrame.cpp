@@ -253,8 +253,20 @@ void FileFrame::ReadBattleFile(const char* path)
         return;
     }
     if (!ReadFromStream(stream)) {
-        MessageBox("Error reading battle file", "File Read Error", MB_ICONEXCLAMATION);
+        const PbemRefusal refusal = IsFileMode(GetPlayMode()) ? LastPbemRefusal() : PbemRefusal::None;
+        if (refusal != PbemRefusal::None) {
+            // Nothing of the file was taken: the battle stays as it was, under
+            // its own name, completed for this player.
+            SetDocumentPath(previous.Text());
+            MessageBox(refusal == PbemRefusal::Wrong ? "Error reading battle file\nThe password was wrong"
+                                                     : "Error reading battle file\nNo password was given",
+                       "File Read Error", MB_ICONEXCLAMATION);
+            return;
+        }
+        // Dropped before the box: nothing half read, and nothing the fog of
+        // war hides, is shown behind it.
         DropBattle();
+        MessageBox("Error reading battle file", "File Read Error", MB_ICONEXCLAMATION);
         return;
     }
     ModifiedFlag = false;

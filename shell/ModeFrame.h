@@ -59,6 +59,9 @@ public:
     bool IsFileSaveDisabled() const;
     bool AutoDefensiveFireInPbem();
     bool IsCompleted() const { return completed; }
+    // Why the last e-mail or hot-seat file read was refused at its password.
+    enum class PbemRefusal { None, Wrong, Cancelled };
+    PbemRefusal LastPbemRefusal() const { return pbemReadRefusal; }
     bool IsPacedReplay() const { return pacedReplay; }
     bool ScrollsToEnemyAction() const { return scrollToEnemyAction; }
     // Who commands what in network play (all true without a session). Without
@@ -222,6 +225,7 @@ public:
 
     // ---- Battle files of modes 3 and 5 ----
     bool WritePbemFile(std::ostream& out);
+    void DocumentWritten(const char* path) override;
     bool ReadPbemFile(std::istream& in);
     bool LoadPbemState(bool newTurn, bool refreshView);
     void ResetPbemLog();
@@ -296,6 +300,9 @@ protected:
     bool hostSide = false;
     bool scrollToEnemyAction = true;
     bool completed = false;
+    PbemRefusal pbemReadRefusal = PbemRefusal::None;
+    enum class PendingPbemMessage { None, Ready, GameOver };
+    PendingPbemMessage pendingPbemMessage = PendingPbemMessage::None;
     String sessionKey;
     std::unique_ptr<DPlaySession> session;
     // OnNetworkMessage is applying a record (nothing else may start).

@@ -303,10 +303,14 @@ TEST_F(ModeFrameTest, EmailTurnAsksThePasswordOfTheSideToPlay)
         d.UserPress(IDOK);
     });
     game.turnState.sideToMove = 1;
-    hb().ExpectMessageBox("PBEM Message", IDOK);
     std::ostringstream file;
+    const std::size_t boxes = hb().messageBoxes.size();
     ASSERT_TRUE(frame->WritePbemFile(file));
-    EXPECT_EQ(LastBoxText(), "Battle file is ready to be E-Mailed to your opponent");
+    // The player is told once the file stands under its name, and which file it is.
+    EXPECT_EQ(hb().messageBoxes.size(), boxes);
+    hb().ExpectMessageBox("PBEM Message", IDOK);
+    frame->DocumentWritten("/games/turn.bte");
+    EXPECT_EQ(LastBoxText(), "Battle file is ready to be E-Mailed to your opponent\n/games/turn.bte");
     const std::string written = "From: someone\r\n\r\n" + file.str();
     EXPECT_EQ(written.find("russ"), std::string::npos);
 
