@@ -587,3 +587,79 @@ TEST_F(ModeFrameTest, StrategyOperationsAndSpottingReplayToTheSameBattle)
     for (const ShownMessageBox& box : hb().messageBoxes) EXPECT_NE(box.caption, "Replay Error") << box.text;
     EXPECT_EQ(StateText(game), played);
 }
+
+// A refused turn file (wrong password, no password, damaged) costs the player
+// nothing: the move log and the player's own battle file stay byte for byte,
+// and the fog of war of the battle shown is not lifted.
+TEST_F(ModeFrameTest, RefusedEmailTurnsLeaveTheLogTheBattleFileAndTheFog)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;
+    GameState& game = *frame->Game;
+    frame->PbemEncryption = true;
+    ASSERT_TRUE(frame->StartPbemMode());
+    frame->Envelope().SetSideKey(0, "russ");
+    frame->Envelope().SetSideKey(1, "axis");
+    game.turnState.sideToMove = 1;
+    const std::string sent = Path("turn.bte");
+    {
+        std::ofstream out(sent, std::ios::binary);
+        ASSERT_TRUE(frame->WritePbemFile(out));
+    }
+    const std::string whole = ReadAll(sent);
+    const std::string damaged = Path("damaged.bte");
+    std::ofstream(damaged, std::ios::binary) << whole.substr(0, whole.find("----- PEM Middle -----"));
+
+    // The player's own battle: its saved file, its log, its fog.
+    game.turnState.sideToMove = 0;
+    game.SetFogOfWar(1, true);
+    const std::string mine = Path("mine.bte");
+    {
+        std::ofstream out(mine, std::ios::binary);
+        ASSERT_TRUE(frame->WritePbemFile(out));
+    }
+    const std::string mineBytes = ReadAll(mine);
+    frame->Envelope().Log().Stream() << "C1 2|\n";
+    frame->Envelope().Log().Stream().flush();
+    const std::string logPath = frame->Envelope().Log().Path();
+    const std::string logBytes = ReadAll(logPath);
+    const std::string battle = StateText(game);
+
+    struct Case {
+        const char* file;
+        const char* typed;  // null: Cancel
+        const char* box;
+        bool keepsBattle;
+    };
+    const Case cases[] = {
+        {"turn.bte", "wrong", "Error reading battle file\nThe password was wrong", true},
+        {"turn.bte", nullptr, "Error reading battle file\nNo password was given", true},
+        {"damaged.bte", "axis", "Error reading battle file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        frame->SetDocumentPath(mine.c_str());
+        hb().ExpectDialog("Key Dialog", [&](Dialog& d) {
+            if (!c.typed) return d.UserPress(IDCANCEL);
+            d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType(c.typed);
+            d.UserPress(IDOK);
+        });
+        hb().ExpectMessageBox("File Read Error", IDOK);
+        frame->ReadBattleFile(Path(c.file).c_str());
+        EXPECT_EQ(LastBoxText(), c.box);
+        EXPECT_EQ(ReadAll(logPath), logBytes);
+        EXPECT_EQ(ReadAll(mine), mineBytes);
+        EXPECT_FALSE(frame->IsReplaying());
+        if (c.keepsBattle) {
+            EXPECT_EQ(StateText(game), battle);
+            EXPECT_TRUE(game.HasFogOfWar(1));
+            EXPECT_EQ(frame->GetDocumentPath().Std(), mine);
+            EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
+            EXPECT_FALSE(frame->HasControl());
+        } else {
+            EXPECT_TRUE(game.title.Empty());
+            EXPECT_TRUE(frame->GetDocumentPath().Empty());
+        }
+    }
+}
