@@ -74,7 +74,8 @@ void BaseFrame::OpenDocument()
     UpdateWindow();
     const String previous = DocumentPath;
     DocumentPath = dialog.GetPathName();
-    if (ReadDocument() == ReadResult::NotOpened) DocumentPath = previous;
+    const ReadResult result = ReadDocument();
+    if (result == ReadResult::NotOpened || result == ReadResult::Refused) DocumentPath = previous;
 }
 
 void BaseFrame::NewDocumentCommand()
@@ -100,6 +101,10 @@ BaseFrame::ReadResult BaseFrame::ReadDocument()
         return ReadResult::Read;
     }
     stream.close();
+    if (const char* refusal = ReadRefusal()) {
+        MessageBox(refusal, "File Read Error", MB_ICONEXCLAMATION);
+        return ReadResult::Refused;
+    }
     // Dropped before the box: nothing half read is shown behind it.
     DocumentPath.AssignText("");
     ModifiedFlag = false;

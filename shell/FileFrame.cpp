@@ -253,14 +253,11 @@ void FileFrame::ReadBattleFile(const char* path)
         return;
     }
     if (!ReadFromStream(stream)) {
-        const PbemRefusal refusal = IsFileMode(GetPlayMode()) ? LastPbemRefusal() : PbemRefusal::None;
-        if (refusal != PbemRefusal::None) {
+        if (const char* refusal = ReadRefusal()) {
             // Nothing of the file was taken: the battle stays as it was, under
             // its own name, completed for this player.
             SetDocumentPath(previous.Text());
-            MessageBox(refusal == PbemRefusal::Wrong ? "Error reading battle file\nThe password was wrong"
-                                                     : "Error reading battle file\nNo password was given",
-                       "File Read Error", MB_ICONEXCLAMATION);
+            MessageBox(refusal, "File Read Error", MB_ICONEXCLAMATION);
             return;
         }
         // Dropped before the box: nothing half read, and nothing the fog of
@@ -270,6 +267,16 @@ void FileFrame::ReadBattleFile(const char* path)
         return;
     }
     ModifiedFlag = false;
+}
+
+const char* FileFrame::ReadRefusal()
+{
+    if (!IsFileMode(GetPlayMode())) return nullptr;
+    switch (LastPbemRefusal()) {
+    case PbemRefusal::Wrong: return "Error reading battle file\nThe password was wrong";
+    case PbemRefusal::Cancelled: return "Error reading battle file\nNo password was given";
+    default: return nullptr;
+    }
 }
 
 bool FileFrame::ReadBattleByMode(std::istream& stream)

@@ -662,4 +662,20 @@ TEST_F(ModeFrameTest, RefusedEmailTurnsLeaveTheLogTheBattleFileAndTheFog)
             EXPECT_TRUE(frame->GetDocumentPath().Empty());
         }
     }
+
+    // File/Open refuses the same way (over the battle the damaged file left).
+    const std::string restarted = StateText(game);
+    frame->SetDocumentPath(mine.c_str());
+    frame->SetModified(false);
+    hb().ExpectFileDialog(sent);
+    hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+        d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("wrong");
+        d.UserPress(IDOK);
+    });
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(LastBoxText(), "Error reading battle file\nThe password was wrong");
+    EXPECT_EQ(StateText(game), restarted);
+    EXPECT_EQ(frame->GetDocumentPath().Std(), mine);
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
 }
