@@ -13,7 +13,25 @@ const Operation* AiChooseOperation(const Strategy& strategy)
     return nullptr;
 }
 
-bool AiTakeStrategyDecisions(GameState& battle, const std::function<void(int, const IntList&)>& taken)
+int OperationPlace(const Strategy& strategy, const Operation* operation)
+{
+    int place = 1;
+    for (const Operation& candidate : strategy.operations) {
+        if (&candidate == operation) return place;
+        ++place;
+    }
+    return 0;
+}
+
+const Operation* OperationAt(const Strategy& strategy, int place)
+{
+    if (place <= 0) return nullptr;
+    for (const Operation& operation : strategy.operations)
+        if (--place == 0) return &operation;
+    return nullptr;
+}
+
+bool AiTakeStrategyDecisions(GameState& battle, const StrategyTaken& taken)
 {
     const int side = battle.turnState.sideToMove;
     if ((side != 0 && side != 1) || battle.aiControl[side] == 0) return false;
@@ -21,8 +39,10 @@ bool AiTakeStrategyDecisions(GameState& battle, const std::function<void(int, co
         int index = 1;
         for (const StrategyList::Node* p = battle.strategies.Head(); p && p != strategy; p = p->next) ++index;
         IntList events;
-        battle.ApplyStrategyDecision(AiChooseOperation(strategy->value), strategy, events);
-        if (taken) taken(index, events);
+        const Operation* chosen = AiChooseOperation(strategy->value);
+        const int place = OperationPlace(strategy->value, chosen);
+        battle.ApplyStrategyDecision(chosen, strategy, events);
+        if (taken) taken(index, place, events);
     }
     return true;
 }

@@ -286,6 +286,7 @@ PbemReadResult PbemEnvelope::ReadPbemFile(std::istream& in, const KeyPrompt& ask
         WipeString(typed);
         if (!matches) {
             result.passwordRefused = true;
+            result.passwordCancelled = !answered;
             return result;
         }
     }

@@ -97,6 +97,7 @@ struct PbemReadResult {
     bool sideRead = false;
     // A wrong or cancelled password: the game shows as completed.
     bool passwordRefused = false;
+    bool passwordCancelled = false;  // of a refusal: no password was typed
     // The sum of the state lines as stored, the seed of the random generator.
     std::uint32_t seed = 0;
 };

@@ -149,7 +149,8 @@ std::string AirUnitRecordText(std::int32_t airUnitIndex, const Unit& unit)
 std::string ConditionsRecordText(const GameBase& battle)
 {
     std::ostringstream out = Begin('D');
-    out << battle.conditions << ' ' << battle.visibility << ' ' << battle.visibilityTrend;
+    out << battle.conditions << ' ' << battle.visibility << ' ' << battle.visibilityTrend << ' ' << battle.minVisibility
+        << ' ' << battle.maxVisibility;
     return Finish(out);
 }
 
@@ -159,6 +160,14 @@ std::string AiOrderRecordText(std::int32_t formationId, Pair hex, std::int32_t f
     out << formationId << ' ';
     PutHex(out, hex);
     out << ' ' << flag;
+    return Finish(out);
+}
+
+std::string StrategyDecisionRecordText(std::int32_t index, std::int32_t operation)
+{
+    if (operation <= 0) return IndexRecordText('N', index);
+    std::ostringstream out = Begin('N');
+    out << index << ' ' << operation;
     return Finish(out);
 }
 
@@ -247,6 +256,16 @@ bool DecodeIndexFields(std::string_view fields, IndexFields& out)
     return bool(in >> out.index);
 }
 
+bool DecodeStrategyFields(std::string_view fields, StrategyFields& out)
+{
+    std::istringstream in = Fields(fields);
+    if (!(in >> out.index)) return false;
+    out.operation = 0;
+    in >> std::ws;
+    if (in.eof()) return true;
+    return bool(in >> out.operation) && out.operation >= 0;
+}
+
 bool DecodeEliminatedUnitFields(std::string_view fields, const GameBase& battle, UnitFields& out)
 {
     std::istringstream in = Fields(fields);
@@ -270,7 +289,14 @@ bool DecodeConditionsFields(std::string_view fields, ConditionsFields& out)
 {
     std::istringstream in = Fields(fields);
     if (!(in >> out.conditions >> out.visibility >> out.trend)) return false;
-    return out.conditions >= ConditionsNormal && out.conditions <= ConditionsFrozen && out.visibility >= 0;
+    if (out.conditions < ConditionsNormal || out.conditions > ConditionsFrozen || out.visibility < 0) return false;
+    out.hasRange = false;
+    in >> std::ws;
+    if (in.eof()) return true;
+    if (!(in >> out.minVisibility >> out.maxVisibility)) return false;
+    if (out.minVisibility < 0 || out.maxVisibility < out.minVisibility) return false;
+    out.hasRange = true;
+    return true;
 }
 
 bool DecodeAiOrderFields(std::string_view fields, const GameBase& battle, AiOrderFields& out)

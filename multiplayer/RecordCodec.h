@@ -36,6 +36,7 @@ std::string ConditionsRecordText(const GameBase& battle);
 // H
 std::string AiOrderRecordText(std::int32_t formationId, Pair hex, std::int32_t flag);
 // I
+std::string StrategyDecisionRecordText(std::int32_t index, std::int32_t operation);
 std::string AiOrderDeletedRecordText(std::int32_t formationId);
 // K: the side's attachments, with the count of the whole game's.
 std::string CorpsAttachmentRecordText(const GameBase& battle, int side);
@@ -75,6 +76,12 @@ struct IndexFields {
     std::int32_t index = 0;  // 1-based, 0 the last entry; negative names none
 };
 
+// A strategy decision: the strategy's place and the chosen operation's (0: none).
+struct StrategyFields {
+    std::int32_t index = 0;
+    std::int32_t operation = 0;
+};
+
 struct UnitFields {
     Unit unit;
 };
@@ -94,6 +101,10 @@ struct ConditionsFields {
     std::int32_t conditions = 0;
     std::int32_t visibility = 0;
     std::int32_t trend = 0;
+    // The visibility range of a weather table; absent in older records.
+    bool hasRange = false;
+    std::int32_t minVisibility = 0;
+    std::int32_t maxVisibility = 0;
 };
 
 struct AiOrderFields {
@@ -146,6 +157,8 @@ bool DecodeHexFields(std::string_view fields, const GameBase& battle, HexFields&
 bool DecodeHexStateFields(std::string_view fields, const GameBase& battle, HexStateFields& out);
 bool DecodeStackMoveFields(std::string_view fields, const GameBase& battle, StackMoveFields& out);
 bool DecodeIndexFields(std::string_view fields, IndexFields& out);
+// The operation may be missing (a record of no operation): 0.
+bool DecodeStrategyFields(std::string_view fields, StrategyFields& out);
 // G: a unit type of the battle's order of battle.
 bool DecodeEliminatedUnitFields(std::string_view fields, const GameBase& battle, UnitFields& out);
 bool DecodeAirMissionFields(std::string_view fields, const GameBase& battle, AirMissionFields& out);

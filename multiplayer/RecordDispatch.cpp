@@ -43,6 +43,7 @@ bool NoFields(RecordApplier& applier, std::string_view)
 
 // Adapters for decoders that need no battle.
 bool DecodeIndex(std::string_view text, const GameBase&, IndexFields& out) { return DecodeIndexFields(text, out); }
+bool DecodeStrategy(std::string_view text, const GameBase&, StrategyFields& out) { return DecodeStrategyFields(text, out); }
 bool DecodeConditions(std::string_view text, const GameBase&, ConditionsFields& out)
 {
     return DecodeConditionsFields(text, out);
@@ -92,7 +93,7 @@ std::array<RecordRow, 128> BuildRecordTable()
         DecodeThenApply<CorpsAttachmentFields, DecodeCorpsAttachmentFields, &A::ApplyCorpsAttachments>);
     row('L', S::Quick, DecodeThenApply<IndexFields, DecodeIndex, &A::ApplySupplyVariation>);
     row('M', S::Checked, DecodeThenCheck<IndexFields, DecodeIndex, &A::ApplyWithdrawalCertain>);
-    row('N', S::Quick, DecodeThenApply<IndexFields, DecodeIndex, &A::ApplyStrategyDecision>);
+    row('N', S::Quick, DecodeThenApply<StrategyFields, DecodeStrategy, &A::ApplyStrategyDecision>);
     row('a', S::ShownChecked, DecodeThenCheck<HexFields, DecodeHexFields, &A::ApplyStrike>);
     row('b', S::Checked, DecodeThenCheck<ObjectiveFields, DecodeObjectiveFields, &A::ApplyExitObjective>);
     row('f', S::ShownChecked, DecodeThenCheck<FireFields, DecodeFireFields, &A::ApplyFire>);

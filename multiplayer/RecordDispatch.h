@@ -35,7 +35,7 @@ public:
     virtual void ApplyCorpsAttachments(const CorpsAttachmentFields& f) = 0;      // K
     virtual void ApplySupplyVariation(const IndexFields& f) = 0;                 // L
     virtual bool ApplyWithdrawalCertain(const IndexFields& f) = 0;               // M
-    virtual void ApplyStrategyDecision(const IndexFields& f) = 0;                // N
+    virtual void ApplyStrategyDecision(const StrategyFields& f) = 0;             // N
     virtual bool ApplyStrike(const HexFields& f) = 0;                            // a
     virtual bool ApplyExitObjective(const ObjectiveFields& f) = 0;               // b
     virtual bool ApplyFire(const FireFields& f) = 0;                             // f

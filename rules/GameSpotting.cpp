@@ -169,6 +169,8 @@ void GameSpotting::CounterBatteryPass(int x, int y, int spotter)
             SetHexFlags(x, y, HexReconSpotted);
         }
         unit.ClearStatus(StatusCounterBattery);
+        // The cleared mark is a change of the hex that other machines must hear of.
+        spotChanged.At(x, y) = 1;
     }
 }
 
@@ -181,6 +183,7 @@ void GameSpotting::DustPass(int x, int y, int spotter)
             SetHexFlags(x, y, HexReconSpotted);
         }
         unit.ClearStatus(StatusDust);
+        spotChanged.At(x, y) = 1;
     }
 }
 

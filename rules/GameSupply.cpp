@@ -536,6 +536,7 @@ String GameSupply::FuelReport(PairList& hexes)
                 if (!u.HasStatus(StatusLowFuel)) {
                     if (!u.HasStatus(StatusMoved) || !midnight) continue;
                     u.ClearStatus(StatusMoved);
+                    hexes.AppendPairOnce(x, y);
                     if (!TypeOf(u).CanCarrySupply() || u.HasStatus(StatusRailMode)) continue;
                     if (RollSupplyChance(u, x, y) || CanResupply(u, x, y, true)) continue;
                     u.SetStatus(StatusLowFuel);

@@ -74,7 +74,8 @@ void BaseFrame::OpenDocument()
     UpdateWindow();
     const String previous = DocumentPath;
     DocumentPath = dialog.GetPathName();
-    if (ReadDocument() == ReadResult::NotOpened) DocumentPath = previous;
+    const ReadResult result = ReadDocument();
+    if (result == ReadResult::NotOpened || result == ReadResult::Refused) DocumentPath = previous;
 }
 
 void BaseFrame::NewDocumentCommand()
@@ -100,10 +101,15 @@ BaseFrame::ReadResult BaseFrame::ReadDocument()
         return ReadResult::Read;
     }
     stream.close();
-    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
+    if (const char* refusal = ReadRefusal()) {
+        MessageBox(refusal, "File Read Error", MB_ICONEXCLAMATION);
+        return ReadResult::Refused;
+    }
+    // Dropped before the box: nothing half read is shown behind it.
     DocumentPath.AssignText("");
     ModifiedFlag = false;
     DiscardDocument();
+    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
     return ReadResult::NotRead;
 }
 
@@ -166,6 +172,7 @@ void BaseFrame::WriteDocument()
         }
     }
     ModifiedFlag = false;
+    DocumentWritten(target.string().c_str());
 }
 
 void BaseFrame::OnBaseFrameClose()

@@ -25,10 +25,15 @@ public:
     // After a file that opened could not be read: the frame drops what it
     // half read, so that nothing is saved over that file.
     virtual void DiscardDocument() {}
+    // After a read that failed: the text of a refusal that took nothing of
+    // the file (the document stays as it was), or null.
+    virtual const char* ReadRefusal() { return nullptr; }
+    // The written file is in place under its name (after the rename).
+    virtual void DocumentWritten(const char*) {}
 
     void OpenDocument();
     void NewDocumentCommand();
-    enum class ReadResult { Read, NotOpened, NotRead };
+    enum class ReadResult { Read, NotOpened, NotRead, Refused };
     ReadResult ReadDocument();
     void WriteDocument();
     void SetDocumentPath(const char* text) { DocumentPath.AssignText(text); }

@@ -253,11 +253,30 @@ void FileFrame::ReadBattleFile(const char* path)
         return;
     }
     if (!ReadFromStream(stream)) {
-        MessageBox("Error reading battle file", "File Read Error", MB_ICONEXCLAMATION);
+        if (const char* refusal = ReadRefusal()) {
+            // Nothing of the file was taken: the battle stays as it was, under
+            // its own name, completed for this player.
+            SetDocumentPath(previous.Text());
+            MessageBox(refusal, "File Read Error", MB_ICONEXCLAMATION);
+            return;
+        }
+        // Dropped before the box: nothing half read, and nothing the fog of
+        // war hides, is shown behind it.
         DropBattle();
+        MessageBox("Error reading battle file", "File Read Error", MB_ICONEXCLAMATION);
         return;
     }
     ModifiedFlag = false;
+}
+
+const char* FileFrame::ReadRefusal()
+{
+    if (!IsFileMode(GetPlayMode())) return nullptr;
+    switch (LastPbemRefusal()) {
+    case PbemRefusal::Wrong: return "Error reading battle file\nThe password was wrong";
+    case PbemRefusal::Cancelled: return "Error reading battle file\nNo password was given";
+    default: return nullptr;
+    }
 }
 
 bool FileFrame::ReadBattleByMode(std::istream& stream)

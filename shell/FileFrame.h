@@ -38,6 +38,7 @@ public:
     bool FileAfterTurnChange();
     bool StartScenario(const char* path);
     void ReadBattleFile(const char* path);
+    const char* ReadRefusal() override;
     bool ShowFileSelection();
     void ChooseSides(std::int32_t control[2], bool fog[2], int& advantage, std::uint32_t& rules);
 

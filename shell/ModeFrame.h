@@ -60,6 +60,9 @@ public:
     bool IsFileSaveDisabled() const;
     bool AutoDefensiveFireInPbem();
     bool IsCompleted() const { return completed; }
+    // Why the last e-mail or hot-seat file read was refused at its password.
+    enum class PbemRefusal { None, Wrong, Cancelled };
+    PbemRefusal LastPbemRefusal() const { return pbemReadRefusal; }
     bool IsPacedReplay() const { return pacedReplay; }
     bool ScrollsToEnemyAction() const { return scrollToEnemyAction; }
     // Who commands what in network play (all true without a session). Without
@@ -202,7 +205,7 @@ public:
     void NotifyIntListF(const IntList& indexes) { NotifyIntList('F', indexes); }
     void NotifyIntListL(const IntList& indexes) { NotifyIntList('L', indexes); }
     void NotifyAirUnitList(const IntList& indexes);
-    void NotifyStrategyDecision(int index);
+    void NotifyStrategyDecision(int index, int operation);
     void NotifyConditions();
     // Modes 1, 2, 4 and 5 only.
     void SendCommandReport(const char* text, int side);
@@ -228,6 +231,7 @@ public:
 
     // ---- Battle files of modes 3 and 5 ----
     bool WritePbemFile(std::ostream& out);
+    void DocumentWritten(const char* path) override;
     bool ReadPbemFile(std::istream& in);
     bool LoadPbemState(bool newTurn, bool refreshView);
     void ResetPbemLog();
@@ -260,7 +264,7 @@ protected:
     void ApplyCorpsAttachments(const CorpsAttachmentFields& f) override;
     void ApplySupplyVariation(const IndexFields& f) override;
     bool ApplyWithdrawalCertain(const IndexFields& f) override;
-    void ApplyStrategyDecision(const IndexFields& f) override;
+    void ApplyStrategyDecision(const StrategyFields& f) override;
     bool ApplyStrike(const HexFields& f) override;
     bool ApplyExitObjective(const ObjectiveFields& f) override;
     bool ApplyFire(const FireFields& f) override;
@@ -302,6 +306,9 @@ protected:
     bool hostSide = false;
     bool scrollToEnemyAction = true;
     bool completed = false;
+    PbemRefusal pbemReadRefusal = PbemRefusal::None;
+    enum class PendingPbemMessage { None, Ready, GameOver };
+    PendingPbemMessage pendingPbemMessage = PendingPbemMessage::None;
     String sessionKey;
     std::unique_ptr<DPlaySession> session;
     // OnNetworkMessage is applying a record (nothing else may start).
@@ -324,6 +331,8 @@ private:
     std::ostream* LogStream();
     void NotifyIntList(char letter, const IntList& indexes);
     void SendHexState(char letter, Pair hex);
+    void SendSpotChanges();
+    void RememberSentSpots();
     void SendEliminatedRun();
     void SendSideTallies();
     bool OnMap(Pair hex) const;
@@ -343,6 +352,9 @@ private:
     void DeferNetworkMessages();
 
     bool recordNotifications = false;
+    // The spot states of both sides as the records last sent them.
+    std::vector<std::int32_t> sentSpot[2];
+    bool sendingSpotChanges = false;
     std::vector<std::string> notifications;
     std::string lastReportRecord;
     int lastAirRecordHex[2] = {-1, -1};

@@ -26,12 +26,28 @@ bool ModeFrame::WritePbemFile(std::ostream& out)
     const bool ok = envelope->WritePbemFile(
         out, options, [this](std::ostream& o) { return Game->WriteGameState(o); },
         [this](int side, String& typed) { return AskKeyWithDialog(this, side, typed); });
+    // Told once the file is in place under its name (DocumentWritten).
+    pendingPbemMessage = PendingPbemMessage::None;
     if (PlayMode == ModePbem && completed && localSide != Game->turnState.sideToMove)
-        MessageBox("End of Play-by-Email game", kPbemMessage);
+        pendingPbemMessage = PendingPbemMessage::GameOver;
     else if (PlayMode == ModePbem && ok && options.handOver)
-        MessageBox("Battle file is ready to be E-Mailed to your opponent", kPbemMessage);
+        pendingPbemMessage = PendingPbemMessage::Ready;
     UpdateWindow();
     return ok;
+}
+
+void ModeFrame::DocumentWritten(const char* path)
+{
+    const PendingPbemMessage message = pendingPbemMessage;
+    pendingPbemMessage = PendingPbemMessage::None;
+    if (message == PendingPbemMessage::GameOver) {
+        MessageBox("End of Play-by-Email game", kPbemMessage);
+    } else if (message == PendingPbemMessage::Ready) {
+        String text("Battle file is ready to be E-Mailed to your opponent\n");
+        text.AppendText(path);
+        MessageBox(text.Text(), kPbemMessage);
+    }
+    UpdateWindow();
 }
 
 bool ModeFrame::ReadPbemFile(std::istream& in)
@@ -39,9 +55,13 @@ bool ModeFrame::ReadPbemFile(std::istream& in)
     const PbemReadResult read =
         envelope->ReadPbemFile(in, [this](int side, String& typed) { return AskKeyWithDialog(this, side, typed); });
     if (read.sideRead) localSide = read.side;
+    pbemReadRefusal = read.passwordRefused ? (read.passwordCancelled ? PbemRefusal::Cancelled : PbemRefusal::Wrong)
+                                           : PbemRefusal::None;
     if (!read.ok) {
-        AfterGameLoaded();
+        // No after-load refresh here: it lifts the fog of war of the battle
+        // still shown, and the file layer drops or keeps that battle itself.
         if (read.passwordRefused) completed = true;
+        RefreshStatus();
         return false;
     }
     SetRandomSeed(read.seed);

@@ -1,8 +1,10 @@
 // The Mode layer's action records: the Notify operations that write them, the
 // appliers that repeat them on this battle, and replay stepping.
 
+#include <algorithm>
 #include <sstream>
 
+#include "ai/AiStrategy.h"
 #include "ai/GameState.h"
 #include "mapview/HexInfoWnd.h"
 #include "mapview/MapView.h"
@@ -35,6 +37,45 @@ void ModeFrame::SendRecord(const std::string& text)
         return;
     }
     if (std::ostream* log = LogStream()) WriteRecordToLog(*log, text);
+    SendSpotChanges();
+}
+
+// Spotting happens in many places that send no record of the hex (a move
+// marks the enemy next to it, a recon flight, a shot): after each record,
+// every hex whose spot states differ from what was last sent goes as 'h'.
+void ModeFrame::SendSpotChanges()
+{
+    if (sendingSpotChanges || !Game) return;
+    const int columns = Game->map.columns;
+    const int rows = Game->map.rows;
+    const std::size_t cells = static_cast<std::size_t>(std::max(columns, 0)) * static_cast<std::size_t>(std::max(rows, 0));
+    if (sentSpot[0].size() != cells || sentSpot[1].size() != cells) {
+        RememberSentSpots();
+        return;
+    }
+    sendingSpotChanges = true;
+    std::size_t cell = 0;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y, ++cell) {
+            const std::int32_t s0 = Game->spotState[0].At(x, y);
+            const std::int32_t s1 = Game->spotState[1].At(x, y);
+            if (s0 == sentSpot[0][cell] && s1 == sentSpot[1][cell]) continue;
+            sentSpot[0][cell] = s0;
+            sentSpot[1][cell] = s1;
+            SendHexState('h', Pair{x, y});
+        }
+    sendingSpotChanges = false;
+}
+
+void ModeFrame::RememberSentSpots()
+{
+    const int columns = Game ? Game->map.columns : 0;
+    const int rows = Game ? Game->map.rows : 0;
+    for (int s = 0; s < 2; ++s) {
+        sentSpot[s].clear();
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y) sentSpot[s].push_back(Game->spotState[s].At(x, y));
+    }
 }
 
 void ModeFrame::SendHexState(char letter, Pair hex)
@@ -230,10 +271,10 @@ void ModeFrame::NotifyAirUnitList(const IntList& indexes)
     }
 }
 
-void ModeFrame::NotifyStrategyDecision(int index)
+void ModeFrame::NotifyStrategyDecision(int index, int operation)
 {
     Notified("NotifyStrategyDecision");
-    if (PlayMode != ModeNone) SendRecord(IndexRecordText('N', index));
+    if (PlayMode != ModeNone) SendRecord(StrategyDecisionRecordText(index, operation));
 }
 
 void ModeFrame::NotifyConditions()
@@ -257,6 +298,7 @@ void ModeFrame::StateSyncRecord()
     for (Unit& unit : Game->eliminatedUnits) unit.SetStatus(StatusEliminatedSent);
     std::ostringstream state;
     Game->WriteGameState(state);
+    RememberSentSpots();
     SendRecord(StateRecordText(localSide, state.str()));
 }
 
@@ -333,6 +375,10 @@ void ModeFrame::ApplyConditions(const ConditionsFields& f)
     Game->conditions = f.conditions;
     Game->visibility = f.visibility;
     Game->visibilityTrend = f.trend;
+    if (f.hasRange) {
+        Game->minVisibility = f.minVisibility;
+        Game->maxVisibility = f.maxVisibility;
+    }
 }
 
 void ModeFrame::ApplyInterdiction(const HexFields& f)
@@ -388,9 +434,15 @@ bool ModeFrame::ApplyWithdrawalCertain(const IndexFields& f)
     return true;
 }
 
-void ModeFrame::ApplyStrategyDecision(const IndexFields& f)
+void ModeFrame::ApplyStrategyDecision(const StrategyFields& f)
 {
-    if (auto* node = RecordListEntry(Game->strategies, f.index)) Game->strategies.Remove(node);
+    if (auto* node = RecordListEntry(Game->strategies, f.index)) {
+        // The operation's reinforcements join the list unarrived; the 'i'
+        // records that follow arrive those that came at once.
+        if (const Operation* chosen = OperationAt(node->value, f.operation))
+            for (const Reinforcement& r : chosen->reinforcements) AppendReinforcement(Game->reinforcements, r);
+        Game->strategies.Remove(node);
+    }
     SetModified(true);
 }
 

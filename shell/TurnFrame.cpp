@@ -171,8 +171,8 @@ void TurnFrame::HandleStrategyDecisions()
         }
         return 0;
     };
-    const auto taken = [this](int index, const IntList& events) {
-        NotifyStrategyDecision(index);
+    const auto taken = [this](int index, int operation, const IntList& events) {
+        NotifyStrategyDecision(index, operation);
         NotifyIntListI(events);
     };
     if (AiTakeStrategyDecisions(*Game, taken)) return;
@@ -187,9 +187,10 @@ void TurnFrame::HandleStrategyDecisions()
         const Operation* chosen = ViewStrategyDecision(strategy);
         UpdateWindow();
         IntList events;
+        const int place = OperationPlace(strategy->value, chosen);
         Game->ApplyStrategyDecision(chosen, strategy, events);
         if (events.Count() > 0) MessageBox("Reinforcements have arrived", "Strategy Decision Point", MB_OK);
-        NotifyStrategyDecision(index);
+        NotifyStrategyDecision(index, place);
         NotifyIntListI(events);
     }
 }

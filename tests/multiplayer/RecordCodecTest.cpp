@@ -69,11 +69,37 @@ TEST_F(RecordCodec, AiOrderAndConditionChecks)
         {"-1 3 0", false, "negative conditions"},
         {"2 -1 0", false, "negative visibility"},
         {"2 3", false, "trend missing"},
+        {"2 3 0 1 8", true, "with the visibility range"},
+        {"2 3 0 1", false, "range half given"},
+        {"2 3 0 8 1", false, "range upside down"},
+        {"2 3 0 -1 8", false, "negative range"},
     };
     for (const Case& c : conditions) {
         ConditionsFields f;
         EXPECT_EQ(DecodeConditionsFields(c.fields, f), c.ok) << c.why;
     }
+    ConditionsFields range;
+    ASSERT_TRUE(DecodeConditionsFields("2 3 0 1 8", range));
+    EXPECT_TRUE(range.hasRange);
+    EXPECT_EQ(range.minVisibility, 1);
+    EXPECT_EQ(range.maxVisibility, 8);
+    ASSERT_TRUE(DecodeConditionsFields("2 3 0", range));
+    EXPECT_FALSE(range.hasRange);
+
+    // A strategy decision names its operation, or none in the short form.
+    struct StrategyCase {
+        const char* fields;
+        bool ok;
+        int operation;
+    };
+    for (const StrategyCase& c : {StrategyCase{"3", true, 0}, StrategyCase{"3 2", true, 2},
+                                  StrategyCase{"3 -1", false, 0}, StrategyCase{"3 x", false, 0}}) {
+        StrategyFields f;
+        EXPECT_EQ(DecodeStrategyFields(c.fields, f), c.ok) << c.fields;
+        if (c.ok) EXPECT_EQ(f.operation, c.operation) << c.fields;
+    }
+    EXPECT_EQ(StrategyDecisionRecordText(3, 0), "N3");
+    EXPECT_EQ(StrategyDecisionRecordText(3, 2), "N3 2");
 }
 
 TEST_F(RecordCodec, SidesOfStateAndCommandReport)

@@ -99,7 +99,7 @@ public:
         calls.push_back("M");
         return true;
     }
-    void ApplyStrategyDecision(const IndexFields&) override { calls.push_back("N"); }
+    void ApplyStrategyDecision(const StrategyFields&) override { calls.push_back("N"); }
     bool ApplyStrike(const HexFields& f) override { return Note("a", f.hex); }
     bool ApplyExitObjective(const ObjectiveFields& f) override
     {

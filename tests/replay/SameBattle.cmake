@@ -8,7 +8,7 @@ function(drive)
     message(FATAL_ERROR "replay_driver ${ARGN}: ${rc}")
   endif()
 endfunction()
-drive(record ${SCENARIO} ${WORKDIR}/battle.btr ${WORKDIR}/played.btl)
+drive(record ${SCENARIO} ${WORKDIR}/battle.btr ${WORKDIR}/played.btl ${SEED})
 drive(replay ${WORKDIR}/battle.btr ${WORKDIR}/replayed.btl)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORKDIR}/played.btl ${WORKDIR}/replayed.btl
   RESULT_VARIABLE same)

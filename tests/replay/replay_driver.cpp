@@ -6,12 +6,18 @@
 //       end; the random numbers start from SEED (51), so a run can be repeated
 //   replay_driver replay IN.btr OUT.btl
 //       File/Replay... of the recording, to "End of Battle Replay"
-//   replay_driver pbem-send SCENARIO OUT.bte
-//       Play by E-Mail, enciphered: the computer plays side 0's turn, then the
-//       file goes to the opponent
+//   replay_driver pbem-send SCENARIO OUT.bte [SIDE]
+//       Play by E-Mail, enciphered: the computer plays the turn of SIDE (0),
+//       the side to move, then the file goes to the opponent
 //   replay_driver pbem-read IN.bte yes|no OUT.btl [AGAIN.btl]
-//       the opponent reads the turn, watching the sender's replay or not, and
-//       saves the battle; with AGAIN.btl reads the same file once more
+//       the side the turn goes to reads it, watching the sender's replay or
+//       not, and saves the battle; with AGAIN.btl reads the same file once more
+//   replay_driver pbem-answer TURN.bte yes|no
+//       the opponent reads the turn, the computer plays its side's turn and
+//       the answer is saved over TURN.bte, as the game does
+//   replay_driver hotseat-send SCENARIO OUT.btt
+//       Two-Player Hot-Seat: the computer plays the first side's turn by hand
+//       over, and the file the hand-over writes is kept
 // Every dialog the game opens is answered here; one nobody expected fails the run.
 
 #include <unistd.h>
@@ -83,11 +89,13 @@ void KeepAnswering(const char* name)
     });
 }
 
-// Types the side's password in the key dialog, each time it is asked.
-void KeepTypingPassword(int side)
+// Types the password of the side the dialog asks for, each time it is asked.
+void KeepTypingPasswords()
 {
-    hb().ExpectDialog("Key Dialog", [side](Dialog& d) {
-        KeepTypingPassword(side);
+    hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+        KeepTypingPasswords();
+        const std::string label = d.GetDlgItemText(KeyDialog::kKeyLabel).Std();
+        const int side = label.rfind(SideName(1), 0) == 0 ? 1 : 0;
         d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType(kPasswords[side]);
         d.UserPress(IDOK);
     });
@@ -155,7 +163,11 @@ public:
     // To its end box, with no record rejected on the way.
     bool RunReplay()
     {
-        if (!frame->IsReplaying()) Fail("no replay runs");
+        if (!frame->IsReplaying()) {
+            std::string boxes;
+            for (const ShownMessageBox& box : hb().messageBoxes) boxes += " [" + box.caption + ": " + box.text + "]";
+            Fail("no replay runs; boxes:" + boxes);
+        }
         if (!RunWhile([this] { return frame->IsReplaying(); })) return false;
         for (const ShownMessageBox& box : hb().messageBoxes) {
             if (box.caption == "Replay Error") Fail("the replay reported: " + box.text);
@@ -207,24 +219,23 @@ bool Replay(const char* btr, const char* btl)
     return g.RunReplay() && g.SaveBattle(btl);
 }
 
-bool PbemSend(const char* scenario, const char* bte)
+bool StartFileMode(Game& g, bool hotSeat);
+
+bool PbemSend(const char* scenario, const char* bte, int side)
 {
     FixRandomNumbers();
     Game g;
-    g.frame->PbemEncryption = true;
-    g.Command(ID_MODE_PBEM);
-    if (g.frame->GetPlayMode() != 3) return false;
+    if (!StartFileMode(g, false)) return false;
     // Each side has its password; the sender is asked for its own when saving.
-    g.frame->Envelope().SetSideKey(1, kPasswords[1]);
-    KeepTypingPassword(0);
-    hb().ExpectDialog("NewModemDialog", [](Dialog& d) {
-        d.GetItem<Button>(NewModemDialog::kSide0)->UserClick();
+    g.frame->Envelope().SetSideKey(1 - side, kPasswords[1 - side]);
+    hb().ExpectDialog("NewModemDialog", [side](Dialog& d) {
+        d.GetItem<Button>(side == 0 ? NewModemDialog::kSide0 : NewModemDialog::kSide1)->UserClick();
         d.UserPress(IDOK);
     });
-    if (!g.frame->StartScenario(scenario) || g.frame->Game->turnState.sideToMove != 0) return false;
+    if (!g.frame->StartScenario(scenario) || g.frame->Game->turnState.sideToMove != side) return false;
     // The end of the local turn saves the file for the opponent.
     hb().ExpectFileDialog(bte);
-    g.ComputerPlays(true, false);
+    g.ComputerPlays(side == 0, side == 1);
     if (!g.RunWhile([&] { return g.frame->HasControl(); })) return false;
     return failures.empty() && std::filesystem::exists(bte);
 }
@@ -234,22 +245,69 @@ bool PbemRead(Game& g, const char* bte, bool watch, const char* btl)
     hb().ExpectMessageBox("Replay Message", watch ? IDYES : IDNO);
     g.frame->ReadBattleFile(bte);
     if (watch && !g.RunReplay()) return false;
-    if (!g.frame->HasControl() || g.frame->LocalSide() != 1) {
-        Fail("the opponent has no control after reading the turn");
+    if (!g.frame->HasControl() || g.frame->LocalSide() != g.frame->Game->turnState.sideToMove) {
+        Fail("the side to play has no control after reading the turn (local side " +
+             std::to_string(g.frame->LocalSide()) + ", side to move " +
+             std::to_string(g.frame->Game->turnState.sideToMove) + ")");
         return false;
     }
-    return failures.empty() && g.SaveBattle(btl);
+    return failures.empty() && (!btl || g.SaveBattle(btl));
+}
+
+// Play by e-mail, or hot-seat play, as the program is started for it.
+bool StartFileMode(Game& g, bool hotSeat)
+{
+    g.frame->PbemEncryption = !hotSeat;
+    g.Command(hotSeat ? ID_MODE_HOT_SEAT : ID_MODE_PBEM);
+    if (g.frame->GetPlayMode() != (hotSeat ? 5 : 3)) return false;
+    KeepTypingPasswords();
+    return true;
 }
 
 bool PbemReceive(const char* bte, bool watch, const char* btl, const char* again)
 {
     Game g;
-    g.frame->PbemEncryption = true;
-    g.Command(ID_MODE_PBEM);
-    if (g.frame->GetPlayMode() != 3) return false;
-    KeepTypingPassword(1);
+    const bool hotSeat = std::filesystem::path(bte).extension() == ".btt";
+    if (!StartFileMode(g, hotSeat)) return false;
+    if (hotSeat) hb().ExpectMessageBox("Hot-Seat Play", IDOK);
     if (!PbemRead(g, bte, watch, btl)) return false;
+    if (hotSeat && again) hb().ExpectMessageBox("Hot-Seat Play", IDOK);
     return !again || PbemRead(g, bte, watch, again);
+}
+
+bool PbemAnswer(const char* bte, bool watch)
+{
+    FixRandomNumbers();
+    Game g;
+    if (!StartFileMode(g, false)) return false;
+    if (!PbemRead(g, bte, watch, nullptr)) return false;
+    const int side = g.frame->LocalSide();
+    // The sender's computer control came with its state; here the computer
+    // plays this side only, as a player would by hand.
+    g.frame->Game->ClearAiControl(1 - side);
+    // The end of this turn saves the answer over the file that was read.
+    g.ComputerPlays(side == 0, side == 1);
+    if (!g.RunWhile([&] { return g.frame->HasControl(); })) return false;
+    return failures.empty() && g.frame->GetDocumentPath().Std() == bte;
+}
+
+bool HotSeatSend(const char* scenario, const char* btt)
+{
+    FixRandomNumbers();
+    Game g;
+    if (!StartFileMode(g, true)) return false;
+    hb().ExpectDialog("RuleDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    hb().ExpectMessageBox("Hot-Seat Play", IDOK);
+    if (!g.frame->StartScenario(scenario)) return false;
+    const int first = g.frame->Game->turnState.sideToMove;
+    // The hand-over saves the file, then reads it back for the other player.
+    hb().ExpectFileDialog(btt);
+    hb().ExpectMessageBox("Hot-Seat Play", IDOK);
+    hb().ExpectMessageBox("Replay Message", IDNO);
+    g.ComputerPlays(first == 0, first == 1);
+    if (!g.RunWhile([&] { return g.frame->Game->turnState.sideToMove == first; })) return false;
+    if (g.frame->LocalSide() == first || !g.frame->HasControl()) Fail("the hand-over did not reach the other player");
+    return failures.empty() && std::filesystem::exists(btt);
 }
 
 }  // namespace
@@ -269,8 +327,12 @@ int main(int argc, char** argv)
     }
     else if (what == "replay" && argc == 4)
         done = Replay(argv[2], argv[3]);
-    else if (what == "pbem-send" && argc == 4)
-        done = PbemSend(argv[2], argv[3]);
+    else if (what == "pbem-send" && (argc == 4 || argc == 5))
+        done = PbemSend(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) & 1 : 0);
+    else if (what == "pbem-answer" && argc == 4)
+        done = PbemAnswer(argv[2], std::string(argv[3]) == "yes");
+    else if (what == "hotseat-send" && argc == 4)
+        done = HotSeatSend(argv[2], argv[3]);
     else if (what == "pbem-read" && (argc == 5 || argc == 6))
         done = PbemReceive(argv[2], std::string(argv[3]) == "yes", argv[4], argc == 6 ? argv[5] : nullptr);
     if (!done || !failures.empty()) {

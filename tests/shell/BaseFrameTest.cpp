@@ -1,5 +1,7 @@
 #include <fstream>
 #include <string>
+#include <vector>
+#include <filesystem>
 
 #include "shell/BaseFrame.h"
 #include "ShellFixture.h"
@@ -32,6 +34,15 @@ public:
     bool writeResult = true;
     bool binary = false;
     void DiscardDocument() override { ++discarded; }
+    // What was on disk when the frame heard the file was written.
+    void DocumentWritten(const char* path) override
+    {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        written.push_back(line + (std::filesystem::exists(std::string(path) + ".tmp") ? " +tmp" : ""));
+    }
+    std::vector<std::string> written;
     int newDocuments = 0;
     int discarded = 0;
 };
@@ -182,6 +193,7 @@ TEST_F(BaseFrameTest, FailedWriteKeepsTheFileThatWasThere)
     hb().ExpectMessageBox("File Write Error", IDOK);
     frame.SaveDocument();
     EXPECT_EQ(LastBox().text, "Error writing file");
+    EXPECT_TRUE(frame.written.empty());
     EXPECT_TRUE(frame.ModifiedFlag);
     EXPECT_EQ(ReadAll(Path("save.txt")), "the saved battle\n");
     EXPECT_FALSE(std::filesystem::exists(Path("save.txt.tmp")));
@@ -192,6 +204,8 @@ TEST_F(BaseFrameTest, FailedWriteKeepsTheFileThatWasThere)
     EXPECT_FALSE(frame.ModifiedFlag);
     EXPECT_EQ(ReadAll(Path("save.txt")), "newer\n");
     EXPECT_FALSE(std::filesystem::exists(Path("save.txt.tmp")));
+    // Told only once the new file stands under its own name.
+    EXPECT_EQ(frame.written, std::vector<std::string>{"newer"});
 }
 
 TEST_F(BaseFrameTest, WriteErrorsOpeningAndClosing)

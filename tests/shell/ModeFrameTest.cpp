@@ -303,10 +303,14 @@ TEST_F(ModeFrameTest, EmailTurnAsksThePasswordOfTheSideToPlay)
         d.UserPress(IDOK);
     });
     game.turnState.sideToMove = 1;
-    hb().ExpectMessageBox("PBEM Message", IDOK);
     std::ostringstream file;
+    const std::size_t boxes = hb().messageBoxes.size();
     ASSERT_TRUE(frame->WritePbemFile(file));
-    EXPECT_EQ(LastBoxText(), "Battle file is ready to be E-Mailed to your opponent");
+    // The player is told once the file stands under its name, and which file it is.
+    EXPECT_EQ(hb().messageBoxes.size(), boxes);
+    hb().ExpectMessageBox("PBEM Message", IDOK);
+    frame->DocumentWritten("/games/turn.bte");
+    EXPECT_EQ(LastBoxText(), "Battle file is ready to be E-Mailed to your opponent\n/games/turn.bte");
     const std::string written = "From: someone\r\n\r\n" + file.str();
     EXPECT_EQ(written.find("russ"), std::string::npos);
 
@@ -533,4 +537,145 @@ TEST_F(ModeFrameTest, ANewScenarioAfterANoSaveEmailFileSavesInTheClear)
     Command(ID_FILE_SAVE);
     EXPECT_NE(StatusPane(), "File Save has been disabled in this game");
     EXPECT_EQ(ReadAll(saved).rfind("----- PEM Header -----\n", 0), 0u);
+}
+
+// The computer's strategy decision: the chosen operation's reinforcements,
+// the one that came at once and the one still to come, and spotting that no
+// record of its hex carried, all replay onto the battle.
+TEST_F(ModeFrameTest, StrategyOperationsAndSpottingReplayToTheSameBattle)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;
+    hb().AcceptUnscriptedMessageBoxes(true);
+    GameState& game = *frame->Game;
+    ASSERT_FALSE(game.reinforcements.Empty());
+    const int side = game.turnState.sideToMove;
+    Reinforcement now = game.reinforcements.Head()->value;
+    now.date = game.turnState.date;
+    now.probability = 100;
+    Reinforcement later = now;
+    later.date.year += 1;
+    Strategy strategy;
+    strategy.name.AssignText("Choice");
+    strategy.side = side;
+    strategy.date = game.turnState.date;
+    Operation operation;
+    operation.name.AssignText("Only");
+    AppendReinforcement(operation.reinforcements, later);
+    AppendReinforcement(operation.reinforcements, now);
+    strategy.operations.Append(operation);
+    AppendStrategy(game.strategies, strategy);
+    const std::size_t reinforcements = game.reinforcements.Count();
+
+    ASSERT_TRUE(frame->StartRecording(Path("n.btr").c_str()));
+    game.aiControl[side] = 1;
+    frame->HandleStrategyDecisions();
+    game.aiControl[side] = 0;
+    ASSERT_EQ(game.reinforcements.Count(), reinforcements + 1);
+    // A hex seen without a record of its own.
+    const Pair seen = FirstHexOf(game, 1 - side);
+    game.spotState[side].At(seen.x, seen.y) = 1;
+    frame->NotifyConditions();
+    ASSERT_TRUE(frame->LeaveMode());
+    const std::string played = StateText(game);
+
+    frame->SetCompleted(false);
+    ASSERT_TRUE(frame->OpenReplayFile(Path("n.btr").c_str()));
+    hb().messageBoxes.clear();
+    RunReplay();
+    for (const ShownMessageBox& box : hb().messageBoxes) EXPECT_NE(box.caption, "Replay Error") << box.text;
+    EXPECT_EQ(StateText(game), played);
+}
+
+// A refused turn file (wrong password, no password, damaged) costs the player
+// nothing: the move log and the player's own battle file stay byte for byte,
+// and the fog of war of the battle shown is not lifted.
+TEST_F(ModeFrameTest, RefusedEmailTurnsLeaveTheLogTheBattleFileAndTheFog)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    frame->TestContinuous = true;
+    GameState& game = *frame->Game;
+    frame->PbemEncryption = true;
+    ASSERT_TRUE(frame->StartPbemMode());
+    frame->Envelope().SetSideKey(0, "russ");
+    frame->Envelope().SetSideKey(1, "axis");
+    game.turnState.sideToMove = 1;
+    const std::string sent = Path("turn.bte");
+    {
+        std::ofstream out(sent, std::ios::binary);
+        ASSERT_TRUE(frame->WritePbemFile(out));
+    }
+    const std::string whole = ReadAll(sent);
+    const std::string damaged = Path("damaged.bte");
+    std::ofstream(damaged, std::ios::binary) << whole.substr(0, whole.find("----- PEM Middle -----"));
+
+    // The player's own battle: its saved file, its log, its fog.
+    game.turnState.sideToMove = 0;
+    game.SetFogOfWar(1, true);
+    const std::string mine = Path("mine.bte");
+    {
+        std::ofstream out(mine, std::ios::binary);
+        ASSERT_TRUE(frame->WritePbemFile(out));
+    }
+    const std::string mineBytes = ReadAll(mine);
+    frame->Envelope().Log().Stream() << "C1 2|\n";
+    frame->Envelope().Log().Stream().flush();
+    const std::string logPath = frame->Envelope().Log().Path();
+    const std::string logBytes = ReadAll(logPath);
+    const std::string battle = StateText(game);
+
+    struct Case {
+        const char* file;
+        const char* typed;  // null: Cancel
+        const char* box;
+        bool keepsBattle;
+    };
+    const Case cases[] = {
+        {"turn.bte", "wrong", "Error reading battle file\nThe password was wrong", true},
+        {"turn.bte", nullptr, "Error reading battle file\nNo password was given", true},
+        {"damaged.bte", "axis", "Error reading battle file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        frame->SetDocumentPath(mine.c_str());
+        hb().ExpectDialog("Key Dialog", [&](Dialog& d) {
+            if (!c.typed) return d.UserPress(IDCANCEL);
+            d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType(c.typed);
+            d.UserPress(IDOK);
+        });
+        hb().ExpectMessageBox("File Read Error", IDOK);
+        frame->ReadBattleFile(Path(c.file).c_str());
+        EXPECT_EQ(LastBoxText(), c.box);
+        EXPECT_EQ(ReadAll(logPath), logBytes);
+        EXPECT_EQ(ReadAll(mine), mineBytes);
+        EXPECT_FALSE(frame->IsReplaying());
+        if (c.keepsBattle) {
+            EXPECT_EQ(StateText(game), battle);
+            EXPECT_TRUE(game.HasFogOfWar(1));
+            EXPECT_EQ(frame->GetDocumentPath().Std(), mine);
+            EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
+            EXPECT_FALSE(frame->HasControl());
+        } else {
+            EXPECT_TRUE(game.title.Empty());
+            EXPECT_TRUE(frame->GetDocumentPath().Empty());
+        }
+    }
+
+    // File/Open refuses the same way (over the battle the damaged file left).
+    const std::string restarted = StateText(game);
+    frame->SetDocumentPath(mine.c_str());
+    frame->SetModified(false);
+    hb().ExpectFileDialog(sent);
+    hb().ExpectDialog("Key Dialog", [](Dialog& d) {
+        d.GetItem<Edit>(KeyDialog::kKeyEdit)->UserType("wrong");
+        d.UserPress(IDOK);
+    });
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    Command(ID_FILE_OPEN);
+    EXPECT_EQ(LastBoxText(), "Error reading battle file\nThe password was wrong");
+    EXPECT_EQ(StateText(game), restarted);
+    EXPECT_EQ(frame->GetDocumentPath().Std(), mine);
+    EXPECT_EQ(frame->TitleSuffix().Std(), " (Completed)");
 }

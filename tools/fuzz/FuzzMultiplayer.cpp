@@ -99,7 +99,7 @@ public:
         if (auto* node = RecordListEntry(b.withdrawals, f.index)) node->value.probability = 100;
         return true;
     }
-    void ApplyStrategyDecision(const IndexFields&) override {}
+    void ApplyStrategyDecision(const StrategyFields&) override {}
     bool ApplyStrike(const HexFields&) override { return true; }
     bool ApplyExitObjective(const ObjectiveFields& f) override
     {
