@@ -224,6 +224,14 @@ TEST_F(SessionTest, AHostThatForwardsPassesOnOnlyWhatItsWindowForwards)
     ExpectEvent(*host, Session::kPlayerJoined, b, "Bob");
     ExpectEvent(*alice, Session::kPlayerJoined, b, "Bob");
 
+    // What goes to every player reaches only the admitted members.
+    EXPECT_FALSE(host->AdmitPlayer(h));
+    ASSERT_TRUE(host->AdmitPlayer(a));
+    ASSERT_TRUE(SendText(*host, 0, "to all"));
+    ASSERT_TRUE(SendText(*host, b, "to bob"));
+    ExpectData(*alice, h, 0, "to all");
+    ExpectData(*bob, h, b, "to bob");
+
     // Everything Bob sends waits at the host, also what is meant for Alice alone.
     ASSERT_TRUE(SendText(*bob, 0, "refused"));
     ASSERT_TRUE(SendText(*bob, a, "for alice"));

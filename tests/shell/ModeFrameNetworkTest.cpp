@@ -171,16 +171,13 @@ TEST_F(ModeFrameNetworkTest, AHostListensAtAFreePortAndSendsAJoiningPlayerTheBat
     EXPECT_EQ(frame->LocalPlayerId(), m.from);
     EXPECT_EQ("s0\n" + StateText(*frame->Game), Text(m)) << "the announced player gets the whole battle";
     EXPECT_EQ("Player 'Tester' has joined the game", StatusPane());
-    // The stranger hears of the player's entry; a state for it would have come before.
-    bool strangerGotState = false;
-    while (Next(*stranger, m)) {
-        const std::string text = Text(m);
-        if (m.from == 0 || text.empty()) continue;
-        strangerGotState |= text[0] == 's';
-        if (text[0] == 'd' && text.find("Tester") != std::string::npos) break;
-    }
-    EXPECT_EQ('d', Text(m).empty() ? 0 : Text(m)[0]) << "the stranger never heard of the player";
-    EXPECT_FALSE(strangerGotState) << "a peer that never announced itself got the battle";
+    // A record to the stranger alone is the first it gets: no state, and
+    // none of what went to every player, came before it.
+    frame->SendRecordToPlayer(stranger->LocalPlayerId(), "c00Host: who are you?");
+    do
+        ASSERT_TRUE(Next(*stranger, m));
+    while (m.from == 0);
+    EXPECT_EQ("c00Host: who are you?", Text(m)) << "a peer that never announced itself heard the battle";
 
     // Strangers that come and go raise no box; a player who leaves does.
     const std::size_t boxes = hb().messageBoxes.size();
