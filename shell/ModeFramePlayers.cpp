@@ -55,6 +55,8 @@ std::uint32_t ModeFrame::HostPlayerId() const
 void ModeFrame::ResetPlayers()
 {
     players.Clear();
+    // What fell where in an earlier session counts for nothing in this one.
+    commandCheck = CommandCheck{};
     multiDialog->FillPlayerLists();
     multiDialog->RefreshTrees();
     RestartMultiPlayerTimer();
