@@ -172,7 +172,7 @@ TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
 
     // The host's clock moves on past the silence limit in two steps; Alice
     // is heard between them, the quiet peer never.
-    const auto limit = FastOptions().silenceTimeout;
+    const auto limit = TestClockOptions().silenceTimeout;
     MoveHostClock(limit * 3 / 5);
     ASSERT_TRUE(SendText(*alice, 0, "heard"));
     ExpectData(*host, a, 0, "heard");

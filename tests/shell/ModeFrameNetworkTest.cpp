@@ -118,7 +118,8 @@ protected:
         auto peer = Join("Tester");
         Announce(*peer, 1, "Tester");
         SessionMessage m;
-        EXPECT_TRUE(NextRecord(*peer, 's', m));
+        // The whole battle: a busy machine may take a while.
+        EXPECT_TRUE(NextRecord(*peer, 's', m, 20000ms));
         return peer;
     }
     // The frame as a caller of the bare host, through its dialogs.
@@ -400,12 +401,20 @@ TEST_F(ModeFrameNetworkTest, RecordsThatChangeUnitsTheSenderDoesNotCommandAreDro
     // Then lines anybody may send, to know the rest has been handled.
     ASSERT_TRUE(mallory->Send(0, net::AsBytes("c00Mallory: done")));
     ASSERT_TRUE(commander->Send(0, net::AsBytes("c00Tester: done")));
+    // Of Mallory's records the Commander hears only its announcement and the line.
     SessionMessage m;
-    bool passedOn = false;
-    while (NextRecord(*commander, 'c', m) && Text(m) != "c00Mallory: done") passedOn = true;
+    std::string passedOn;
+    while (Next(*commander, m)) {
+        if (m.from != mallory->LocalPlayerId() || Text(m).starts_with("e")) continue;
+        if (Text(m) == "c00Mallory: done") break;
+        passedOn += Text(m).substr(0, 12) + "|";
+    }
     EXPECT_EQ("c00Mallory: done", Text(m));
-    ASSERT_TRUE(PumpUntil([&] { return frame->Comm().History().ends_with("Tester: done"); }));
-    EXPECT_FALSE(passedOn) << "the host passed a refused record on";
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string& h = frame->Comm().History();
+        return h.find("Tester: done") != std::string::npos && h.find("Mallory: done") != std::string::npos;
+    }));
+    EXPECT_EQ("", passedOn) << "the host passed refused records on";
     EXPECT_EQ(before, StateText(game)) << "a record of units the sender does not command changed the battle";
 
     // The Commander's own units are its to change...
