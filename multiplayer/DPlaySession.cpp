@@ -88,6 +88,8 @@ bool DPlaySession::SessionReceive(SessionMessage& out, std::span<const std::uint
 
 bool DPlaySession::ForwardToPlayers(const SessionMessage& message) { return session && session->Forward(message); }
 
+bool DPlaySession::AdmitPlayer(std::uint32_t id) { return session && session->AdmitPlayer(id); }
+
 bool DPlaySession::MessagesWaiting() const { return session && session->WaitingMessages() > 0; }
 
 String DPlaySession::GetLocalPlayerName() const

@@ -66,6 +66,8 @@ public:
     bool SessionReceive(SessionMessage& out, std::span<const std::uint32_t> passOver);
     // The host passes on a caller's record once it has accepted it.
     bool ForwardToPlayers(const SessionMessage& message);
+    // The host's records to all players reach a caller only once it is admitted.
+    bool AdmitPlayer(std::uint32_t id);
     bool MessagesWaiting() const;
 
     String GetLocalPlayerName() const;

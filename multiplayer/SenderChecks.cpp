@@ -1,5 +1,6 @@
 #include "multiplayer/SenderChecks.h"
 
+#include <climits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -63,7 +64,10 @@ bool IsPhaseStartList(char letter)
 }
 
 // What the new side's Commander sends while its phase starts.
-bool IsPhaseStartRecord(char letter) { return IsPhaseStartList(letter) || letter == 'h' || letter == 'J' || letter == 'n' || letter == 'm'; }
+bool IsPhaseStartRecord(char letter)
+{
+    return IsPhaseStartList(letter) || letter == 'h' || letter == 'J' || letter == 'n' || letter == 'm';
+}
 
 // The units of a hex state text, as the battle would read them; false when
 // they do not read (the applier refuses the record then too).
@@ -154,8 +158,8 @@ void CommandCheck::FollowPhase(const GameBase& battle, const PlayerTables& table
 
 bool CommandCheck::NearEngaged(std::uint32_t sender, Pair hex) const
 {
-    for (auto it = engaged.lower_bound({sender, INT32_MIN, INT32_MIN}); it != engaged.end() && std::get<0>(*it) == sender;
-         ++it)
+    const auto first = engaged.lower_bound({sender, INT32_MIN, INT32_MIN});
+    for (auto it = first; it != engaged.end() && std::get<0>(*it) == sender; ++it)
         if (HexDistance(std::get<1>(*it), std::get<2>(*it), hex.x, hex.y) <= kEngagedReach) return true;
     return false;
 }

@@ -55,6 +55,8 @@ std::uint32_t ModeFrame::HostPlayerId() const
 void ModeFrame::ResetPlayers()
 {
     players.Clear();
+    // What fell where in an earlier session counts for nothing in this one.
+    commandCheck = CommandCheck{};
     multiDialog->FillPlayerLists();
     multiDialog->RefreshTrees();
     RestartMultiPlayerTimer();
@@ -432,6 +434,8 @@ void ModeFrame::ApplyPlayerAnnounced(const PlayerFields& f)
 {
     if (PlayMode != ModeHost) return;
     const int side = localSide != 0 ? 1 - f.side : f.side;
+    // From now on it hears what goes to every player.
+    if (session) session->AdmitPlayer(f.id);
     AddPlayer(String(std::string(f.name).c_str()), side, f.id);
     SetModified(true);
     // Only a caller that has announced itself gets the battle.

@@ -181,6 +181,16 @@ struct Session::Impl {
     std::deque<Waiting> inbox;
     std::size_t inboxBytes = 0;
     std::set<std::uint32_t> members;
+    std::set<std::uint32_t> admitted;  // a forwarding host's members that hear what goes to all
+
+    // Whether the member gets what goes to every player.
+    bool HearsAll(std::uint32_t id) const
+    {
+        if (!options.hostForwards)
+            return true;
+        std::lock_guard<std::mutex> g(lock);
+        return admitted.count(id) != 0;
+    }
 
     void EnsureThread()
     {
@@ -686,6 +696,7 @@ struct Session::Impl {
             {
                 std::lock_guard<std::mutex> g(lock);
                 members.erase(peer->id);
+                admitted.erase(peer->id);
             }
             const Bytes left = MakeFrame(FrameType::Left, peer->id, 0, net::AsBytes(peer->name));
             for (const PeerPtr& p : peers) {
@@ -732,7 +743,7 @@ struct Session::Impl {
         for (const PeerPtr& p : peers) {
             if (p == from || p->role != Role::Member || p->state != PeerState::Joined)
                 continue;
-            if (target == kAllPlayers || p->id == target)
+            if ((target == kAllPlayers && HearsAll(p->id)) || p->id == target)
                 Queue(p, frame, Charge(from->pending, frame->size()));
         }
     }
@@ -843,7 +854,7 @@ bool Session::Send(std::uint32_t to, std::span<const std::uint8_t> data)
         for (const PeerPtr& p : std::vector<PeerPtr>(s.peers)) {
             if (p->state != PeerState::Joined)
                 continue;
-            if (p->role == Role::ToHost || to == kAllPlayers || p->id == to)
+            if (p->role == Role::ToHost || (to == kAllPlayers && s.HearsAll(p->id)) || p->id == to)
                 s.Queue(p, frame);
         }
     });
@@ -898,6 +909,16 @@ bool Session::Forward(const SessionMessage& message)
     return true;
 }
 
+bool Session::AdmitPlayer(std::uint32_t id)
+{
+    Impl& s = *impl;
+    std::lock_guard<std::mutex> g(s.lock);
+    if (!s.hosting || !s.options.hostForwards || !s.members.count(id))
+        return false;
+    s.admitted.insert(id);
+    return true;
+}
+
 bool Session::WaitForMessage(std::chrono::milliseconds timeout)
 {
     Impl& s = *impl;
@@ -932,6 +953,7 @@ void Session::Close()
     s.inbox.clear();
     s.inboxBytes = 0;
     s.members.clear();
+    s.admitted.clear();
 }
 
 bool Session::IsHost() const { return impl->hosting; }

@@ -1,7 +1,8 @@
 #pragma once
 // A peer-to-peer session over TCP: one machine hosts (listens on all
 // interfaces), callers connect to it by address and port, and the host relays
-// every message between them. Messages are reliable, ordered and framed.
+// every message between them (or, with hostForwards, its user-interface thread
+// passes on what it accepts). Messages are reliable, ordered and framed.
 //
 // One network thread does all of a session's I/O. What arrives goes into an
 // inbox; when the inbox turns non-empty, WM_USER is posted to the notify
@@ -39,7 +40,8 @@ struct SessionOptions {
     std::size_t pendingLimit = 128u * 1024u * 1024u;
     // The host keeps every member's data for its own user-interface thread,
     // which passes on what it accepts with Forward; otherwise the network
-    // thread relays it at once.
+    // thread relays it at once. Such a host also sends what goes to every
+    // player only to the members it has admitted (AdmitPlayer).
     bool hostForwards = false;
     // The time the silence limit is measured with (empty: the steady clock);
     // tests move it on instead of waiting.
@@ -105,6 +107,9 @@ public:
     // on to the players it was sent to, under the member's id. False when
     // this is no such host or the member has gone.
     bool Forward(const SessionMessage& message);
+    // On a host that forwards: from now on the member gets what goes to
+    // every player. False for an id that is no member.
+    bool AdmitPlayer(std::uint32_t id);
     // Waits until a message waits or the time passes; for callers without a
     // message loop.
     bool WaitForMessage(std::chrono::milliseconds timeout);

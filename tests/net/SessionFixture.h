@@ -42,6 +42,8 @@ protected:
     SessionOptions TestClockOptions()
     {
         SessionOptions o = FastOptions();
+        // Long enough that a busy machine never reaches it by itself.
+        o.silenceTimeout = std::chrono::seconds(20);
         o.clock = [this] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(hostClock.load()); };
         return o;
     }

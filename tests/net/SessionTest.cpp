@@ -172,7 +172,7 @@ TEST_F(SessionTest, PingsKeepAnIdleCallerWhileASilentOneIsDropped)
 
     // The host's clock moves on past the silence limit in two steps; Alice
     // is heard between them, the quiet peer never.
-    const auto limit = FastOptions().silenceTimeout;
+    const auto limit = TestClockOptions().silenceTimeout;
     MoveHostClock(limit * 3 / 5);
     ASSERT_TRUE(SendText(*alice, 0, "heard"));
     ExpectData(*host, a, 0, "heard");
@@ -223,6 +223,14 @@ TEST_F(SessionTest, AHostThatForwardsPassesOnOnlyWhatItsWindowForwards)
     const std::uint32_t b = bob->LocalPlayerId();
     ExpectEvent(*host, Session::kPlayerJoined, b, "Bob");
     ExpectEvent(*alice, Session::kPlayerJoined, b, "Bob");
+
+    // What goes to every player reaches only the admitted members.
+    EXPECT_FALSE(host->AdmitPlayer(h));
+    ASSERT_TRUE(host->AdmitPlayer(a));
+    ASSERT_TRUE(SendText(*host, 0, "to all"));
+    ASSERT_TRUE(SendText(*host, b, "to bob"));
+    ExpectData(*alice, h, 0, "to all");
+    ExpectData(*bob, h, b, "to bob");
 
     // Everything Bob sends waits at the host, also what is meant for Alice alone.
     ASSERT_TRUE(SendText(*bob, 0, "refused"));

@@ -118,7 +118,8 @@ protected:
         auto peer = Join("Tester");
         Announce(*peer, 1, "Tester");
         SessionMessage m;
-        EXPECT_TRUE(NextRecord(*peer, 's', m));
+        // The whole battle: a busy machine may take a while.
+        EXPECT_TRUE(NextRecord(*peer, 's', m, 20000ms));
         return peer;
     }
     // The frame as a caller of the bare host, through its dialogs.
@@ -171,16 +172,13 @@ TEST_F(ModeFrameNetworkTest, AHostListensAtAFreePortAndSendsAJoiningPlayerTheBat
     EXPECT_EQ(frame->LocalPlayerId(), m.from);
     EXPECT_EQ("s0\n" + StateText(*frame->Game), Text(m)) << "the announced player gets the whole battle";
     EXPECT_EQ("Player 'Tester' has joined the game", StatusPane());
-    // The stranger hears of the player's entry; a state for it would have come before.
-    bool strangerGotState = false;
-    while (Next(*stranger, m)) {
-        const std::string text = Text(m);
-        if (m.from == 0 || text.empty()) continue;
-        strangerGotState |= text[0] == 's';
-        if (text[0] == 'd' && text.find("Tester") != std::string::npos) break;
-    }
-    EXPECT_EQ('d', Text(m).empty() ? 0 : Text(m)[0]) << "the stranger never heard of the player";
-    EXPECT_FALSE(strangerGotState) << "a peer that never announced itself got the battle";
+    // A record to the stranger alone is the first it gets: no state, and
+    // none of what went to every player, came before it.
+    frame->SendRecordToPlayer(stranger->LocalPlayerId(), "c00Host: who are you?");
+    do
+        ASSERT_TRUE(Next(*stranger, m));
+    while (m.from == 0);
+    EXPECT_EQ("c00Host: who are you?", Text(m)) << "a peer that never announced itself heard the battle";
 
     // Strangers that come and go raise no box; a player who leaves does.
     const std::size_t boxes = hb().messageBoxes.size();
@@ -403,12 +401,20 @@ TEST_F(ModeFrameNetworkTest, RecordsThatChangeUnitsTheSenderDoesNotCommandAreDro
     // Then lines anybody may send, to know the rest has been handled.
     ASSERT_TRUE(mallory->Send(0, net::AsBytes("c00Mallory: done")));
     ASSERT_TRUE(commander->Send(0, net::AsBytes("c00Tester: done")));
+    // Of Mallory's records the Commander hears only its announcement and the line.
     SessionMessage m;
-    bool passedOn = false;
-    while (NextRecord(*commander, 'c', m) && Text(m) != "c00Mallory: done") passedOn = true;
+    std::string passedOn;
+    while (Next(*commander, m)) {
+        if (m.from != mallory->LocalPlayerId() || Text(m).starts_with("e")) continue;
+        if (Text(m) == "c00Mallory: done") break;
+        passedOn += Text(m).substr(0, 12) + "|";
+    }
     EXPECT_EQ("c00Mallory: done", Text(m));
-    ASSERT_TRUE(PumpUntil([&] { return frame->Comm().History().ends_with("Tester: done"); }));
-    EXPECT_FALSE(passedOn) << "the host passed a refused record on";
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string& h = frame->Comm().History();
+        return h.find("Tester: done") != std::string::npos && h.find("Mallory: done") != std::string::npos;
+    }));
+    EXPECT_EQ("", passedOn) << "the host passed refused records on";
     EXPECT_EQ(before, StateText(game)) << "a record of units the sender does not command changed the battle";
 
     // The Commander's own units are its to change...

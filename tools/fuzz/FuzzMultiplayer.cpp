@@ -212,8 +212,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int sideToMove = (data[0] >> 4) & 1;
     const std::uint32_t sender = senders[(data[0] & 0x0F) % kSenderRoleCount];
     const std::string record = Text(data + 1, size - 1);
-    const bool allowed = IsRecordSenderAllowed(record, sender, tables, 1, sideToMove);
+    static CommandCheck check;
+    b.turnState.sideToMove = sideToMove;
+    const bool allowed =
+        IsRecordSenderAllowed(record, sender, tables, 1, sideToMove) && check.Allows(record, sender, tables, 1, b);
     if (allowed && sender != 1) {
+        Require(record.front() != 's');
         const int side = record.front() == 't' ? record[1] - '0' : sideToMove;
         Require(SenderMayWrite(record.front(), RoleOfSender(tables, sender, 1, side)));
         // Nobody unlisted gets past but a newcomer's own announcement.
