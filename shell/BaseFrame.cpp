@@ -87,6 +87,13 @@ void BaseFrame::NewDocumentCommand()
     NewDocument();
 }
 
+std::string FileReadErrorText(const char* what, const char* path, const std::string& why)
+{
+    std::string text = std::string(what) + "\n" + path;
+    if (!why.empty()) text += "\n" + why;
+    return text;
+}
+
 BaseFrame::ReadResult BaseFrame::ReadDocument()
 {
     std::ifstream stream(DocumentPath.Text(), BinaryFile ? std::ios::in | std::ios::binary : std::ios::in);
@@ -94,13 +101,15 @@ BaseFrame::ReadResult BaseFrame::ReadDocument()
         MessageBox("Unable to open file", "File Read Error", MB_ICONEXCLAMATION);
         return ReadResult::NotOpened;
     }
+    const String path = DocumentPath;  // the reader may forget it
     if (ReadFromStream(stream)) {
         stream.close();
         ModifiedFlag = false;
         return ReadResult::Read;
     }
     stream.close();
-    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
+    MessageBox(FileReadErrorText("Error reading file", path.Text(), ReadFailureDetail()).c_str(), "File Read Error",
+               MB_ICONEXCLAMATION);
     DocumentPath.AssignText("");
     ModifiedFlag = false;
     DiscardDocument();

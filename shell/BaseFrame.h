@@ -3,10 +3,14 @@
 // modified flag, Open/Save/Save As through streams and close protection.
 
 #include <iosfwd>
+#include <string>
 
 #include "model/String.h"
 #include "platform/core/Frame.h"
 #include "shell/FileSpec.h"
+
+// A read error's box text: what failed, the file, then why when known.
+std::string FileReadErrorText(const char* what, const char* path, const std::string& why);
 
 class BaseFrame : public FrameWindow {
 public:
@@ -25,6 +29,8 @@ public:
     // After a file that opened could not be read: the frame drops what it
     // half read, so that nothing is saved over that file.
     virtual void DiscardDocument() {}
+    // Why the last read failed (the data file it could not read, say).
+    virtual std::string ReadFailureDetail() { return ""; }
 
     void OpenDocument();
     void NewDocumentCommand();

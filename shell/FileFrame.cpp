@@ -188,7 +188,8 @@ bool FileFrame::StartScenario(const char* path)
         result = Game->StartAiForNewGame(stream, control, fog, report, rules);
     }
     if (!result) {
-        MessageBox("Error reading scenario file", "File Read Error", MB_ICONEXCLAMATION);
+        MessageBox(FileReadErrorText("Error reading scenario file", path, ReadFailureDetail()).c_str(), "File Read Error",
+                   MB_ICONEXCLAMATION);
         // Nothing of a half-read scenario stays to be played or saved.
         DropBattle();
         return false;
@@ -233,6 +234,8 @@ void FileFrame::DropBattle()
 
 void FileFrame::DiscardDocument() { DropBattle(); }
 
+std::string FileFrame::ReadFailureDetail() { return Game ? Game->ReadFailureText() : ""; }
+
 // ---- Battle files ----
 
 void FileFrame::ReadBattleFile(const char* path)
@@ -248,7 +251,8 @@ void FileFrame::ReadBattleFile(const char* path)
         return;
     }
     if (!ReadFromStream(stream)) {
-        MessageBox("Error reading battle file", "File Read Error", MB_ICONEXCLAMATION);
+        MessageBox(FileReadErrorText("Error reading battle file", path, ReadFailureDetail()).c_str(), "File Read Error",
+                   MB_ICONEXCLAMATION);
         DropBattle();
         return;
     }

@@ -270,12 +270,23 @@ TEST_F(FileFrameTest, ADamagedScenarioLeavesNoBattle)
     hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
     hb().ExpectMessageBox("File Read Error", IDOK);
     EXPECT_FALSE(frame->StartScenario(cut.c_str()));
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file\n" + cut +
+                                                 "\n(units on the map: a unit does not read or names no unit entry)");
     EXPECT_TRUE(frame->Game->title.Empty());
     EXPECT_FALSE(frame->ModifiedFlag);
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
     EXPECT_EQ(ReadAll(cut), whole.substr(0, whole.size() / 3));
     EXPECT_EQ(hb().modalDialogs.size(), 1u) << "no command report";
+
+    // A data file that is not there is named by the scenario's own name for it.
+    std::string noMap = whole;
+    noMap.replace(noMap.find("\ndemo.map\n"), 10, "\ngone.map\n");
+    { std::ofstream(Path("nomap.scn"), std::ios::binary) << noMap; }
+    hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    EXPECT_FALSE(frame->StartScenario(Path("nomap.scn").c_str()));
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file\n" + Path("nomap.scn") +
+                                                 "\nThe map file \"gone.map\" cannot be opened or read.");
 }
 
 TEST_F(FileFrameTest, F4ShowsTheParameterReport)
