@@ -254,8 +254,6 @@ void EditorCoreFrame::OnEditorFramePaint()
         // The palette was made before the main window showed over it.
         if (palette->IsWindowVisible()) palette->BringWindowToTop();
         StartupOpen();
-        // The read ran inside this paint; the bar painted before it ended.
-        if (toolBar) toolBar->Invalidate();
     }
 }
 
