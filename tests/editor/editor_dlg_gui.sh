@@ -3,7 +3,8 @@
 # display: a scenario whose map file is missing gives one box and the window
 # keeps the editor's name; a folder without the pictures gives one box; the
 # Header dialog refuses turns that do not fit in a box of its own and stays
-# open. The screenshots (editor_dlg_*.png) stay in the output folder.
+# open; a File/New cancelled at its map file keeps the scenario and its
+# changes. The screenshots (editor_dlg_*.png) stay in the output folder.
 # Usage: editor_dlg_gui.sh <scnedit> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
 set -u
@@ -122,4 +123,42 @@ gone "$refusal" || fail "the refusal stays after OK"
 key_to "$header" Escape
 gone "$header" || fail "the Header Dialog stays after Escape"
 [ -n "$(find_window "$title")" ] || fail "the title changed after a refused OK and Cancel"
+
+# 4. File/New, No to saving, Cancel in the map file dialog: the scenario stays,
+# so File/Exit still asks about the changes.
+file_item() { # y of the File menu's item -> clicks it
+  set -- "$1" $(geometry "$frame")
+  click_at $(($2 + 18)) $(($3 + 12))
+  sleep 0.5
+  click_at $(($2 + 60)) $(($3 + $1))
+}
+asked=""
+tries=0
+while [ $tries -lt 4 ] && [ -z "$asked" ]; do
+  file_item 37
+  i=0
+  while [ $i -lt 10 ] && [ -z "$asked" ]; do asked=$(find_window "File Has Changed"); sleep 0.5; i=$((i + 1)); done
+  [ -z "$asked" ] && key Escape
+  tries=$((tries + 1))
+done
+[ -n "$asked" ] || fail "File/New does not ask about the changes"
+key_to "$asked" alt+n
+gone "$asked" || fail "the question stays after No"
+chooser=$(wait_window "Open") || fail "File/New shows no map file dialog"
+settled ${prefix}_new_map_dialog.png
+key_to "$chooser" Escape
+gone "$chooser" || fail "the map file dialog stays after Escape"
+[ -n "$(find_window "$title")" ] || fail "the caption changed after a cancelled File/New"
+asked=""
+tries=0
+while [ $tries -lt 4 ] && [ -z "$asked" ]; do
+  file_item 189
+  i=0
+  while [ $i -lt 10 ] && [ -z "$asked" ]; do asked=$(find_window "File Has Changed"); sleep 0.5; i=$((i + 1)); done
+  kill -0 "$pid" 2>/dev/null || fail "File/Exit after a cancelled File/New ended without asking"
+  [ -z "$asked" ] && key Escape
+  tries=$((tries + 1))
+done
+[ -n "$asked" ] || fail "File/Exit after a cancelled File/New does not ask about the changes"
+settled ${prefix}_exit_asks.png
 echo "PASS"
