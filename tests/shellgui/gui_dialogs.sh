@@ -1,9 +1,10 @@
 #!/bin/sh
-# The Optional Rules dialog during a battle on a virtual X display: a click on
-# one of its boxes only says that the rules are fixed, and the box shows no
-# change, neither behind that message nor after it. The screenshots
-# (rules_*.png) stay in the output folder.
-# Usage: gui_rules.sh <Tarvel51> <data folder> <output folder>
+# Dialogs during a battle on a virtual X display: a click on one of the
+# Optional Rules dialog's boxes only says that the rules are fixed, and the
+# box shows no change, neither behind that message nor after it; the Victory
+# Dialog shows its rows. The screenshots (rules_*.png) stay in the output
+# folder.
+# Usage: gui_dialogs.sh <Tarvel51> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
 set -u
 program=$1
@@ -73,4 +74,25 @@ settled rules_after.png
 first_box rules_after.png rules_box_after.png
 [ "$(differ "$out/rules_box_after.png" "$out/rules_box_before.png")" = "0" ] ||
   fail "the locked box changed after the message"
+key_to "$dialog" Escape
+gone "$dialog" || fail "the Optional Rules Dialog stays after Escape"
+
+# Info/Victory...: the fifth item of the Info menu, the seventh title.
+victory=""
+tries=0
+while [ $tries -lt 4 ] && [ -z "$victory" ]; do
+  set -- $(geometry "$frame")
+  click_at $(($1 + 372)) $(($2 + 12))
+  sleep 0.5
+  click_at $(($1 + 410)) $(($2 + 137))
+  i=0
+  while [ $i -lt 10 ] && [ -z "$victory" ]; do victory=$(find_window "Victory Dialog"); sleep 0.5; i=$((i + 1)); done
+  [ -z "$victory" ] && key Escape
+  tries=$((tries + 1))
+done
+[ -n "$victory" ] || fail "Info/Victory... shows no Victory Dialog"
+settled rules_victory.png
+drawn rules_victory.png "$victory" victory
+enter "$victory"
+gone "$victory" || fail "the Victory Dialog stays after OK"
 echo "PASS"
