@@ -261,6 +261,11 @@ void FileFrame::ReadBattleFile(const char* path)
 
 bool FileFrame::ReadBattleByMode(std::istream& stream)
 {
+    // What an earlier read left must not explain this one's failure.
+    if (Game) {
+        Game->scenarioError.AssignText("");
+        Game->unreadDataFile = -1;
+    }
     PhaseHook();
     UpdateWindow();
     const int mode = GetPlayMode();

@@ -232,7 +232,7 @@ TEST_F(SavedBattleTest, ADamagedBattleLeavesNoBattleAndNoPathAndBothFilesAsTheyW
     hb().ExpectFileDialog(cut);
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame->SendMessage(WM_COMMAND, 102);  // File/Open
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file\n" + cut + "\n(reinforcements: a record does not read)");
     EXPECT_TRUE(frame->Game->title.Empty());
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
     EXPECT_FALSE(frame->ModifiedFlag);
@@ -249,7 +249,7 @@ TEST_F(SavedBattleTest, ADamagedBattleLeavesNoBattleAndNoPathAndBothFilesAsTheyW
     // The same through the start-up's reader, with its own message.
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame->ReadBattleFile(cut.c_str());
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading battle file");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading battle file\n" + cut + "\n(reinforcements: a record does not read)");
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
 
     // A file that cannot be opened leaves the battle shown and its path.
