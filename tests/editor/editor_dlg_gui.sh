@@ -103,8 +103,8 @@ while [ $tries -lt 4 ] && [ -z "$header" ]; do
   tries=$((tries + 1))
 done
 [ -n "$header" ] || fail "Scenario/Header shows no Header Dialog"
-settled ${prefix}_header.png
-drawn ${prefix}_header.png "$header" header
+settled ${prefix}_header_screen.png
+drawn ${prefix}_header_screen.png "$header" header
 # Turns is the second field.
 key_to "$header" Tab ctrl+a
 timeout 5 xdotool type --delay 50 "99999999999"

@@ -2,7 +2,7 @@
 # Dialogs during a battle on a virtual X display: a click on one of the
 # Optional Rules dialog's boxes only says that the rules are fixed, and the
 # box shows no change, neither behind that message nor after it; the Victory
-# Dialog shows its rows. The screenshots (rules_*.png) stay in the output
+# Dialog and the Selection Dialog show their rows. The screenshots (rules_*.png) stay in the output
 # folder.
 # Usage: gui_dialogs.sh <Tarvel51> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
@@ -91,8 +91,20 @@ while [ $tries -lt 4 ] && [ -z "$victory" ]; do
   tries=$((tries + 1))
 done
 [ -n "$victory" ] || fail "Info/Victory... shows no Victory Dialog"
-settled rules_victory.png
-drawn rules_victory.png "$victory" victory
+settled rules_victory_screen.png
+drawn rules_victory_screen.png "$victory" victory
 enter "$victory"
 gone "$victory" || fail "the Victory Dialog stays after OK"
+
+# Space: the Selection Dialog of the hot spot's stack, one unit symbol a line;
+# the hot spot goes to a stack of the demo's opening view first.
+set -- $(geometry "$frame")
+click_at $(($1 + 394)) $(($2 + 746))
+sleep 1
+key space
+selection=$(wait_window "Selection Dialog") || fail "Space shows no Selection Dialog"
+settled rules_selection_screen.png
+drawn rules_selection_screen.png "$selection" selection
+key_to "$selection" Escape
+gone "$selection" || fail "the Selection Dialog stays after Escape"
 echo "PASS"
