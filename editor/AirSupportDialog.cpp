@@ -22,12 +22,13 @@ const DialogTemplate kAirSupportDialog{
 };
 
 const DialogTemplate kAirAvailDialog{
-    "AirAvailDialog", "Air Availability Dialog", 0, 0, 320, 150, kEditorDialogStyle,
+    // A line names the side, the date and the units, so the list is wide.
+    "AirAvailDialog", "Air Availability Dialog", 0, 0, 420, 150, kEditorDialogStyle,
     {
-        {ControlKind::ListBox, 1006, "", 7, 7, 250, 136,
+        {ControlKind::ListBox, 1006, "", 7, 7, 350, 136,
          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT},
-        EditorButton(1005, "Add", 263, 7), EditorButton(1004, "Delete", 263, 25), EditorButton(IDOK, "OK", 263, 111),
-        EditorButton(IDHELP, "Help", 263, 129),
+        EditorButton(1005, "Add", 363, 7), EditorButton(1004, "Delete", 363, 25), EditorButton(IDOK, "OK", 363, 111),
+        EditorButton(IDHELP, "Help", 363, 129),
     },
 };
 

@@ -76,7 +76,7 @@ bool EditorApp::InitInstance()
     SetProgramPictureFolder("Editor");
     frame = new EditorMainFrame(ScenarioFileName.Text());
     frame->SetHexInfoTitleByte(kTitleTable[row].hexInfoByte);
-    if (!frame->Create("Varnhold Battles Scenario Editor", WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {
+    if (!frame->Create(kEditorCaption, WS_OVERLAPPEDWINDOW, DefaultWindowRect, nullptr)) {
         return false;
     }
     SetMainWindow(frame);

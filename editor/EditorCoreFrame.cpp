@@ -228,6 +228,7 @@ void EditorCoreFrame::AdjustEditorMenu()
 
 LRESULT EditorCoreFrame::EditorCoreFrameOnCreate()
 {
+    const BitmapFailureGroup pictures;
     if (!map->Create("", WS_CHILD | WS_VISIBLE, Rect(), this, 0)) return -1;
     LoadEditorSettings();
     statusBar = std::make_unique<EditorStatusBar>();
@@ -409,11 +410,16 @@ void EditorCoreFrame::RefreshFromData()
     PaletteSelectionA = nullptr;
     PaletteSelectionB = nullptr;
     palette->RebuildPalette(nullptr, nullptr);
-    SetWindowText(game->title.Text());
+    ShowScenarioTitle();
     UpdateStatusText();
     RedrawHotSpot();
     const Pair hex = game->StartViewHex();
     if (hex.x != -1 && hex.y != -1 && map->IsHexOnMap(hex.x, hex.y)) GoToHex(hex.x, hex.y, true);
+}
+
+void EditorCoreFrame::ShowScenarioTitle()
+{
+    SetWindowText(game->title.Empty() ? kEditorCaption : game->title.Text());
 }
 
 void EditorCoreFrame::EditorHotSpotChanged()

@@ -35,10 +35,16 @@ struct EditorLayout {
 // Map and hex information area in the band below the tool bar.
 EditorLayout EditorBandLayout(int width, int top, int bandHeight, int side, bool fullScreen);
 
+// The main window's caption while the scenario has no title.
+inline constexpr const char* kEditorCaption = "Varnhold Battles Scenario Editor";
+
 class EditorCoreFrame : public BaseFrame {
 public:
     EditorCoreFrame();
     ~EditorCoreFrame() override;
+
+    // The caption is the scenario's title, or the editor's name without one.
+    void ShowScenarioTitle();
 
     // The frame's own operations after BaseFrame's.
     virtual void AfterRefreshHook() {}

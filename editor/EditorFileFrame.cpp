@@ -84,7 +84,9 @@ void EditorFileFrame::NewScenario()
     game->ResetScenario();
     game->editorStrategyForm = true;
     if (!game->LoadDataFiles()) {
-        MessageBox("Error reading module data", "Startup Error", MB_OK);
+        const std::string why = game->ReadFailureText();
+        MessageBox(why.empty() ? "Error reading module data" : ("Error reading module data\n" + why).c_str(), "Startup Error",
+                   MB_OK);
         // No half-read map or order of battle; the names stay for the next try.
         game->map.ResetHexMap();
         game->oob.ClearOrderOfBattle();
@@ -101,6 +103,7 @@ bool EditorFileFrame::ReadDocumentBody(std::istream& stream)
 {
     DescriptionLines.clear();
     AuthorLine.AssignText("");
+    ReadFailure.clear();
     const bool result = game->ResetAndReadScenario(stream, true);
     if (result) {
         std::string line;
@@ -114,6 +117,7 @@ bool EditorFileFrame::ReadDocumentBody(std::istream& stream)
             DescriptionLines.emplace_back(String(line.c_str()));
         }
     } else {
+        ReadFailure = game->ReadFailureText();
         ResetToEmptyScenario();
     }
     game->editorStrategyForm = true;
@@ -164,7 +168,8 @@ bool EditorFileFrame::OpenScenarioFile(const char* name)
     }
     file.close();
     if (!result) {
-        MessageBox("Error reading scenario file", "File Read Error", MB_ICONEXCLAMATION);
+        MessageBox(FileReadErrorText("Error reading scenario file", name, ReadFailure).c_str(), "File Read Error",
+                   MB_ICONEXCLAMATION);
         ModifiedFlag = false;
         DocumentPath.AssignText("");
         return false;
@@ -222,7 +227,7 @@ void EditorFileFrame::EditHeader()
     HeaderDialog dialog(this, HeaderValues::FromGame(*game));
     if (dialog.DoModal() != IDOK) return;
     dialog.Values().StoreInGame(*game);
-    SetWindowText(game->title.Text());
+    ShowScenarioTitle();
     map->SetGroundCondition(game->conditions, true);
     hexInfo->ReloadUnitPictures();
     RedrawHotSpot();

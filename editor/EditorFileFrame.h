@@ -4,6 +4,7 @@
 // trailer (an author line, then the description lines).
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "editor/EditorViewFrame.h"
@@ -18,6 +19,7 @@ public:
     void GetOpenSpec(FileSpec& spec) override;
     void GetSaveSpec(FileSpec& spec) override;
     bool StartupOpen() override;
+    std::string ReadFailureDetail() override { return ReadFailure; }
 
     void NewScenario();
     bool ReadScenarioDocument(std::istream& stream);
@@ -45,4 +47,6 @@ private:
     // One of the three data files; false on Cancel.
     bool ChooseDataFile(String& name, const char* extension, const char* filter);
     void ResetToEmptyScenario();
+    // Why the last read failed, kept from before the battle was emptied.
+    std::string ReadFailure;
 };

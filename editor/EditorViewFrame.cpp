@@ -34,15 +34,16 @@ const DialogTemplate kEditorHexCoorDialog{
 };
 
 const DialogTemplate kEditorStrengthDialog{
-    "StrengthDialog", "Strength Dialog", 0, 0, 269, 189, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, {
-        {ControlKind::Static, 103, "Allied Strength", 6, 4, 125, 9, SS_LEFT},
-        {ControlKind::TreeView, 101, "", 6, 14, 125, 150,
+    // Trees wide enough for a formation's name with its men, guns and vehicles.
+    "StrengthDialog", "Strength Dialog", 0, 0, 499, 189, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, {
+        {ControlKind::Static, 103, "Allied Strength", 6, 4, 240, 9, SS_LEFT},
+        {ControlKind::TreeView, 101, "", 6, 14, 240, 150,
          WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP},
-        {ControlKind::Static, 104, "Axis Strength", 138, 4, 125, 9, SS_LEFT},
-        {ControlKind::TreeView, 102, "", 138, 14, 125, 150,
+        {ControlKind::Static, 104, "Axis Strength", 253, 4, 240, 9, SS_LEFT},
+        {ControlKind::TreeView, 102, "", 253, 14, 240, 150,
          WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP},
-        {ControlKind::Button, IDOK, "OK", 76, 170, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
-        {ControlKind::Button, IDHELP, "Help", 143, 170, 50, 14, WS_TABSTOP},
+        {ControlKind::Button, IDOK, "OK", 191, 170, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {ControlKind::Button, IDHELP, "Help", 258, 170, 50, 14, WS_TABSTOP},
     }};
 
 // Views: 0 3D normal, 1 2D normal, 2 2D zoom-out, 3 3D zoom-out.

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mapview/DirectDrawWnd.h"
 #include "platform/core/Application.h"
@@ -6,9 +9,55 @@
 
 namespace {
 
-void ShowBitmapFailure(const std::string& text) { MessageBox(nullptr, text.c_str(), "Direct Draw Message", MB_OK); }
+constexpr const char* kCaption = "Direct Draw Message";
+constexpr const char* kFailure = "Failure to create bitmap surface";
+
+int groupDepth = 0;
+std::vector<std::string> groupFailures;  // the paths; empty for a blank surface
+
+void ShowBitmapFailure(const char* path)
+{
+    if (groupDepth > 0) {
+        groupFailures.emplace_back(path ? path : "");
+        return;
+    }
+    const std::string text = path ? std::string(kFailure) + ": " + path : std::string(kFailure);
+    MessageBox(nullptr, text.c_str(), kCaption, MB_OK);
+}
 
 }  // namespace
+
+BitmapFailureGroup::BitmapFailureGroup() { ++groupDepth; }
+
+BitmapFailureGroup::~BitmapFailureGroup()
+{
+    if (--groupDepth > 0 || groupFailures.empty()) return;
+    std::vector<std::string> failures;
+    failures.swap(groupFailures);
+    if (failures.size() == 1) {
+        const std::string text = failures[0].empty() ? std::string(kFailure) : std::string(kFailure) + ": " + failures[0];
+        MessageBox(nullptr, text.c_str(), kCaption, MB_OK);
+        return;
+    }
+    std::vector<std::string> folders;
+    for (const std::string& path : failures) {
+        if (path.empty()) continue;
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    std::string text = std::string(kFailure) + ": " + std::to_string(failures.size()) + " pictures cannot be read.";
+    if (!folders.empty()) {
+        text += "\nMissing from: ";
+        for (size_t i = 0; i < folders.size() && i < 6; ++i) text += (i ? ", " : "") + (folders[i].empty() ? "." : folders[i]);
+        if (folders.size() > 6) text += ", ...";
+    }
+    for (const std::string& path : failures) {
+        if (path.empty()) continue;
+        text += "\nThe first: " + path;
+        break;
+    }
+    MessageBox(nullptr, text.c_str(), kCaption, MB_OK);
+}
 
 bool BitmapSurface::Load(const char* path)
 {
@@ -18,7 +67,7 @@ bool BitmapSurface::Load(const char* path)
         width = height = 0;
         surface.reset();
         hasColorKey = 0;
-        ShowBitmapFailure(std::string("Failure to create bitmap surface: ") + (path ? path : ""));
+        ShowBitmapFailure(path ? path : "");
         return false;
     }
     width = pixels.Width();
@@ -31,7 +80,7 @@ bool BitmapSurface::Load(const char* path)
 bool BitmapSurface::CreateBlankBitmapSurface(int w, int h)
 {
     if (CreateBitmapSurfaceStorage(w, h)) return true;
-    ShowBitmapFailure("Failure to create bitmap surface");
+    ShowBitmapFailure(nullptr);
     return false;
 }
 

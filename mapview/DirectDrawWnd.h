@@ -131,6 +131,17 @@ struct BitmapSurface {
     void ReleaseBitmapSurface();
 };
 
+// While one lives, the pictures that fail to load are gathered, and the
+// outermost one names them all in one box when it ends: a data folder
+// without its pictures would otherwise ask for one OK per picture.
+class BitmapFailureGroup {
+public:
+    BitmapFailureGroup();
+    ~BitmapFailureGroup();
+    BitmapFailureGroup(const BitmapFailureGroup&) = delete;
+    BitmapFailureGroup& operator=(const BitmapFailureGroup&) = delete;
+};
+
 // A DC on a bitmap surface.
 class BitmapSurfaceDC : public DC {
 public:

@@ -195,7 +195,8 @@ void HexInfoWnd::SelectAllHexInfoUnits(bool flag)
 void HexInfoWnd::SelectHexInfoUnit(int index)
 {
     unitList.SetSel(index, true);
-    RunChangeCallback();
+    // Drawn now: Find Unit shows the unit it chose, not at the next redraw.
+    RefreshHexInfo();
 }
 
 void HexInfoWnd::RefreshHexInfo()

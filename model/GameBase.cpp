@@ -77,13 +77,20 @@ bool GameBase::HasFogOfWar(int) const
 bool GameBase::LoadDataFiles()
 {
     bool result = true;
+    unreadDataFile = -1;
     if (!mapFileName.Empty()) {
         std::ifstream file(mapFileName.Text(), std::ios::in);
-        if (!file.is_open() || !map.ReadMap(file)) result = false;
+        if (!file.is_open() || !map.ReadMap(file)) {
+            result = false;
+            unreadDataFile = 0;
+        }
     }
     if (!oobFileName.Empty()) {
         std::ifstream file(oobFileName.Text(), std::ios::in);
-        if (!file.is_open() || !oob.ReadOrderOfBattle(file)) result = false;
+        if (!file.is_open() || !oob.ReadOrderOfBattle(file)) {
+            if (result) unreadDataFile = 1;
+            result = false;
+        }
     }
     ResizeGrids();
     return result;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -355,6 +356,12 @@ public:
     // for after the current folder; set by the caller that opened the file.
     String scenarioFolder;
     String scenarioError;
+    // Which data file the last load could not read: 0 map, 1 order of battle,
+    // 2 parameter data, -1 none.
+    int unreadDataFile = -1;
+    // For the reader's message box: the data file that did not read, by the
+    // name the scenario gives it, or what else failed; empty when nothing did.
+    std::string ReadFailureText() const;
 
     // ==== Hex-state and loss-tally texts of network play (HexStateText.cpp) ====
     void WriteHexState(std::ostream& stream, const Pair& hex) const;

@@ -35,8 +35,10 @@ bool GameParameters::LoadParameterFile()
     const bool result = GameBase::LoadDataFiles();
     if (parameterFileName.Empty()) return result;
     std::ifstream file(parameterFileName.Text(), std::ios::in);
-    if (!file.is_open()) return false;
-    if (!parameters.ReadParameterData(file)) return false;
+    if (!file.is_open() || !parameters.ReadParameterData(file)) {
+        if (result) unreadDataFile = 2;
+        return false;
+    }
     return result;
 }
 

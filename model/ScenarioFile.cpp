@@ -97,6 +97,18 @@ bool GameBase::FailScenario(const char* text)
     return false;
 }
 
+std::string GameBase::ReadFailureText() const
+{
+    if (unreadDataFile >= 0 && unreadDataFile <= 2) {
+        const char* kinds[3] = {"map", "order-of-battle", "parameter-data"};
+        const String* names[3] = {&mapFileName, &oobFileName, &parameterFileName};
+        return std::string("The ") + kinds[unreadDataFile] + " file \"" + names[unreadDataFile]->Std() +
+               "\" cannot be opened or read.";
+    }
+    if (scenarioError.Empty()) return "";
+    return "(" + scenarioError.Std() + ")";
+}
+
 bool GameBase::DataFilePath(const String& name, String& path) const
 {
     return ResolveDataFilePath(name, scenarioFolder, path);
@@ -130,6 +142,7 @@ bool GameBase::ReadScenarioHeader(std::istream& stream)
 {
     ResetScenario();
     scenarioError.AssignText("");
+    unreadDataFile = -1;
 
     std::int32_t version = 0;
     if (!(stream >> version) || version < 1 || version > kNewestScenarioVersion)

@@ -88,6 +88,13 @@ void BaseFrame::NewDocumentCommand()
     NewDocument();
 }
 
+std::string FileReadErrorText(const char* what, const char* path, const std::string& why)
+{
+    std::string text = std::string(what) + "\n" + path;
+    if (!why.empty()) text += "\n" + why;
+    return text;
+}
+
 BaseFrame::ReadResult BaseFrame::ReadDocument()
 {
     std::ifstream stream(DocumentPath.Text(), BinaryFile ? std::ios::in | std::ios::binary : std::ios::in);
@@ -95,6 +102,7 @@ BaseFrame::ReadResult BaseFrame::ReadDocument()
         MessageBox("Unable to open file", "File Read Error", MB_ICONEXCLAMATION);
         return ReadResult::NotOpened;
     }
+    const String path = DocumentPath;  // the reader may forget it
     if (ReadFromStream(stream)) {
         stream.close();
         ModifiedFlag = false;
@@ -106,10 +114,11 @@ BaseFrame::ReadResult BaseFrame::ReadDocument()
         return ReadResult::Refused;
     }
     // Dropped before the box: nothing half read is shown behind it.
+    const std::string text = FileReadErrorText("Error reading file", path.Text(), ReadFailureDetail());
     DocumentPath.AssignText("");
     ModifiedFlag = false;
     DiscardDocument();
-    MessageBox("Error reading file", "File Read Error", MB_ICONEXCLAMATION);
+    MessageBox(text.c_str(), "File Read Error", MB_ICONEXCLAMATION);
     return ReadResult::NotRead;
 }
 

@@ -3,10 +3,14 @@
 // modified flag, Open/Save/Save As through streams and close protection.
 
 #include <iosfwd>
+#include <string>
 
 #include "model/String.h"
 #include "platform/core/Frame.h"
 #include "shell/FileSpec.h"
+
+// A read error's box text: what failed, the file, then why when known.
+std::string FileReadErrorText(const char* what, const char* path, const std::string& why);
 
 class BaseFrame : public FrameWindow {
 public:
@@ -30,6 +34,8 @@ public:
     virtual const char* ReadRefusal() { return nullptr; }
     // The written file is in place under its name (after the rename).
     virtual void DocumentWritten(const char*) {}
+    // Why the last read failed (the data file it could not read, say).
+    virtual std::string ReadFailureDetail() { return ""; }
 
     void OpenDocument();
     void NewDocumentCommand();

@@ -328,7 +328,7 @@ void CommandFrame::OnSelectionDialog()
     int lines[kMaxSelected];
     const int count = HexInfo->UnitList().GetSelItems(kMaxSelected, lines);
     SelectionDialog dialog("SelectionDialog", this, Game.get());
-    dialog.List().SetUnitListBoxStyle(1);
+    dialog.List().SetUnitListBoxStyle(Map->GraphicalUnitIcons() ? 1 : 0);
     dialog.SetInitialSelection(lines, count, hot.column, hot.row);
     if (dialog.DoModal() != IDOK) return;
     std::vector<int> chosen(static_cast<std::size_t>(Game->UnitCountInHex(hot.column, hot.row)) + 1);

@@ -160,6 +160,7 @@ CoreFrame::~CoreFrame()
 LRESULT CoreFrame::OnCoreFrameCreate()
 {
     if (Default() == -1) return -1;
+    const BitmapFailureGroup pictures;
     if (!Map->Create("", WS_CHILD, Rect(), this, 0)) return -1;
     LoadSettings();
     CreateStatusBar();

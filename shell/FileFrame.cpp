@@ -190,7 +190,8 @@ bool FileFrame::StartScenario(const char* path)
         result = Game->StartAiForNewGame(stream, control, fog, report, rules);
     }
     if (!result) {
-        MessageBox("Error reading scenario file", "File Read Error", MB_ICONEXCLAMATION);
+        MessageBox(FileReadErrorText("Error reading scenario file", path, ReadFailureDetail()).c_str(), "File Read Error",
+                   MB_ICONEXCLAMATION);
         // Nothing of a half-read scenario stays to be played or saved.
         DropBattle();
         return false;
@@ -235,6 +236,8 @@ void FileFrame::DropBattle()
 
 void FileFrame::DiscardDocument() { DropBattle(); }
 
+std::string FileFrame::ReadFailureDetail() { return Game ? Game->ReadFailureText() : ""; }
+
 // ---- Battle files ----
 
 void FileFrame::ReadBattleFile(const char* path)
@@ -262,8 +265,9 @@ void FileFrame::ReadBattleFile(const char* path)
         }
         // Dropped before the box: nothing half read, and nothing the fog of
         // war hides, is shown behind it.
+        const std::string text = FileReadErrorText("Error reading battle file", target.Text(), ReadFailureDetail());
         DropBattle();
-        MessageBox("Error reading battle file", "File Read Error", MB_ICONEXCLAMATION);
+        MessageBox(text.c_str(), "File Read Error", MB_ICONEXCLAMATION);
         return;
     }
     ModifiedFlag = false;
@@ -281,6 +285,11 @@ const char* FileFrame::ReadRefusal()
 
 bool FileFrame::ReadBattleByMode(std::istream& stream)
 {
+    // What an earlier read left must not explain this one's failure.
+    if (Game) {
+        Game->scenarioError.AssignText("");
+        Game->unreadDataFile = -1;
+    }
     PhaseHook();
     UpdateWindow();
     const int mode = GetPlayMode();

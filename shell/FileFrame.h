@@ -29,6 +29,7 @@ public:
     bool StartUpGame() override;
     void OnSessionKeyReceived() override;
     void DiscardDocument() override;
+    std::string ReadFailureDetail() override;
 
     // ---- The layer's own ----
     void ChooseScenario();

@@ -49,7 +49,8 @@ void AddRow(DialogTemplate& t, const char* label, unsigned id, int x, int y)
 
 DialogTemplate MakeVictoryTemplate()
 {
-    DialogTemplate t{"VictoryDialog", "Victory Dialog", 0, 0, 224, 268,
+    // Rows 9 units apart stay clear of each other and of the frames round them.
+    DialogTemplate t{"VictoryDialog", "Victory Dialog", 0, 0, 224, 314,
                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, {}};
     AddRow(t, "First Side", 101, 12, 6);
     AddRow(t, "Objective Points", 102, 12, 16);
@@ -60,19 +61,19 @@ DialogTemplate MakeVictoryTemplate()
                               "Air Losses",   "Air Point Loss"};
     const unsigned groups[2] = {103, 112};
     for (int side = 0; side < 2; ++side) {
-        const int top = 28 + side * 90;
-        t.items.push_back({ControlKind::GroupBox, groups[side], "", 6, top, 212, 88, 0});
-        for (int i = 0; i < 10; ++i) AddRow(t, labels[i], ids[side][i], 12, top + 9 + i * 8);
+        const int top = 28 + side * 106;
+        t.items.push_back({ControlKind::GroupBox, groups[side], "", 6, top, 212, 103, 0});
+        for (int i = 0; i < 10; ++i) AddRow(t, labels[i], ids[side][i], 12, top + 10 + i * 9);
     }
-    t.items.push_back({ControlKind::GroupBox, 121, "Victory Values", 6, 208, 160, 56, 0});
+    t.items.push_back({ControlKind::GroupBox, 121, "Victory Values", 6, 241, 160, 67, 0});
     const char* values[6] = {"Major Defeat", "Minor Defeat", "Minor Victory", "Major Victory", "Total Points",
                              "Outcome"};
     for (int i = 0; i < 6; ++i) {
-        t.items.push_back({ControlKind::Static, 0, values[i], 10, 217 + i * 7, 56, 7, SS_LEFT});
-        t.items.push_back({ControlKind::Static, static_cast<unsigned>(122 + i), "", 66, 217 + i * 7, 96, 7, SS_RIGHT});
+        t.items.push_back({ControlKind::Static, 0, values[i], 10, 251 + i * 9, 56, 8, SS_LEFT});
+        t.items.push_back({ControlKind::Static, static_cast<unsigned>(122 + i), "", 66, 251 + i * 9, 96, 8, SS_RIGHT});
     }
-    t.items.push_back({ControlKind::Button, IDOK, "OK", 170, 222, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP});
-    t.items.push_back({ControlKind::Button, IDHELP, "Help", 170, 242, 48, 14, WS_TABSTOP});
+    t.items.push_back({ControlKind::Button, IDOK, "OK", 170, 256, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP});
+    t.items.push_back({ControlKind::Button, IDHELP, "Help", 170, 280, 48, 14, WS_TABSTOP});
     return t;
 }
 

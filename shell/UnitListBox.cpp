@@ -45,7 +45,7 @@ void UnitListBox::SetUnitListBoxStyle(int style)
 
 void UnitListBox::MeasureItem(MeasureItemInfo& info)
 {
-    info.itemHeight = 14;
+    info.itemHeight = kLineHeight;
     info.itemWidth = 0;
 }
 

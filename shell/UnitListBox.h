@@ -14,6 +14,10 @@ class UnitListBox : public ListBox {
 public:
     UnitListBox();
 
+    // A line is as high as the symbols on it (their art leaves two rows of
+    // the 32-pixel cell free above and below), so lines never cover each other.
+    static constexpr int kLineHeight = 28;
+
     // 0 unit symbols, 1 counter pictures.
     void SetUnitListBoxStyle(int style);
     int GetUnitListBoxStyle() const { return symbolStyle; }

@@ -327,6 +327,9 @@ void CreateControlMirror(Control& c, Mirror& m, wxWindow* parent)
         b->Bind(wxEVT_CHECKBOX, [h, b](wxCommandEvent&) {
             auto* cb = ControlOf<Button>(h);
             if (cb == nullptr) return;
+            // GTK has already flipped the box; a plain one shows its own state
+            // again before the click's handler runs (it may open a box).
+            if ((cb->ControlStyle() & BS_AUTO) == 0) b->Set3StateValue(static_cast<wxCheckBoxState>(cb->GetCheck()));
             cb->UserClick();
             if (ControlOf<Button>(h) == cb) b->Set3StateValue(static_cast<wxCheckBoxState>(cb->GetCheck()));
         });

@@ -40,7 +40,7 @@ TEST_F(EditorFrameTest, DamagedStartupFileLeavesAnEmptyBattle)
     hb().ExpectMessageBox("File Read Error", IDOK);
     Open(Path("bad_section.scn").c_str());
     ASSERT_EQ(hb().messageBoxes.size(), 1u);
-    EXPECT_EQ(hb().messageBoxes[0].text, "Error reading scenario file");
+    EXPECT_EQ(hb().messageBoxes[0].text.rfind("Error reading scenario file\n" + Path("bad_section.scn"), 0), 0u);
     EXPECT_FALSE(frame->ModifiedFlag);
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
     EXPECT_TRUE(frame->Game()->oob.entries.Empty());
@@ -104,7 +104,7 @@ TEST_F(EditorFrameTest, NewScenarioFailedLoadKeepsTheChosenNames)
     frame->NewScenario();
     EXPECT_EQ(hb().PendingScripts(), 0u);
     ASSERT_FALSE(hb().messageBoxes.empty());
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading module data");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading module data\nThe map file \"small.map\" cannot be opened or read.");
     EXPECT_EQ(frame->Game()->mapFileName.Std(), "small.map");
     EXPECT_EQ(frame->Game()->oobFileName.Std(), "full.oob");
     EXPECT_EQ(frame->Game()->parameterFileName.Std(), "ordinal-v10.pdt");
@@ -187,10 +187,64 @@ TEST_F(EditorFrameTest, FileOpenOfADamagedFileForgetsItsPath)
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame->OpenDocument();
     ASSERT_FALSE(hb().messageBoxes.empty());
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file");
+    EXPECT_EQ(hb().messageBoxes.back().text.rfind("Error reading file\n" + Path("bad_section.scn"), 0), 0u);
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
     EXPECT_FALSE(frame->ModifiedFlag);
     EXPECT_TRUE(frame->Game()->oob.entries.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A scenario that names a data file which is not there: the box names the
+// scenario and the file, and the window keeps a caption.
+TEST_F(EditorFrameTest, ReadErrorsNameTheFileThatDidNotRead)
+{
+    std::string text = ReadAll(Path("canonical.scn"));
+    text.replace(text.find("maps/small.map"), 14, "maps/gone.map");
+    WriteAll(Path("gone_map.scn"), text);
+    text = ReadAll(Path("canonical.scn"));
+    text.replace(text.find("pdt/ordinal-v10.pdt"), 19, "pdt/gone.pdt");
+    WriteAll(Path("gone_pdt.scn"), text);
+
+    Open();
+    hb().ExpectFileDialog(Path("gone_map.scn"));
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    frame->OpenDocument();
+    ASSERT_FALSE(hb().messageBoxes.empty());
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file\n" + Path("gone_map.scn") +
+                                                 "\nThe map file \"maps/gone.map\" cannot be opened or read.");
+    EXPECT_EQ(frame->GetWindowText().Std(), "Varnhold Battles Scenario Editor");
+
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    EXPECT_FALSE(frame->OpenScenarioFile(Path("gone_pdt.scn").c_str()));
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file\n" + Path("gone_pdt.scn") +
+                                                 "\nThe parameter-data file \"pdt/gone.pdt\" cannot be opened or read.");
+
+    // A damaged section says what did not read.
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    EXPECT_FALSE(frame->OpenScenarioFile(Path("bad_section.scn").c_str()));
+    EXPECT_EQ(hb().messageBoxes.back().text.rfind("Error reading scenario file\n" + Path("bad_section.scn") + "\n(", 0), 0u)
+        << hb().messageBoxes.back().text;
+    EXPECT_EQ(frame->GetWindowText().Std(), "Varnhold Battles Scenario Editor");
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+}
+
+// Started in a folder without the pictures: one box names what is missing.
+TEST_F(EditorFrameTest, AFolderWithoutPicturesGivesOneBox)
+{
+    std::filesystem::create_directories(folder / "bare");
+    std::filesystem::current_path(folder / "bare");
+    hb().ExpectMessageBox("Direct Draw Message", IDOK);
+    Open();
+    EXPECT_EQ(hb().PendingScripts(), 0u);
+    ASSERT_EQ(hb().messageBoxes.size(), 1u);
+    const std::string& text = hb().messageBoxes[0].text;
+    EXPECT_EQ(text.rfind("Failure to create bitmap surface: ", 0), 0u) << text;
+    EXPECT_NE(text.find("pictures cannot be read."), std::string::npos) << text;
+    EXPECT_NE(text.find("Map"), std::string::npos) << text;
+    EXPECT_NE(text.find("Info"), std::string::npos) << text;
 }
 
 }  // namespace

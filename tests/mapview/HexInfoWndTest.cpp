@@ -302,6 +302,35 @@ TEST_F(HexInfoWndTest, ClickingABoxTogglesItsUnitAndTellsTheFrame)
     EXPECT_EQ(changes.calls, before + 2);
 }
 
+// Find Unit's selection shows at once: the area looks as after a click on
+// that unit's box, and the frame hears of it once.
+TEST_F(HexInfoWndTest, SelectingAUnitDrawsItsBoxSelected)
+{
+    const auto pixels = [this] {
+        const Surface* screen = Headless().Screen(*info);
+        std::vector<std::uint32_t> all;
+        if (!screen) return all;
+        for (int y = 0; y < screen->Height(); ++y) all.insert(all.end(), screen->Row(y), screen->Row(y) + screen->Width());
+        return all;
+    };
+    f.Place(inf, 2, 3);
+    f.Place(tank, 2, 3);
+    Show(2, 3);
+    const std::vector<std::uint32_t> unselected = pixels();
+    Click(Point(50, kBoxH + 30));
+    const std::vector<std::uint32_t> clicked = pixels();
+    ASSERT_NE(clicked, unselected);
+
+    Show(2, 3);
+    ASSERT_EQ(pixels(), unselected);
+    const int before = changes.calls;
+    info->SelectHexInfoUnit(1);
+    app.PumpUntilIdle();
+    EXPECT_EQ(info->UnitList().GetSel(1), 1);
+    EXPECT_EQ(pixels(), clicked);
+    EXPECT_EQ(changes.calls, before + 1);
+}
+
 TEST_F(HexInfoWndTest, UnitBoxLinesAndStatusWords)
 {
     Unit& u = f.Place(inf, 2, 2);

@@ -176,7 +176,7 @@ TEST_F(BaseFrameTest, AFileThatCannotBeOpenedKeepsThePathAndOneThatCannotBeReadD
     frame.readResult = false;
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame.ReadDocument();
-    EXPECT_EQ(LastBox().text, "Error reading file");
+    EXPECT_EQ(LastBox().text, "Error reading file\n" + Path("bad.txt"));
     // No path is left behind, so the next Save asks for a name and the damaged file stays as it was.
     EXPECT_FALSE(frame.ModifiedFlag);
     EXPECT_TRUE(frame.DocumentPath.Empty());

@@ -232,7 +232,7 @@ TEST_F(SavedBattleTest, ADamagedBattleLeavesNoBattleAndNoPathAndBothFilesAsTheyW
     hb().ExpectFileDialog(cut);
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame->SendMessage(WM_COMMAND, 102);  // File/Open
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading file\n" + cut + "\n(reinforcements: a record does not read)");
     EXPECT_TRUE(frame->Game->title.Empty());
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
     EXPECT_FALSE(frame->ModifiedFlag);
@@ -249,7 +249,7 @@ TEST_F(SavedBattleTest, ADamagedBattleLeavesNoBattleAndNoPathAndBothFilesAsTheyW
     // The same through the start-up's reader, with its own message.
     hb().ExpectMessageBox("File Read Error", IDOK);
     frame->ReadBattleFile(cut.c_str());
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading battle file");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading battle file\n" + cut + "\n(reinforcements: a record does not read)");
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
 
     // A file that cannot be opened leaves the battle shown and its path.
@@ -270,12 +270,23 @@ TEST_F(FileFrameTest, ADamagedScenarioLeavesNoBattle)
     hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
     hb().ExpectMessageBox("File Read Error", IDOK);
     EXPECT_FALSE(frame->StartScenario(cut.c_str()));
-    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file");
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file\n" + cut +
+                                                 "\n(units on the map: a unit does not read or names no unit entry)");
     EXPECT_TRUE(frame->Game->title.Empty());
     EXPECT_FALSE(frame->ModifiedFlag);
     EXPECT_TRUE(frame->GetDocumentPath().Empty());
     EXPECT_EQ(ReadAll(cut), whole.substr(0, whole.size() / 3));
     EXPECT_EQ(hb().modalDialogs.size(), 1u) << "no command report";
+
+    // A data file that is not there is named by the scenario's own name for it.
+    std::string noMap = whole;
+    noMap.replace(noMap.find("\ndemo.map\n"), 10, "\ngone.map\n");
+    { std::ofstream(Path("nomap.scn"), std::ios::binary) << noMap; }
+    hb().ExpectDialog("ChooseDialog", [](Dialog& d) { d.UserPress(IDOK); });
+    hb().ExpectMessageBox("File Read Error", IDOK);
+    EXPECT_FALSE(frame->StartScenario(Path("nomap.scn").c_str()));
+    EXPECT_EQ(hb().messageBoxes.back().text, "Error reading scenario file\n" + Path("nomap.scn") +
+                                                 "\nThe map file \"gone.map\" cannot be opened or read.");
 }
 
 TEST_F(FileFrameTest, F4ShowsTheParameterReport)

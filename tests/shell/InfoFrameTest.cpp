@@ -2,10 +2,12 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "FrameFixture.h"
 #include "ai/GameState.h"
 #include "mapview/MapView.h"
+#include "platform/core/Resources.h"
 #include "shell/InfoDialogs.h"
 #include "shell/MenuIds.h"
 
@@ -123,6 +125,39 @@ TEST_F(InfoFrameTest, VictoryShowsTheTally)
     });
     frame->SendMessage(WM_COMMAND, ID_INFO_VICTORY, 0);
     EXPECT_EQ(hb().PendingScripts(), 0u);
+}
+
+// Each text row of the Victory Dialog lies inside one frame, clear of its
+// caption and its edges, and clear of every other row.
+TEST(InfoTexts, VictoryRowsStayClearOfTheFramesAndOfEachOther)
+{
+    const DialogTemplate* t = FindDialogTemplate("VictoryDialog");
+    ASSERT_NE(t, nullptr);
+    std::vector<const DialogItem*> rows, frames;
+    for (const DialogItem& item : t->items) {
+        if (item.kind == ControlKind::Static) rows.push_back(&item);
+        if (item.kind == ControlKind::GroupBox) frames.push_back(&item);
+    }
+    ASSERT_EQ(frames.size(), 3u);
+    const auto box = [](const DialogItem& i) { return Rect(i.x, i.y, i.x + i.cx, i.y + i.cy); };
+    for (const DialogItem* row : rows) {
+        SCOPED_TRACE(row->text);
+        const Rect r = box(*row);
+        EXPECT_LE(r.bottom, t->cy);
+        for (const DialogItem* frame : frames) {
+            const Rect f = box(*frame);
+            Rect common;
+            if (!common.IntersectRect(r, f)) continue;
+            EXPECT_GE(r.top, f.top + 9) << "on the caption of " << frame->text;
+            EXPECT_LE(r.bottom, f.bottom - 3) << "on the bottom edge of " << frame->text;
+            EXPECT_GE(r.left, f.left + 3);
+            EXPECT_LE(r.right, f.right - 3);
+        }
+        for (const DialogItem* other : rows) {
+            Rect common;
+            if (other != row && common.IntersectRect(r, box(*other))) ADD_FAILURE() << "overlaps " << other->text;
+        }
+    }
 }
 
 TEST(InfoTexts, StrengthItems)

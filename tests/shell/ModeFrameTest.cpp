@@ -441,7 +441,7 @@ TEST_F(ModeFrameTest, DamagedEmailFilesLeaveNoBattleAndTheirFilesAsTheyWere)
         frame->SetDocumentPath(Path("earlier.bte").c_str());
         hb().ExpectMessageBox("File Read Error", IDOK);
         frame->ReadBattleFile(copy.c_str());
-        EXPECT_EQ(LastBoxText(), "Error reading battle file");
+        EXPECT_EQ(LastBoxText().rfind("Error reading battle file\n" + copy, 0), 0u) << LastBoxText();
         EXPECT_TRUE(frame->Game->title.Empty());
         EXPECT_TRUE(frame->GetDocumentPath().Empty());
         EXPECT_FALSE(frame->IsReplaying());

@@ -186,6 +186,19 @@ TEST_F(OrderDialogsTest, TheSelectionDialogStaysInsideTheWindowAndSelectsWhatItL
     });
     Command(f, ID_SELECTION_DIALOG);
     EXPECT_EQ(f.HexInfo->UnitList().GetSelCount(), 0);
+
+    // Its symbols follow Settings/Graphical Unit Icons.
+    for (const bool icons : {false, true}) {
+        f.Map->SetGraphicalUnitIcons(icons);
+        Select(f, kInfantryX, kInfantryY, 2);
+        int style = -1;
+        hb().ExpectDialog("Selection Dialog", [&](Dialog& d) {
+            style = static_cast<SelectionDialog&>(d).List().GetUnitListBoxStyle();
+            d.UserPress(IDCANCEL);
+        });
+        Command(f, ID_SELECTION_DIALOG);
+        EXPECT_EQ(style, icons ? 1 : 0);
+    }
 }
 
 TEST_F(OrderDialogsTest, AnAirUnitLineNamesItsWordsInTheirOrderAndItsAncestors)

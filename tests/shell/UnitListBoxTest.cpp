@@ -19,6 +19,9 @@ namespace {
 constexpr Colour kKey = RGB(255, 0, 255);
 constexpr Colour kWhite = RGB(255, 255, 255);
 constexpr Colour kBlack = RGB(0, 0, 0);
+constexpr int kLine = UnitListBox::kLineHeight;
+// The first row of line n's symbol block: its cell is centred on the line.
+constexpr int SymbolTop(int line) { return line * kLine + (kLine - 32) / 2 + 8; }
 
 // Cell c of the sheet holds a 16 x 16 block of RGB(c, 255 - c, 0) in its middle.
 Colour CellColour(int cell) { return RGB(cell, 255 - cell, 0); }
@@ -68,7 +71,7 @@ protected:
     }
     void CreateList(ListBox& list, unsigned style = 0)
     {
-        ASSERT_TRUE(list.CreateControl("", WS_CHILD | WS_VISIBLE | style, Rect(0, 0, 200, 140), &parent, 101));
+        ASSERT_TRUE(list.CreateControl("", WS_CHILD | WS_VISIBLE | style, Rect(0, 0, 200, 6 * kLine), &parent, 101));
     }
     Colour At(int x, int y) const { return shown.GetPixel(x, y) & kColourMask; }
     // Any pixel of the colour in the rectangle.
@@ -87,21 +90,21 @@ protected:
     Surface shown;
 };
 
-TEST_F(UnitListBoxTest, CreationMakesItOwnerDrawnWithStringsAndFourteenHigh)
+TEST_F(UnitListBoxTest, CreationMakesItOwnerDrawnWithStringsAndAsHighAsASymbol)
 {
     ListedUnits list;
     CreateList(list);
     EXPECT_TRUE(list.ControlStyle() & LBS_OWNERDRAWFIXED);
     EXPECT_TRUE(list.ControlStyle() & LBS_HASSTRINGS);
-    EXPECT_EQ(list.GetItemHeight(0), 14);
+    EXPECT_EQ(list.GetItemHeight(0), kLine);
+    EXPECT_GE(kLine, 28);  // the symbols' art: rows 2 to 29 of the cell
 }
 
 TEST_F(UnitListBoxTest, SymbolIconAndTextSitAtTheirOffsets)
 {
     ListedUnits list;
     CreateList(list);
-    // Line 0 plain, line 2 broken and disrupted, line 4 disrupted; the lines
-    // between stay empty so the tall cells of one line do not cover another.
+    // Line 0 plain, line 2 broken and disrupted, line 4 disrupted.
     for (int i = 0; i < 6; ++i) list.AddString("");
     list.units = {{0, &plain}, {2, &broken}, {4, &disrupted}};
     list.SetCurSel(0);
@@ -109,24 +112,26 @@ TEST_F(UnitListBoxTest, SymbolIconAndTextSitAtTheirOffsets)
 
     const int symbol = UnitSymbolIndex(plain, false);
     // The symbol's cell is drawn 5 pixels left of the line and centred on it
-    // (its block from x 3 and y 14 / 2 - 16 + 8 = -1).
-    EXPECT_EQ(At(3, 0), CellColour(symbol));
-    EXPECT_EQ(At(18, 5), CellColour(symbol));
-    EXPECT_NE(At(19, 5), CellColour(symbol));
+    // (its block from x 3 and y 28 / 2 - 16 + 8 = 6).
+    EXPECT_EQ(At(3, SymbolTop(0)), CellColour(symbol));
+    EXPECT_EQ(At(18, SymbolTop(0) + 15), CellColour(symbol));
+    EXPECT_NE(At(19, SymbolTop(0) + 5), CellColour(symbol));
+    EXPECT_NE(At(3, SymbolTop(0) - 1), CellColour(symbol));
     // The selected line's text area, from 27 on, is inverted white.
     EXPECT_EQ(At(26, 3), kWhite);
     EXPECT_EQ(At(27, 3), kBlack);
     EXPECT_EQ(At(199, 3), kBlack);
 
     // The broken icon wins over the disrupted one, 7 pixels left of 27 and one
-    // pixel higher (block from x 28, y 28 - 10 + 8 = 26).
-    const Rect line2(0, 28, 200, 42);
-    EXPECT_EQ(At(28, 26), CellColour(22));
-    EXPECT_EQ(At(43, 41), CellColour(22));
-    EXPECT_FALSE(Holds(Rect(0, 20, 200, 50), CellColour(21)));
-    EXPECT_EQ(At(3, line2.top + 3), CellColour(symbol));
+    // pixel higher than the symbol (block from x 28).
+    EXPECT_EQ(At(28, SymbolTop(2) - 1), CellColour(22));
+    EXPECT_EQ(At(43, SymbolTop(2) + 14), CellColour(22));
+    EXPECT_FALSE(Holds(Rect(0, 2 * kLine, 200, 3 * kLine), CellColour(21)));
+    EXPECT_EQ(At(3, SymbolTop(2)), CellColour(symbol));
     // Line 4: the disrupted icon.
-    EXPECT_EQ(At(28, 54), CellColour(21));
+    EXPECT_EQ(At(28, SymbolTop(4) - 1), CellColour(21));
+    // No line's cell reaches into another's symbol.
+    EXPECT_FALSE(Holds(Rect(0, kLine, 200, 2 * kLine), CellColour(symbol)));
 }
 
 TEST_F(UnitListBoxTest, TextStartsAfterTheIconWithOrWithoutTheSheet)
@@ -154,7 +159,7 @@ TEST_F(UnitListBoxTest, LinesWithoutAUnitStayBlankTextIncluded)
     list.AddString("WWWWWWWW");
     list.SetCurSel(0);
     hb().RenderListBox(list, shown);
-    EXPECT_FALSE(Holds(Rect(0, 0, 200, 14), kBlack));
+    EXPECT_FALSE(Holds(Rect(0, 0, 200, kLine), kBlack));
 }
 
 TEST_F(UnitListBoxTest, MarkedLinesAreGreyOthersInTheTextColour)
@@ -168,10 +173,10 @@ TEST_F(UnitListBoxTest, MarkedLinesAreGreyOthersInTheTextColour)
     list.marked = {2};
     hb().RenderListBox(list, shown);
     const Colour grey = GetSysColor(COLOR_GRAYTEXT);
-    EXPECT_TRUE(Holds(Rect(27, 0, 200, 14), kBlack));
-    EXPECT_FALSE(Holds(Rect(27, 0, 200, 14), grey));
-    EXPECT_TRUE(Holds(Rect(27, 28, 200, 42), grey));
-    EXPECT_FALSE(Holds(Rect(27, 28, 200, 42), kBlack));
+    EXPECT_TRUE(Holds(Rect(27, 0, 200, kLine), kBlack));
+    EXPECT_FALSE(Holds(Rect(27, 0, 200, kLine), grey));
+    EXPECT_TRUE(Holds(Rect(27, 2 * kLine, 200, 3 * kLine), grey));
+    EXPECT_FALSE(Holds(Rect(27, 2 * kLine, 200, 3 * kLine), kBlack));
 }
 
 TEST_F(UnitListBoxTest, TheFocusLineGetsADottedFrameRoundItsText)
@@ -183,11 +188,11 @@ TEST_F(UnitListBoxTest, TheFocusLineGetsADottedFrameRoundItsText)
     list.SetCaretIndex(0);
     list.SetFocus();
     hb().RenderListBox(list, shown);
-    // Every other pixel of the frame round (27, 0) - (200, 14).
+    // Every other pixel of the frame round (27, 0) - (200, 28).
     EXPECT_EQ(At(28, 0), kBlack);
     EXPECT_EQ(At(29, 0), kWhite);
-    EXPECT_EQ(At(27, 13), kBlack);
-    EXPECT_EQ(At(199, 13), kBlack);
+    EXPECT_EQ(At(27, kLine - 1), kBlack);
+    EXPECT_EQ(At(199, kLine - 1), kBlack);
     EXPECT_EQ(At(30, 6), kWhite);
 }
 
@@ -201,7 +206,7 @@ TEST_F(UnitListBoxTest, CounterStyleDrawsTheCounterCellAndRepaints)
     list.SetUnitListBoxStyle(1);
     EXPECT_TRUE(list.HasUpdate());
     hb().RenderListBox(list, shown);
-    EXPECT_EQ(At(3, 0), CellColour(CounterSymbolIndex(plain)));
+    EXPECT_EQ(At(3, SymbolTop(0)), CellColour(CounterSymbolIndex(plain)));
 }
 
 TEST_F(UnitListBoxTest, HexListShowsTheStackFromTheTop)
