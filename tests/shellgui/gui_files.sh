@@ -21,16 +21,16 @@ start_game files_run.log
 
 # 1. File Selection lists the demo (first of the scenarios, selected) with its title.
 sel=$(wait_window "File Selection Dialog") || fail "no File Selection dialog within 30 s"
-sleep 1
-shot files_selection.png
+placed "$sel" || fail "File Selection does not come to rest"
+settled files_selection.png
 # OK: 22, 207, 50 x 14 of 320 x 226 dialog units.
 press_in "$sel" 47 214 320 226
 gone "$sel" || fail "File Selection stays after OK"
 
 # 2. The A/I Selection dialog: both sides by hand.
 ai=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog after File Selection"
-sleep 1
-shot files_sides.png
+placed "$ai" || fail "the A/I Selection dialog does not come to rest"
+settled files_sides.png
 # OK: 22, 128, 50 x 14 of 250 x 150 dialog units.
 press_in "$ai" 47 135 250 150
 gone "$ai" || fail "the A/I Selection dialog stays after OK"
@@ -38,8 +38,8 @@ gone "$ai" || fail "the A/I Selection dialog stays after OK"
 # 3. The phase box of the first phase.
 box=$(wait_window "Axis Command Report") || fail "no phase box after the A/I Selection dialog"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
-sleep 1
-shot files_phase_box.png
+placed "$box" || fail "the phase box does not come to rest"
+settled files_phase_box.png
 close_phase_box "$box"
 
 # Turn/Next is the tool bar's seventh button (27 x 26): 127 to 154 across, just above
@@ -55,8 +55,8 @@ echo "Turn/Next at $next_x,$next_y"
 # 4. The first Turn/Next: Auto Save with no file yet opens Save As.
 click_at $next_x $next_y
 save=$(wait_window "Save As") || fail "no Save As dialog at the first Turn/Next"
-sleep 1
-shot files_save_as.png
+placed "$save" || fail "Save As does not come to rest"
+settled files_save_as.png
 key_to "$save" ctrl+a
 timeout 5 xdotool type --delay 20 "$saved"
 timeout 5 xdotool key Return
@@ -67,9 +67,7 @@ close_phase_box "$box"
 echo "saved as $saved; the next phase started"
 
 # 5. The test mode's continuous reports, then Turn/Next to the end.
-key_to "$frame" ctrl+alt+t
-sleep 0.5
-key_to "$frame" c
+key_to "$frame" ctrl+alt+t c
 mode=$(wait_window "Continuous Mode") || fail "no \"Continuous Mode\" message"
 key_to "$mode" Return
 gone "$mode" || fail "the Continuous Mode message stays"
@@ -79,13 +77,12 @@ n=0
 while [ $n -lt 60 ] && [ -z "$ended" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended during the advance"
   click_at $next_x $next_y
-  sleep 1
+  quiet
   for question in "Strategy Decision Point" "Single Use Unit Warning"; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return
   done
   # A decision point's View Strategy dialog takes the operation selected as it closes.
-  sleep 0.5
   for view in "View Operation Dialog" "View Strategy Dialog"; do
     w=$(find_window "$view")
     [ -n "$w" ] && key_to "$w" Escape
@@ -95,8 +92,7 @@ while [ $n -lt 60 ] && [ -z "$ended" ]; do
   [ -n "$w" ] && key_to "$w" Escape
   w=$(find_window "Command Report")
   if [ -n "$w" ]; then
-    sleep 0.5
-    shot files_time_limit.png
+    settled files_time_limit.png
     key_to "$w" Return
     ended=yes
   fi
@@ -107,14 +103,13 @@ echo "the scenario ended after $n more clicks of Turn/Next"
 
 # The Victory dialog names the outcome over the picture.
 vic=$(wait_window "Victory Dialog") || fail "no Victory dialog at the end"
-sleep 0.5
-shot files_victory_dialog.png
+placed "$vic" || fail "the Victory dialog does not come to rest"
+settled files_victory_dialog.png
 key_to "$vic" Return
 gone "$vic" || fail "the Victory dialog stays after OK"
 
 # 6. The victory picture of the outcome, centred on the screen.
-sleep 0.5
-shot files_victory.png
+settled files_victory.png
 found=""
 for picture in avictory.bmp xvictory.bmp nvictory.bmp; do
   [ -f "$picture" ] || continue

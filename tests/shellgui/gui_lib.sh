@@ -88,16 +88,18 @@ differ() { # a b -> number of differing pixels
 # The screen at rest: screenshots until two in a row are equal, for at most
 # 15 s; the last one is kept under the given name.
 settled() { # file
-  shot "${prefix}_settling.png"
+  settling="${prefix}_settling.${1##*.}"
+  shot "$settling"
   until_still=$(($(date +%s) + 15))
   while :; do
     shot "$1"
-    [ "$(differ "$out/${prefix}_settling.png" "$out/$1")" = "0" ] && return 0
+    [ "$(differ "$out/$settling" "$out/$1")" = "0" ] && return 0
     [ "$(date +%s)" -le "$until_still" ] || fail "the screen does not come to rest for $1"
-    mv "$out/$1" "$out/${prefix}_settling.png"
+    mv "$out/$1" "$out/$settling"
   done
 }
-quiet() { settled "${prefix}_quiet.png"; }
+# Uncompressed screenshots are the quickest to take and compare.
+quiet() { settled "${prefix}_quiet.bmp"; }
 # As settled, once the screen differs from the given screenshot (10 s at most).
 changed() { # earlier-screenshot file
   until_changed=$(($(date +%s) + 10))
@@ -132,6 +134,19 @@ drawn() { # screenshot window-id name
   echo "the $3 dialog ($6x$7) shows $colours colours"
 }
 
+# A part of a dialog cx x cy dialog units large, (dx, dy) dw x dh of them,
+# scaled to the dialog's size on the screen and kept inside its frame by a pixel.
+dialog_part() { # window dx dy dw dh cx cy -> "x y w h"
+  set -- $(geometry "$1") "$2" "$3" "$4" "$5" "$6" "$7"
+  echo $(($1 + $5 * $3 / $9 + 2)) $(($2 + $6 * $4 / ${10} + 2)) $(($7 * $3 / $9 - 4)) $(($8 * $4 / ${10} - 4))
+}
+# The lines of text in a part of a screenshot: bands of rows holding dark pixels.
+text_lines() { # screenshot x y w h
+  timeout 20 convert "$out/$1" -crop "${4}x${5}+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+      -scale "1x$5!" -threshold 0 txt:- 2>/dev/null |
+    awk 'NR > 1 { on = ($0 ~ /white|#FFFFFF|gray\(255\)/); if (on && !was) n++; was = on } END { print n + 0 }'
+}
+
 click_at() { # x y
   timeout 5 xdotool mousemove --sync "$1" "$2"
   timeout 5 xdotool click 1
@@ -145,8 +160,11 @@ open_menu() { # x -> "x y w h" of the popup
   wait_until 10 menu_shown || fail "no menu opens at $1 along the menu bar"
   geometry "$menu"
 }
-menu_shown() { # the popup's id to $menu
-  menu=$(timeout 5 xdotool search --onlyvisible --name "^$(basename "$program")\$" 2>/dev/null | tail -n 1)
+menu_shown() { # the popup's id to $menu: a shown window of the programs' class that no window manager would frame
+  menu=""
+  for w in $(timeout 5 xdotool search --onlyvisible --class "^Tarvel51\$" 2>/dev/null); do
+    timeout 5 xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" && menu=$w
+  done
   [ -n "$menu" ]
 }
 # Chooses the line y pixels below the top of an open menu's popup.
