@@ -43,7 +43,7 @@ open_dialog() { # title-x item-x item-y dialog
   fail "the menu item of \"$4\" opened nothing"
 }
 click3_at() { # x y: the right button
-  timeout 5 xdotool mousemove --sync "$1" "$2"
+  point_to "$1" "$2"
   timeout 5 xdotool click 3
 }
 stop_editor() {

@@ -72,12 +72,28 @@ mode=$(wait_window "Continuous Mode") || fail "no \"Continuous Mode\" message"
 key_to "$mode" Return
 gone "$mode" || fail "the Continuous Mode message stays"
 
+# The status bar names the phase: a Turn/Next has moved on when it changes or
+# a window asks something.
+status_bar() { # file
+  set -- "$1" $(geometry "$frame")
+  timeout 20 import -window root -crop "${4}x20+$2+$(($3 + $5 - 20))" +repage "$out/$1"
+}
+moved_on() {
+  for question in "Strategy Decision Point" "Single Use Unit Warning" "View Operation Dialog" \
+                  "View Strategy Dialog" "Arrived Dialog" "Command Report"; do
+    [ -n "$(find_window "$question")" ] && return 0
+  done
+  status_bar files_status_after.bmp
+  [ "$(differ "$out/files_status_before.bmp" "$out/files_status_after.bmp")" != "0" ]
+}
 ended=""
 n=0
 while [ $n -lt 60 ] && [ -z "$ended" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended during the advance"
+  status_bar files_status_before.bmp
   click_at $next_x $next_y
-  quiet
+  # A click while a closing message still holds the input is lost: then once more.
+  wait_until 5 moved_on || { n=$((n + 1)); continue; }
   for question in "Strategy Decision Point" "Single Use Unit Warning"; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return

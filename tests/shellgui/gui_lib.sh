@@ -147,8 +147,16 @@ text_lines() { # screenshot x y w h
     awk 'NR > 1 { on = ($0 ~ /white|#FFFFFF|gray\(255\)/); if (on && !was) n++; was = on } END { print n + 0 }'
 }
 
+# The pointer moved to x, y (mousemove --sync would wait for ever when it is there already).
+pointer_at() { # x y
+  [ "$(timeout 5 xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]
+}
+point_to() { # x y
+  timeout 5 xdotool mousemove "$1" "$2"
+  wait_until 5 pointer_at "$1" "$2" || fail "the pointer does not move to $1,$2"
+}
 click_at() { # x y
-  timeout 5 xdotool mousemove --sync "$1" "$2"
+  point_to "$1" "$2"
   timeout 5 xdotool click 1
 }
 # Opens the menu whose title lies x pixels along the main window's menu bar and

@@ -43,7 +43,7 @@ at_hex() { # column row -> screen point of the hex centre (the map scrolled to i
 click_hex() { # button column row [modifier]
   b=$1
   set -- $(at_hex "$2" "$3") "${4:-}"
-  timeout 5 xdotool mousemove --sync "$1" "$2"
+  point_to "$1" "$2"
   if [ -n "$3" ]; then
     timeout 5 xdotool keydown "$3" click "$b" keyup "$3"
   else
@@ -54,7 +54,7 @@ click_hex() { # button column row [modifier]
 select_hex() { # column row: a click, then a double click selects its units
   click_hex 1 "$1" "$2"
   set -- $(at_hex "$1" "$2")
-  timeout 5 xdotool mousemove --sync "$1" "$2"
+  point_to "$1" "$2"
   timeout 5 xdotool click --repeat 2 --delay 80 1
   quiet
 }

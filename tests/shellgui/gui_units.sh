@@ -43,7 +43,7 @@ units_item 12 scheduled
 sched=$(wait_window "Scheduled Dialog") || fail "no Scheduled Dialog from the Units menu"
 look_at "$sched" scheduled
 set -- $(geometry "$sched")
-timeout 5 xdotool mousemove --sync $(($1 + $3 / 3)) $(($2 + $4 * 19 / 130 + 4))
+point_to $(($1 + $3 / 3)) $(($2 + $4 * 19 / 130 + 4))
 timeout 5 xdotool click --repeat 2 --delay 80 1
 counters=$(wait_window "Unit List Dialog") || fail "no Unit List Dialog after a double click"
 look_at "$counters" counters

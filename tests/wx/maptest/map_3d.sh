@@ -38,7 +38,7 @@ echo "view 0 against work surface 2: $d differing pixels"
 presses=$(count "^left-press")
 # Each click 8 pixels from the last, beyond the double-click distance, within the hex.
 for k in 1 2 3; do
-  timeout 5 xdotool mousemove --sync $((mx + hx + 8 * k - 16)) $((my + hy)) click 1
+  timeout 5 xdotool mousemove $((mx + hx + 8 * k - 16)) $((my + hy)) click 1
   wait_for "^left-press" $((presses + k))
   quiet
 done
