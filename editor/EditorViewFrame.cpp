@@ -46,6 +46,17 @@ const DialogTemplate kEditorStrengthDialog{
         {ControlKind::Button, IDHELP, "Help", 258, 170, 50, 14, WS_TABSTOP},
     }};
 
+constexpr MapShowsItem kViewToggles[] = {
+    {ID_EDITOR_VIEW_UNITS_OFF, MapShows::Units},
+    {ID_EDITOR_VIEW_UNIT_BASES_OFF, MapShows::UnitBases},
+    {ID_EDITOR_VIEW_OBJECTIVES, MapShows::Objectives},
+    {ID_EDITOR_VIEW_SUPPLY_SOURCES, MapShows::SupplySources},
+    {ID_EDITOR_VIEW_CONTOURS, MapShows::Contours},
+    {ID_EDITOR_VIEW_DIVISIONAL, MapShows::Divisional},
+    {ID_EDITOR_VIEW_MARKERS_ON_TOP, MapShows::MarkersOnTop},
+    {ID_EDITOR_VIEW_AREA_BOUNDARIES, MapShows::AreaBoundaries},
+};
+
 // Views: 0 3D normal, 1 2D normal, 2 2D zoom-out, 3 3D zoom-out.
 constexpr int kViewOfItem[] = {2, 1, 0, 3};  // 915-918
 constexpr int kZoomIn[] = {0, 3, 1, 0};
@@ -130,36 +141,16 @@ LRESULT EditorViewFrame::EditorViewFrameOnCreate()
 
 void EditorViewFrame::ToggleViewItem(unsigned id)
 {
-    switch (id) {
-    case ID_EDITOR_VIEW_UNITS_OFF: map->SetUnitsShown(!map->UnitsShown()); break;
-    case ID_EDITOR_VIEW_UNIT_BASES_OFF: map->SetUnitBasesShown(!map->UnitBasesShown()); break;
-    case ID_EDITOR_VIEW_OBJECTIVES: map->SetObjectivesShown(!map->ObjectivesShown()); break;
-    case ID_EDITOR_VIEW_SUPPLY_SOURCES: map->SetSupplySourcesShown(!map->SupplySourcesShown()); break;
-    case ID_EDITOR_VIEW_FULL_SCREEN: ToggleFullScreenMap(); break;
-    case ID_EDITOR_VIEW_CONTOURS: map->SetMapContours(!map->MapContoursShown()); break;
-    case ID_EDITOR_VIEW_DIVISIONAL: map->SetDivisionalMarkings(!map->DivisionalMarkings()); break;
-    case ID_EDITOR_VIEW_MARKERS_ON_TOP: map->SetSpecialMarkersOnTop(!map->SpecialMarkersOnTop()); break;
-    case ID_EDITOR_VIEW_AREA_BOUNDARIES: map->SetAreaBoundaries(!map->AreaBoundariesShown()); break;
-    default: break;
-    }
+    if (id == ID_EDITOR_VIEW_FULL_SCREEN) ToggleFullScreenMap();
+    for (const MapShowsItem& item : kViewToggles)
+        if (item.id == id) ToggleMapShows(*map, item.what);
 }
 
 void EditorViewFrame::UpdateViewUI(CommandUI& ui)
 {
-    bool on = false;
-    switch (ui.id) {
-    case ID_EDITOR_VIEW_UNITS_OFF: on = !map->UnitsShown(); break;
-    case ID_EDITOR_VIEW_UNIT_BASES_OFF: on = !map->UnitBasesShown(); break;
-    case ID_EDITOR_VIEW_OBJECTIVES: on = map->ObjectivesShown(); break;
-    case ID_EDITOR_VIEW_SUPPLY_SOURCES: on = map->SupplySourcesShown(); break;
-    case ID_EDITOR_VIEW_FULL_SCREEN: on = FullScreenMap != 0; break;
-    case ID_EDITOR_VIEW_CONTOURS: on = map->MapContoursShown(); break;
-    case ID_EDITOR_VIEW_DIVISIONAL: on = map->DivisionalMarkings(); break;
-    case ID_EDITOR_VIEW_MARKERS_ON_TOP: on = map->SpecialMarkersOnTop(); break;
-    case ID_EDITOR_VIEW_AREA_BOUNDARIES: on = map->AreaBoundariesShown(); break;
-    default: break;
-    }
-    ui.SetCheck(on ? 1 : 0);
+    if (ui.id == ID_EDITOR_VIEW_FULL_SCREEN) ui.SetCheck(FullScreenMap != 0 ? 1 : 0);
+    for (const MapShowsItem& item : kViewToggles)
+        if (item.id == ui.id) ui.SetCheck(MapShowsChecked(*map, item.what) ? 1 : 0);
 }
 
 void EditorViewFrame::SelectViewMode(unsigned id) { SetEditorViewMode(kViewOfItem[id - ID_EDITOR_VIEW_2D_ZOOM_OUT]); }

@@ -15,7 +15,6 @@ const char* const kNationSheetFiles[kNationSheetKinds] = {
 
 constexpr std::uint32_t kSpecialMarkerFlags = 0x200ff;
 
-const OobNode* NodeOf(std::intptr_t value) { return reinterpret_cast<const OobNode*>(value); }
 
 void CopyNodeList(const IntList& from, IntList& to)
 {
@@ -57,18 +56,6 @@ String ObjectiveValueText(std::int32_t value, bool sideHidden)
     char text[16];
     std::snprintf(text, sizeof text, "%d", value >= 0 ? value : ExitObjectiveValue(value));
     return String(text);
-}
-
-const OobOrganization* InnermostListedOrganization(const IntList& organizations, const OobNode* node)
-{
-    const OobOrganization* taken = nullptr;
-    for (const IntListNode* n = organizations.Head(); n; n = n->next) {
-        const OobNode* entry = NodeOf(n->value);
-        const OobOrganization* organization = entry ? entry->AsOrganization() : nullptr;
-        if (!organization || !IsWithin(organization, node)) continue;
-        if (!taken || IsWithin(taken, organization)) taken = organization;
-    }
-    return taken;
 }
 
 BEGIN_MESSAGE_MAP(MapUnits, MapInteraction)

@@ -189,6 +189,3 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The organisation of the list that holds the node and lies innermost; null when none does.
-const OobOrganization* InnermostListedOrganization(const IntList& organizations, const OobNode* node);

@@ -327,6 +327,18 @@ bool IsWithin(const OobOrganization* organization, const OobNode* node)
     return false;
 }
 
+const OobOrganization* InnermostListedOrganization(const IntList& organizations, const OobNode* node)
+{
+    const OobOrganization* taken = nullptr;
+    for (std::intptr_t value : organizations) {
+        const OobNode* entry = reinterpret_cast<const OobNode*>(value);
+        const OobOrganization* organization = entry ? entry->AsOrganization() : nullptr;
+        if (!organization || !IsWithin(organization, node)) continue;
+        if (!taken || IsWithin(taken, organization)) taken = organization;
+    }
+    return taken;
+}
+
 bool IsUnderCommandOf(const OobOrganization* organization, const OobNode* node)
 {
     for (const OobNode* p = node; p; p = p->parent) {

@@ -212,6 +212,8 @@ private:
 String OobNodeName(const OobNode* node);
 bool IsWithin(const OobOrganization* organization, const OobNode* node);
 bool IsUnderCommandOf(const OobOrganization* organization, const OobNode* node);
+// The organisation of the list that holds the node and lies innermost; null when none does.
+const OobOrganization* InnermostListedOrganization(const IntList& organizations, const OobNode* node);
 // The first formation with an HQ unit above the node, or none.
 OobOrganization* ParentFormation(const OobNode* node);
 // Its name, or "Independent Unit".

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <sstream>
 #include <string>
 #include <string_view>
 

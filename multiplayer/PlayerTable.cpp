@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "mapview/MapUnits.h"
 #include "model/Oob.h"
 #include "model/Sides.h"
 

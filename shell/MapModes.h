@@ -10,3 +10,15 @@ inline constexpr int kShadeCommandRange = MapView::kShadeCommandRange;
 inline constexpr int kShadeTargetHexes = MapView::kShadeTargetHexes;
 inline constexpr int kShadeMaximumRange = MapView::kShadeMaximumRange;
 inline constexpr int kShadeReachable = MapView::kShadeReachableHexes;
+
+// The switches of what the map shows, in both programs' View menus.
+enum class MapShows { Units, UnitBases, Objectives, SupplySources, Contours, Divisional, MarkersOnTop, AiOrders,
+                      LocalSupplyValues, AreaBoundaries };
+void ToggleMapShows(MapView& map, MapShows what);
+// An item that hides a thing ("Units Off") is checked while the thing is hidden.
+bool MapShowsChecked(const MapView& map, MapShows what);
+// A menu's command for a switch.
+struct MapShowsItem {
+    unsigned id;
+    MapShows what;
+};

@@ -38,6 +38,19 @@ const DialogTemplate kHexCoorDialog{
 
 const ResourceRegistration kViewResources([] { RegisterDialogTemplate(&kHexCoorDialog); });
 
+constexpr MapShowsItem kViewToggles[] = {
+    {ID_VIEW_UNITS_OFF, MapShows::Units},
+    {ID_VIEW_UNIT_BASES_OFF, MapShows::UnitBases},
+    {ID_VIEW_OBJECTIVES, MapShows::Objectives},
+    {ID_VIEW_SUPPLY_SOURCES, MapShows::SupplySources},
+    {ID_VIEW_MAP_CONTOURS, MapShows::Contours},
+    {ID_VIEW_DIVISIONAL_MARKINGS, MapShows::Divisional},
+    {ID_VIEW_SPECIAL_MARKERS_ON_TOP, MapShows::MarkersOnTop},
+    {ID_VIEW_AI_ORDERS, MapShows::AiOrders},
+    {ID_VIEW_LOCAL_SUPPLY_VALUES, MapShows::LocalSupplyValues},
+    {ID_VIEW_AREA_BOUNDARIES, MapShows::AreaBoundaries},
+};
+
 // The view each View menu item sets, from 817 on.
 constexpr int kViewOfCommand[] = {kView2DZoomOut, kView2DNormal, kView3DNormal, kView3DZoomOut};
 
@@ -138,38 +151,14 @@ void ViewFrame::SetView(int mode)
 
 void ViewFrame::OnViewToggle(unsigned id)
 {
-    switch (id) {
-    case ID_VIEW_UNITS_OFF: Map->SetUnitsShown(!Map->UnitsShown()); break;
-    case ID_VIEW_UNIT_BASES_OFF: Map->SetUnitBasesShown(!Map->UnitBasesShown()); break;
-    case ID_VIEW_OBJECTIVES: Map->SetObjectivesShown(!Map->ObjectivesShown()); break;
-    case ID_VIEW_SUPPLY_SOURCES: Map->SetSupplySourcesShown(!Map->SupplySourcesShown()); break;
-    case ID_VIEW_MAP_CONTOURS: Map->SetMapContours(!Map->MapContoursShown()); break;
-    case ID_VIEW_DIVISIONAL_MARKINGS: Map->SetDivisionalMarkings(!Map->DivisionalMarkings()); break;
-    case ID_VIEW_SPECIAL_MARKERS_ON_TOP: Map->SetSpecialMarkersOnTop(!Map->SpecialMarkersOnTop()); break;
-    case ID_VIEW_AI_ORDERS: Map->SetAiOrdersShown(!Map->AiOrdersShown()); break;
-    case ID_VIEW_LOCAL_SUPPLY_VALUES: Map->SetLocalSupplyValuesShown(!Map->LocalSupplyValuesShown()); break;
-    case ID_VIEW_AREA_BOUNDARIES: Map->SetAreaBoundaries(!Map->AreaBoundariesShown()); break;
-    default: break;
-    }
+    for (const MapShowsItem& item : kViewToggles)
+        if (item.id == id) ToggleMapShows(*Map, item.what);
 }
 
 void ViewFrame::UpdateViewToggleUI(CommandUI& ui)
 {
-    bool on = false;
-    switch (ui.id) {
-    case ID_VIEW_UNITS_OFF: on = !Map->UnitsShown(); break;
-    case ID_VIEW_UNIT_BASES_OFF: on = !Map->UnitBasesShown(); break;
-    case ID_VIEW_OBJECTIVES: on = Map->ObjectivesShown(); break;
-    case ID_VIEW_SUPPLY_SOURCES: on = Map->SupplySourcesShown(); break;
-    case ID_VIEW_MAP_CONTOURS: on = Map->MapContoursShown(); break;
-    case ID_VIEW_DIVISIONAL_MARKINGS: on = Map->DivisionalMarkings(); break;
-    case ID_VIEW_SPECIAL_MARKERS_ON_TOP: on = Map->SpecialMarkersOnTop(); break;
-    case ID_VIEW_AI_ORDERS: on = Map->AiOrdersShown(); break;
-    case ID_VIEW_LOCAL_SUPPLY_VALUES: on = Map->LocalSupplyValuesShown(); break;
-    case ID_VIEW_AREA_BOUNDARIES: on = Map->AreaBoundariesShown(); break;
-    default: break;
-    }
-    ui.SetCheck(on ? 1 : 0);
+    for (const MapShowsItem& item : kViewToggles)
+        if (item.id == ui.id) ui.SetCheck(MapShowsChecked(*Map, item.what) ? 1 : 0);
 }
 
 void ViewFrame::UpdateFullScreenMapUI(CommandUI& ui) { ui.SetCheck(FullScreenMap ? 1 : 0); }

@@ -13,118 +13,87 @@ program=$1
 scncheck=$2
 data=$3
 out=$4
+prefix=editor
+expect=""
+. "$(dirname "$0")/../shellgui/gui_lib.sh"
+gui_setup
 work="$out/editor_gui_files"
-mkdir -p "$out"
 rm -rf "$work"
 mkdir -p "$work"
-shot="$out/editor_scheduled.png"
-rm -f "$shot" "$out/editor_placed.png" "$out/editor_damaged.png"
+rm -f "$out/editor_scheduled.png" "$out/editor_placed.png" "$out/editor_damaged.png"
 edited="$work/edited_by_test.scn"
 damaged="$work/damaged_by_test.scn"
 title="Sarna Crossings, edited on a virtual display"
-export ASAN_OPTIONS="detect_leaks=0"
-cd "$data" || exit 1
 before=$(md5sum demo.scn)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  sleep 1
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; cat "$out/editor_gui.log"; exit 1; }
-wait_window() {
-  i=0
-  while [ $i -lt 60 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the editor ended before showing \"$1\""
-    w=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.5
-    i=$((i + 1))
-  done
-  fail "no window \"$1\" within 30 s"
-}
-# Opens a menu of the bar, then its item, until the dialog of that item shows
-# (a busy machine may miss the first click).
-open_dialog() {
+# Opens a menu of the bar, then its item (screen points of the maximised
+# window), until the dialog of that item shows (a busy machine may miss a click).
+open_dialog() { # title-x item-x item-y dialog
   tries=0
   while [ $tries -lt 4 ]; do
-    xdotool mousemove "$1" 12 click 1
-    sleep 1
-    xdotool mousemove "$2" "$3" click 1
-    i=0
-    while [ $i -lt 20 ]; do
-      w=$(timeout 5 xdotool search --onlyvisible --name "^$4\$" 2>/dev/null | head -n 1)
-      [ -n "$w" ] && { sleep 0.5; echo "$w"; return 0; }
-      sleep 0.5
-      i=$((i + 1))
-    done
-    xdotool key Escape
-    sleep 0.5
+    open_menu "$1" > /dev/null
+    click_at "$2" "$3"
+    if w=$(wait_window "$4" 10); then
+      placed "$w" || fail "\"$4\" does not come to rest"
+      echo "$w"
+      return 0
+    fi
+    timeout 5 xdotool key Escape
     tries=$((tries + 1))
   done
   fail "the menu item of \"$4\" opened nothing"
 }
-wait_gone() {
-  i=0
-  while [ $i -lt 40 ]; do
-    w=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -z "$w" ] && return 0
-    sleep 0.5
-    i=$((i + 1))
-  done
-  fail "the window \"$1\" stays open"
+click3_at() { # x y: the right button
+  point_to "$1" "$2"
+  timeout 5 xdotool click 3
+}
+stop_editor() {
+  kill "$pid"
+  wait_until 5 ended "$pid" || kill -9 "$pid" 2>/dev/null
+  pid=""
 }
 
-"$program" demo.scn > "$out/editor_gui.log" 2>&1 &
-pid=$!
-main=$(wait_window "The Sarna Crossings, July 1942")
-sleep 3
+start_game editor_run.log demo.scn
+frame=$(wait_window "The Sarna Crossings, July 1942") || fail "no main window within 30 s"
+quiet
 # Place mode: a right click on an empty hex of open ground puts the palette's
 # unit there, the hot spot on it with the unit selected.
-xdotool mousemove 330 700 click 3
-sleep 1
-timeout 20 import -window root "$out/editor_placed.png" || fail "screenshot failed"
+click3_at 330 700
+settled editor_placed.png
 # Units/Add Reinforcement: the dialog offers the hex; OK makes the unit a group.
-open_dialog 347 420 62 "Reinforce Dialog" > /dev/null
-xdotool key Return
-wait_gone "Reinforce Dialog"
+w=$(open_dialog 347 420 62 "Reinforce Dialog") || exit 1
+enter "$w"
+gone "$w" || fail "the Reinforce Dialog stays open"
 # A left click makes a stack the hot spot, a double click selects its units;
 # the first tool-bar button switches to move mode; a right click one hex on moves them.
-xdotool mousemove 395 745 click 1
-sleep 0.5
-xdotool mousemove 395 745 click --repeat 2 --delay 80 1
-sleep 0.5
-xdotool mousemove 16 41 click 1
-sleep 0.5
-xdotool mousemove 421 760 click 3
-sleep 1
+click_at 395 745
+quiet
+timeout 5 xdotool click --repeat 2 --delay 80 1
+quiet
+click_at 16 41
+quiet
+click3_at 421 760
+quiet
 # Scenario/Header: the title edit has the focus with its text selected.
-open_dialog 75 98 37 "Header Dialog" > /dev/null
-xdotool key ctrl+a
-xdotool type --delay 20 "$title"
-xdotool key Return
-wait_gone "Header Dialog"
+w=$(open_dialog 75 98 37 "Header Dialog") || exit 1
+timeout 5 xdotool key ctrl+a
+timeout 5 xdotool type --delay 20 "$title"
+timeout 5 xdotool key Return
+gone "$w" || fail "the Header Dialog stays open"
 # Units/Scheduled lists the new group first (the earliest date).
-open_dialog 347 390 37 "Scheduled Dialog" > /dev/null
-sleep 1
-timeout 20 import -window root "$shot" || fail "screenshot failed"
+w=$(open_dialog 347 390 37 "Scheduled Dialog") || exit 1
+settled editor_scheduled.png
 # Escape: Return in the focused list would open the group's unit list.
-xdotool key Escape
-wait_gone "Scheduled Dialog"
+timeout 5 xdotool key Escape
+gone "$w" || fail "the Scheduled Dialog stays open"
 # File/Save As under a new name, in the test's own folder.
-open_dialog 19 63 112 "Save As" > /dev/null
-sleep 1
-timeout 20 import -window root "$out/editor_save_as.png"
-xdotool key ctrl+a
-xdotool type --delay 30 "$edited"
-xdotool key Return
-i=0
-while [ ! -s "$edited" ] && [ $i -lt 20 ]; do sleep 0.5; i=$((i + 1)); done
-[ -s "$edited" ] || fail "Save As wrote no file"
-wait_gone "Save As"
-sleep 1
-kill "$pid"; sleep 1; kill -9 "$pid" 2>/dev/null; pid=""
+w=$(open_dialog 19 63 112 "Save As") || exit 1
+settled editor_save_as.png
+timeout 5 xdotool key ctrl+a
+timeout 5 xdotool type --delay 30 "$edited"
+timeout 5 xdotool key Return
+wait_until 10 test -s "$edited" || fail "Save As wrote no file"
+gone "$w" || fail "Save As stays open"
+stop_editor
 
 [ "$(md5sum demo.scn)" = "$before" ] || fail "the demo's own file changed"
 "$scncheck" "$edited" | grep -qx "Title: $title" || fail "the new title is not in the saved file"
@@ -151,13 +120,12 @@ grep -q "^> Units at .*: $moved" "$out/units_diff.txt" || fail "the stack \"$mov
 # A damaged copy: the error box, and the copy stays as it was.
 head -c 600 demo.scn > "$damaged"
 sum=$(md5sum "$damaged" | cut -d' ' -f1)
-"$program" "$damaged" >> "$out/editor_gui.log" 2>&1 &
-pid=$!
-box=$(wait_window "File Read Error")
-sleep 1
-timeout 20 import -window root "$out/editor_damaged.png" || fail "screenshot failed"
-xdotool key --window "$box" Return 2>/dev/null
-sleep 1
-kill "$pid"; sleep 1; kill -9 "$pid" 2>/dev/null; pid=""
+start_game editor_run_damaged.log "$damaged"
+box=$(wait_window "File Read Error") || fail "no \"File Read Error\" for the damaged copy"
+placed "$box" || fail "the error box does not come to rest"
+settled editor_damaged.png
+enter "$box"
+gone "$box" || fail "the error box stays after Return"
+stop_editor
 [ "$(md5sum "$damaged" | cut -d' ' -f1)" = "$sum" ] || fail "the damaged copy changed"
 echo "PASS"

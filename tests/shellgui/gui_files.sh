@@ -21,16 +21,16 @@ start_game files_run.log
 
 # 1. File Selection lists the demo (first of the scenarios, selected) with its title.
 sel=$(wait_window "File Selection Dialog") || fail "no File Selection dialog within 30 s"
-sleep 1
-shot files_selection.png
+placed "$sel" || fail "File Selection does not come to rest"
+settled files_selection.png
 # OK: 22, 207, 50 x 14 of 320 x 226 dialog units.
 press_in "$sel" 47 214 320 226
 gone "$sel" || fail "File Selection stays after OK"
 
 # 2. The A/I Selection dialog: both sides by hand.
 ai=$(wait_window "A/I Selection Dialog") || fail "no A/I Selection dialog after File Selection"
-sleep 1
-shot files_sides.png
+placed "$ai" || fail "the A/I Selection dialog does not come to rest"
+settled files_sides.png
 # OK: 22, 128, 50 x 14 of 250 x 150 dialog units.
 press_in "$ai" 47 135 250 150
 gone "$ai" || fail "the A/I Selection dialog stays after OK"
@@ -38,8 +38,8 @@ gone "$ai" || fail "the A/I Selection dialog stays after OK"
 # 3. The phase box of the first phase.
 box=$(wait_window "Axis Command Report") || fail "no phase box after the A/I Selection dialog"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
-sleep 1
-shot files_phase_box.png
+placed "$box" || fail "the phase box does not come to rest"
+settled files_phase_box.png
 close_phase_box "$box"
 
 # Turn/Next is the tool bar's seventh button (27 x 26): 127 to 154 across, just above
@@ -55,8 +55,8 @@ echo "Turn/Next at $next_x,$next_y"
 # 4. The first Turn/Next: Auto Save with no file yet opens Save As.
 click_at $next_x $next_y
 save=$(wait_window "Save As") || fail "no Save As dialog at the first Turn/Next"
-sleep 1
-shot files_save_as.png
+placed "$save" || fail "Save As does not come to rest"
+settled files_save_as.png
 key_to "$save" ctrl+a
 timeout 5 xdotool type --delay 20 "$saved"
 timeout 5 xdotool key Return
@@ -67,25 +67,38 @@ close_phase_box "$box"
 echo "saved as $saved; the next phase started"
 
 # 5. The test mode's continuous reports, then Turn/Next to the end.
-key_to "$frame" ctrl+alt+t
-sleep 0.5
-key_to "$frame" c
+key_to "$frame" ctrl+alt+t c
 mode=$(wait_window "Continuous Mode") || fail "no \"Continuous Mode\" message"
 key_to "$mode" Return
 gone "$mode" || fail "the Continuous Mode message stays"
 
+# The status bar names the phase: a Turn/Next has moved on when it changes or
+# a window asks something.
+status_bar() { # file
+  set -- "$1" $(geometry "$frame")
+  timeout 20 import -window root -crop "${4}x20+$2+$(($3 + $5 - 20))" +repage "$out/$1"
+}
+moved_on() {
+  for question in "Strategy Decision Point" "Single Use Unit Warning" "View Operation Dialog" \
+                  "View Strategy Dialog" "Arrived Dialog" "Command Report"; do
+    [ -n "$(find_window "$question")" ] && return 0
+  done
+  status_bar files_status_after.bmp
+  [ "$(differ "$out/files_status_before.bmp" "$out/files_status_after.bmp")" != "0" ]
+}
 ended=""
 n=0
 while [ $n -lt 60 ] && [ -z "$ended" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended during the advance"
+  status_bar files_status_before.bmp
   click_at $next_x $next_y
-  sleep 1
+  # A click while a closing message still holds the input is lost: then once more.
+  wait_until 5 moved_on || { n=$((n + 1)); continue; }
   for question in "Strategy Decision Point" "Single Use Unit Warning"; do
     w=$(find_window "$question")
     [ -n "$w" ] && key_to "$w" Return
   done
   # A decision point's View Strategy dialog takes the operation selected as it closes.
-  sleep 0.5
   for view in "View Operation Dialog" "View Strategy Dialog"; do
     w=$(find_window "$view")
     [ -n "$w" ] && key_to "$w" Escape
@@ -95,8 +108,7 @@ while [ $n -lt 60 ] && [ -z "$ended" ]; do
   [ -n "$w" ] && key_to "$w" Escape
   w=$(find_window "Command Report")
   if [ -n "$w" ]; then
-    sleep 0.5
-    shot files_time_limit.png
+    settled files_time_limit.png
     key_to "$w" Return
     ended=yes
   fi
@@ -107,14 +119,13 @@ echo "the scenario ended after $n more clicks of Turn/Next"
 
 # The Victory dialog names the outcome over the picture.
 vic=$(wait_window "Victory Dialog") || fail "no Victory dialog at the end"
-sleep 0.5
-shot files_victory_dialog.png
+placed "$vic" || fail "the Victory dialog does not come to rest"
+settled files_victory_dialog.png
 key_to "$vic" Return
 gone "$vic" || fail "the Victory dialog stays after OK"
 
 # 6. The victory picture of the outcome, centred on the screen.
-sleep 0.5
-shot files_victory.png
+settled files_victory.png
 found=""
 for picture in avictory.bmp xvictory.bmp nvictory.bmp; do
   [ -f "$picture" ] || continue

@@ -16,6 +16,10 @@ prefix=frame
 gui_setup blink=0
 title=$(sed -n 2p demo.scn | tr -d '\r')
 start() { start_game "$1" demo.scn; } # log name
+sized() { # w h: the main window has that size
+  set -- "$1" "$2" $(geometry "$frame")
+  [ "$5" -eq "$1" ] && [ "$6" -eq "$2" ]
+}
 
 # 1. The introduction's clip and then the cover picture play on the black
 # backdrop; then the battle shows, with the Axis command report in the phase box.
@@ -46,8 +50,8 @@ echo "the introduction's clip and the cover picture played"
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
-sleep 2
-shot frame_start.png
+placed "$box" || fail "the phase box does not come to rest"
+settled frame_start.png
 
 # 2. The phase box's picture is the strip's cell with the turn numbers 1 and 12.
 set -- $(geometry "$box")
@@ -78,18 +82,16 @@ echo "map window at $map_left,$map_top"
 
 # 4. A click on hex (3, 3) puts its coordinates in status-bar pane 2.
 set -- $("$expect" hex 3 3)
-timeout 5 xdotool mousemove $((map_left + $1)) $((map_top + $2))
-sleep 0.5
-timeout 5 xdotool click 1
-sleep 1
-shot frame_click.png
+click_at $((map_left + $1)) $((map_top + $2))
+settled frame_click.png
 pane2_is frame_click.png 3 3 || fail "pane 2 does not show (3, 3)"
 echo "pane 2 shows the clicked hex"
 
 # 5. Resized to 900 x 700 (the map no longer fits): the hex information area
 # stays 188 wide on the left, the map fills the rest.
 timeout 5 xdotool windowsize --sync "$frame" 900 700 2>/dev/null || timeout 5 xdotool windowsize "$frame" 900 700
-sleep 2
+wait_until 10 sized 900 700 || fail "the window is $(geometry "$frame") after the resize"
+quiet
 set -- $(geometry "$frame")
 [ "$3" -eq 900 ] && [ "$4" -eq 700 ] || fail "the window is $3x$4 after the resize"
 to_corner
@@ -104,8 +106,7 @@ echo "resized: map window at $map_left,$map_top"
 # 6. One Right arrow from the top-left corner scrolls one column; the map shows
 # what the headless map composes, pixel for pixel, before and after.
 timeout 5 xdotool key --window "$frame" Right
-sleep 1
-shot frame_scrolled.png
+changed frame_900x700.png frame_scrolled.png
 for column in 0 1; do
   "$expect" map 800 600 $column 0 3 3 "$out/frame_map_$column.bmp" || fail "frame_expect map"
 done
@@ -119,29 +120,19 @@ done
 echo "the map scrolls one column and shows its work surface"
 
 # 7. File/Exit (two clicks) leaves every "Options" key.
-set -- $(geometry "$frame")
-timeout 5 xdotool mousemove $(($1 + 18)) $(($2 + 10))
-sleep 0.5
-timeout 5 xdotool click 1
-sleep 1
-shot frame_file_menu.png
+open_menu 18 > /dev/null
+settled frame_file_menu.png
 # Exit, the File menu's last item, below seven items and two separators.
-timeout 5 xdotool mousemove $(($1 + 43)) $(($2 + 214))
-sleep 0.5
-timeout 5 xdotool click 1
+choose_in_menu 189
 # The started battle is unsaved: the game asks, and No closes without saving.
 ask=$(wait_window "File Has Changed") || fail "no question \"File Has Changed\" after File/Exit"
-sleep 1
-shot frame_exit_question.png
+placed "$ask" || fail "the question does not come to rest"
+settled frame_exit_question.png
 set -- $(geometry "$ask")
 echo "question at $1,$2 size $3x$4"
 # No is the first of the three buttons along the bottom.
-timeout 5 xdotool mousemove $(($1 + $3 / 6)) $(($2 + $4 - 20))
-sleep 0.5
-timeout 5 xdotool click 1
-i=0
-while kill -0 "$pid" 2>/dev/null && [ $i -lt 30 ]; do sleep 0.5; i=$((i + 1)); done
-kill -0 "$pid" 2>/dev/null && fail "the game did not close through File/Exit"
+click_at $(($1 + $3 / 6)) $(($2 + $4 - 20))
+wait_until 15 ended "$pid" || fail "the game did not close through File/Exit"
 pid=""
 for key in intro prompt beep blink smooth icons outlines sound background save last initial auto complete \
            highlight encrypt nosave info ask continuous divisional altlabels counters; do

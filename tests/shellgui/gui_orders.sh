@@ -20,15 +20,17 @@ prefix=orders
 gui_setup blink=0 intro=0 sound=0 background=0
 title=$(sed -n 2p "$battle" | tr -d '\r')
 
-# Dismisses every window of that title that opens within 4 s of the last
-# (reports that follow one another; each shot takes its time).
+# Dismisses every window of that title that opens until the screen comes to
+# rest without one (reports that follow one another; each shot takes its time).
 dismiss_all() { # title
   k=0
   while [ $k -lt 8 ]; do
-    j=0
-    w=""
-    while [ $j -lt 8 ] && [ -z "$w" ]; do sleep 0.5; w=$(find_window "$1"); j=$((j + 1)); done
-    [ -n "$w" ] || return 0
+    w=$(find_window "$1")
+    if [ -z "$w" ]; then
+      quiet
+      w=$(find_window "$1")
+      [ -n "$w" ] || return 0
+    fi
     enter "$w"
     gone "$w"
     k=$((k + 1))
@@ -41,22 +43,20 @@ at_hex() { # column row -> screen point of the hex centre (the map scrolled to i
 click_hex() { # button column row [modifier]
   b=$1
   set -- $(at_hex "$2" "$3") "${4:-}"
-  timeout 5 xdotool mousemove "$1" "$2"
-  sleep 0.4
+  point_to "$1" "$2"
   if [ -n "$3" ]; then
-    timeout 5 xdotool keydown "$3" sleep 0.3 click "$b" sleep 0.3 keyup "$3"
+    timeout 5 xdotool keydown "$3" click "$b" keyup "$3"
   else
     timeout 5 xdotool click "$b"
   fi
-  sleep 1
+  quiet
 }
 select_hex() { # column row: a click, then a double click selects its units
   click_hex 1 "$1" "$2"
   set -- $(at_hex "$1" "$2")
-  timeout 5 xdotool mousemove "$1" "$2"
-  sleep 0.4
+  point_to "$1" "$2"
   timeout 5 xdotool click --repeat 2 --delay 80 1
-  sleep 1
+  quiet
 }
 pane2_shows() { # step column row: the hex information area follows that hex
   shot "orders_$1.png"
@@ -70,7 +70,7 @@ expect_dialog() { # title step
     for w in $(timeout 5 xdotool search --onlyvisible --name "." 2>/dev/null); do timeout 5 xdotool getwindowname "$w"; done
     fail "no \"$1\" at $2"
   }
-  sleep 1
+  placed "$dialog" || fail "the $1 does not come to rest"
 }
 close_dialog() { # name
   enter "$dialog"
@@ -81,7 +81,6 @@ start_game orders_run.log "$battle"
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
-sleep 1
 close_phase_box "$box"
 
 # The map scrolled to its top-left corner; the headless map's corner marks where it starts.
@@ -133,13 +132,10 @@ expect_dialog "Assault Status" assault
 pane2_shows assault_status 23 20
 close_dialog "Assault Status"
 dismiss_all "Fire Report"
-set -- $(geometry "$frame")
-click_at $(($1 + 268)) $(($2 + 12))
-sleep 1
-shot orders_assault_menu.png
-# Down the menu's column from its title, 25 pixels a line, as a hand would move.
-for y in 40 70 90; do timeout 5 xdotool mousemove $(($1 + 310)) $(($2 + y)); sleep 0.2; done
-click_at $(($1 + 310)) $(($2 + 112))
+open_menu 268 > /dev/null
+settled orders_assault_menu.png
+# The menu's fourth line, 25 pixels a line.
+choose_in_menu 87
 expect_dialog "Assault Results" resolve
 pane2_shows assault_results 24 20
 close_dialog "Assault Results"

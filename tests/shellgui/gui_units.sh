@@ -15,46 +15,35 @@ gui_setup intro=0 blink=0
 title=$(sed -n 2p demo.scn | tr -d '\r')
 # A dialog's screenshot, cropped; it must show more than two colours.
 look_at() { # window-id name
-  sleep 1
-  shot "units_$2_screen.png"
+  placed "$1" || fail "the $2 dialog does not come to rest"
+  settled "units_$2_screen.png"
   drawn "units_$2_screen.png" "$1" "$2"
 }
 close_with_escape() { # window-id name
   key_to "$1" Escape
   gone "$1" || fail "the $2 dialog stays after Escape"
 }
-# A line of the Units menu, y pixels below the frame's top: a click on the
+# A line of the Units menu, y pixels below its popup's top: a click on the
 # menu's title (the sixth on the bar, 326 pixels in), then on the line.
 units_item() { # y name
-  set -- "$1" "$2" $(geometry "$frame")
-  timeout 5 xdotool mousemove $(($3 + 326)) $(($4 + 12))
-  sleep 0.5
-  timeout 5 xdotool click 1
-  sleep 1
-  for y in 37 "$1"; do
-    timeout 5 xdotool mousemove $(($3 + 376)) $(($4 + y))
-    sleep 0.3
-  done
-  sleep 0.5
-  shot "units_menu_$2.png"
-  timeout 5 xdotool click 1
+  open_menu 326 > /dev/null
+  settled "units_menu_$2.png"
+  choose_in_menu "$1"
 }
 
 start_game units_run.log demo.scn
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
-sleep 2
 close_phase_box "$box"
-sleep 1
+quiet
 
 # Units/Scheduled, the menu's first line; a double click on its first line.
-units_item 37 scheduled
+units_item 12 scheduled
 sched=$(wait_window "Scheduled Dialog") || fail "no Scheduled Dialog from the Units menu"
 look_at "$sched" scheduled
 set -- $(geometry "$sched")
-timeout 5 xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 * 19 / 130 + 4))
-sleep 0.5
+point_to $(($1 + $3 / 3)) $(($2 + $4 * 19 / 130 + 4))
 timeout 5 xdotool click --repeat 2 --delay 80 1
 counters=$(wait_window "Unit List Dialog") || fail "no Unit List Dialog after a double click"
 look_at "$counters" counters
@@ -62,7 +51,7 @@ close_with_escape "$counters" counters
 close_with_escape "$sched" scheduled
 
 # Units/Supply Variations: the seventh line, below a separator.
-units_item 188 supply
+units_item 163 supply
 var=$(wait_window "Supply Variation Dialog") || fail "no Supply Variation Dialog from the Units menu"
 look_at "$var" supply
 close_with_escape "$var" supply

@@ -25,39 +25,29 @@ map_part() { # screenshot out
 brightness() { # picture -> mean grey level, 0 to 1000
   timeout 10 convert "$1" -colorspace gray -format "%[fx:int(mean*1000)]" info:
 }
-# F10 opens the first menu; View is the eighth.
 # The View menu's title on the menu bar, right of seven others.
 open_view_menu() {
-  set -- $(geometry "$frame")
-  timeout 5 xdotool mousemove $(($1 + 416)) $(($2 + 12))
-  sleep 0.5
-  timeout 5 xdotool click 1
-  sleep 1
+  open_menu 416 > /dev/null
+  quiet
 }
-# A line of the open View menu, y pixels below the frame's top.
+# A line of the View menu, y pixels below the frame's top (its popup starts 25 below).
 choose_view_item() { # y
-  open_view_menu
-  set -- "$1" $(geometry "$frame")
-  # Down the menu's column from its title, as a hand would move.
-  for y in 40 120 200 280 360 "$1"; do
-    timeout 5 xdotool mousemove $(($2 + 450)) $(($3 + y))
-    sleep 0.2
-  done
-  sleep 0.5
-  timeout 5 xdotool click 1
+  open_menu 416 > /dev/null
+  choose_in_menu $(($1 - 25))
 }
 # A second click on the title closes it.
 close_menu() {
-  open_view_menu
+  set -- $(geometry "$frame")
+  click_at $(($1 + 416)) $(($2 + 12))
+  gone "$menu" || fail "the View menu stays open"
 }
 
 start_game view_run.log demo.scn
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
-sleep 2
 close_phase_box "$box"
-sleep 1
+quiet
 
 # 3. After 3 the check mark stands on the menu's last line, 3D Zoom-Out View;
 # after 2 it moves two lines up, to 2D Normal View.
@@ -105,11 +95,9 @@ echo "the View menu's check mark stands on 3D Zoom-Out View after 3"
 
 # 1. View/Find Unit...: the fifteenth line of the View menu, 25 pixels a line.
 choose_view_item 389
-sleep 2
-shot view_after_find_click.png
 find=$(wait_window "Find Unit Dialog") || fail "no Find Unit Dialog from the View menu"
-sleep 1
-shot view_find_screen.png
+placed "$find" || fail "the Find Unit Dialog does not come to rest"
+settled view_find_screen.png
 drawn view_find_screen.png "$find" find
 press_in "$find" 110 143 221 157
 gone "$find" || fail "the Find Unit Dialog stays after Cancel"
@@ -129,19 +117,16 @@ echo "map window at $map_left,$map_top size ${map_w}x$map_h"
 # 5. View/Jump Dialog...: the whole map; a click in it jumps there.
 choose_view_item 414
 jump=$(wait_window "Jump Dialog") || fail "no Jump Dialog from the View menu"
-sleep 2
-shot view_jump_screen.png
+placed "$jump" || fail "the Jump Dialog does not come to rest"
+settled view_jump_screen.png
 drawn view_jump_screen.png "$jump" jump
 set -- $(geometry "$jump")
 jx=$1 jy=$2 jw=$3 jh=$4
 cx=$((jw * 3 / 5))
 cy=$((jh * 2 / 5))
-timeout 5 xdotool mousemove $((jx + cx)) $((jy + cy))
-sleep 0.5
-timeout 5 xdotool click 1
+click_at $((jx + cx)) $((jy + cy))
 gone "$jump" || fail "the Jump Dialog stays after a click"
-sleep 2
-shot view_after_jump.png
+settled view_after_jump.png
 hex=$("$expect" jump "$map_w" "$map_h" "$cx" "$cy" "$jw" "$jh" "$out/view_jump_expected.bmp") || fail "frame_expect jump"
 echo "the click at $cx,$cy of $jw x $jh jumps to hex $hex"
 # The headless screen is 1024 x 768: its map shows no more than that.
@@ -157,17 +142,17 @@ echo "after the jump the map shows its work surface scrolled to the point"
 # 2. P: the organisation tree with its flags.
 key p
 org=$(wait_window "Organization Dialog") || fail "no Organization Dialog after P"
-sleep 1
-shot view_org_screen.png
+placed "$org" || fail "the Organization Dialog does not come to rest"
+settled view_org_screen.png
 drawn view_org_screen.png "$org" org
 press_in "$org" 96 95 193 109
 gone "$org" || fail "the Organization Dialog stays after Cancel"
 
 # 6. After the Organization dialog the main window takes keys again: 4
 # shows the 3D view, 2 the 2D one as before.
-shot view_after_org.png
-key 4
-shot view_after_org_4.png
+settled view_after_org.png
+key_to "$frame" 4
+changed view_after_org.png view_after_org_4.png
 d=$(differ "$out/view_after_org.png" "$out/view_after_org_4.png")
 [ "$d" -gt 0 ] || fail "after the Organization dialog 4 changes nothing on the screen"
 key 2
@@ -176,10 +161,10 @@ echo "after the Organization dialog the main window takes keys"
 
 # 7. S shades the map outside the hexes seen from the hot spot; S again
 # brings the map back as it was.
-key s
-shot view_shaded.png
-key s
-shot view_unshaded.png
+key_to "$frame" s
+changed view_before_shade.png view_shaded.png
+key_to "$frame" s
+changed view_shaded.png view_unshaded.png
 map_part view_before_shade.png view_map_lit.png
 map_part view_shaded.png view_map_shaded.png
 map_part view_unshaded.png view_map_unshaded.png
@@ -196,13 +181,13 @@ i=0
 done_box=""
 while [ $i -lt 100 ] && [ -z "$done_box" ]; do
   timeout 5 xdotool key n
-  sleep 0.3
+  quiet
   done_box=$(find_window "Next Stack Dialog")
   i=$((i + 1))
 done
 [ -n "$done_box" ] || fail "N walks on without end"
-sleep 1
-shot view_next_stack_end.png
+placed "$done_box" || fail "the Next Stack Dialog does not come to rest"
+settled view_next_stack_end.png
 echo "N ends after $i stacks with the Next Stack Dialog"
 enter "$done_box"
 gone "$done_box" || fail "the Next Stack Dialog stays after Return"

@@ -14,9 +14,8 @@ rm -f "$out"/*.png "$out"/*.bmp
 options="--no-blink --view 0 --six"
 . "$(dirname "$0")/maptest_run.sh"
 field() { grep "^$1 " "$log" | tail -n 1 | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
-shot() { timeout 20 import -window root "$out/$1.png" || fail "screenshot $1 failed"; }
-crop() { timeout 20 convert "$out/$1.png" -crop "${mw}x${mh}+$mx+$my" +repage "$out/$2.png"; }
-differ() { timeout 30 compare -metric AE "$1" "$2" null: 2>&1; }
+# The map's client area of a screenshot.
+client() { crop "$out/$1.png" "$mx" "$my" "$mw" "$mh" "$out/$2.png"; }
 
 wait_for "^ready"
 set -- $(field ready map | tr ',' ' ')
@@ -29,21 +28,22 @@ echo "map client at $mx,$my size ${mw}x$mh; stack of $units at $hx,$hy; hex heig
 [ "$units" -eq 6 ] || fail "no six-unit stack"
 
 # 1. View 0: the map's client area equals work surface 2.
-shot view0
-crop view0 view0_client
+settled view0.png
+client view0 view0_client
 d=$(differ "$out/view0_client.png" "$out/surface2.bmp")
 echo "view 0 against work surface 2: $d differing pixels"
 [ "$d" = "0" ] || fail "view 0 differs from work surface 2 in $d pixels"
 
 # 2. Three clicks on the hot-spot stack, each lifting a counter.
 presses=$(count "^left-press")
+# Each click 8 pixels from the last, beyond the double-click distance, within the hex.
 for k in 1 2 3; do
-  timeout 5 xdotool mousemove $((mx + hx)) $((my + hy)) click 1
+  timeout 5 xdotool mousemove $((mx + hx + 8 * k - 16)) $((my + hy)) click 1
   wait_for "^left-press" $((presses + k))
-  sleep 0.8
+  quiet
 done
-shot clicked
-crop clicked clicked_client
+settled clicked.png
+client clicked clicked_client
 d=$(differ "$out/view0_client.png" "$out/clicked_client.png")
 echo "three clicks changed $d pixels"
 [ "$d" != "0" ] || fail "the clicks changed nothing"
@@ -58,9 +58,8 @@ echo "changed box ${bw}x$bh at $bx,$by"
 # 3. A shot animation leaves the screen as it was.
 timeout 5 xdotool key S
 wait_for "^shot done"
-sleep 0.5
-shot after_shot
-crop after_shot after_shot_client
+settled after_shot.png
+client after_shot after_shot_client
 d=$(differ "$out/clicked_client.png" "$out/after_shot_client.png")
 echo "after the shot: $d differing pixels"
 [ "$d" = "0" ] || fail "the map after the shot differs in $d pixels"
@@ -68,9 +67,8 @@ echo "after the shot: $d differing pixels"
 # 4. Key 3: 3D Zoom-Out, whose client area again equals work surface 2.
 timeout 5 xdotool key 3
 wait_for "^view 3"
-sleep 0.5
-shot view3
-crop view3 view3_client
+settled view3.png
+client view3 view3_client
 d=$(differ "$out/view3_client.png" "$out/surface2_view3.bmp")
 echo "view 3 against work surface 2: $d differing pixels"
 [ "$d" = "0" ] || fail "view 3 differs from work surface 2 in $d pixels"

@@ -28,7 +28,7 @@ echo "map client at $mx,$my size ${mw}x$mh; info at $ix,$iy; stack of $units at 
 [ "$units" -ge 2 ] || fail "no stack of two or more units in view"
 
 # 1. The map's client area equals work surface 2, pixel for pixel.
-timeout 20 import -window root "$out/screen.png" || fail "screenshot failed"
+settled screen.png
 timeout 20 convert "$out/screen.png" -crop "${mw}x${mh}+$mx+$my" +repage "$out/map_client.png"
 diff=$(timeout 30 compare -metric AE "$out/map_client.png" "$out/surface2.bmp" null: 2>&1)
 echo "map client area against work surface 2: $diff differing pixels"
@@ -41,7 +41,7 @@ wait_for "^change .* items=$units " 1
 line=$(grep "^change" "$log" | tail -n 1)
 echo "after the map click: $line"
 echo "$line" | grep -q "items=$units selected=0 boxes=$units" || fail "the list does not hold the stack: $line"
-timeout 20 import -window root "$out/after_click.png"
+settled after_click.png
 
 # 3. A click on the first box selects it and tells the frame once more.
 changes=$(count "^change")
@@ -52,12 +52,10 @@ wait_for "^change .* selected=1 " 1
 # 4. The right button held over the strip shows the hexside box, released takes it away.
 timeout 5 xdotool mousemove $((ix + 40)) $((iy + 30)) mousedown 3
 wait_for "^detail on"
-sleep 0.3
-timeout 20 import -window root "$out/detail.png"
+settled detail.png
 timeout 5 xdotool mouseup 3
 wait_for "^detail off"
-sleep 0.3
-timeout 20 import -window root "$out/detail_off.png"
+settled detail_off.png
 strip="200x$((box * 2))+$ix+$iy"
 d1=$(timeout 30 compare -metric AE "$out/detail.png[$strip]" "$out/detail_off.png[$strip]" null: 2>&1)
 echo "unit boxes in detail mode differ from the picture boxes in $d1 pixels"
@@ -68,7 +66,7 @@ presses=$(count "^left-press")
 doubles=$(count "^double-click")
 timeout 5 xdotool mousemove $((mx + hx)) $((my + hy)) click --repeat 2 --delay 80 1
 wait_for "^double-click" $((doubles + 1))
-sleep 0.5
+quiet
 p=$(( $(count "^left-press") - presses ))
 d=$(( $(count "^double-click") - doubles ))
 echo "double click: $p left press(es), $d double click(s)"
