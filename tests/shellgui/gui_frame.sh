@@ -46,6 +46,9 @@ echo "the introduction's clip and the cover picture played"
 answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
+# Nothing draws with GL, so no GL driver (a software one weighs tens of megabytes).
+! grep -q "swrast_dri\|libGLX_mesa\|libLLVM" "/proc/$pid/maps" || fail "a GL driver was loaded"
+echo "no GL driver loaded"
 sleep 2
 shot frame_start.png
 
