@@ -29,6 +29,17 @@ void BM_ComputeSpotting(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeSpotting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same at a visibility of 20 hexes, where the general line walk dominates.
+void BM_ComputeSpottingSight20(benchmark::State& state)
+{
+    static std::unique_ptr<GameMovement> battle = MakeBattle();
+    battle->turnState.sideToMove = 0;
+    battle->visibility = 20;
+    for (auto _ : state) battle->ComputeSpotting();
+    benchmark::DoNotOptimize(battle->spotState[0].cells.data());
+}
+BENCHMARK(BM_ComputeSpottingSight20)->Unit(benchmark::kMillisecond);
+
 // The start-of-phase form with the list of changed hexes, each side in turn.
 void BM_RecomputeSpottingBothSides(benchmark::State& state)
 {

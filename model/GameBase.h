@@ -183,6 +183,13 @@ public:
         return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
     }
     static constexpr std::size_t kHolderAhead = 64, kHolderNear = 32;
+    // The same without fetching ahead: for a query about one hex and its
+    // neighbours (a step's price), where what lies ahead is not read next.
+    int HexHolderAt(int x, int y) const
+    {
+        const UnitList& stack = unitStacks.At(x, y);
+        return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
+    }
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }

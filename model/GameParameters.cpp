@@ -339,7 +339,7 @@ bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
         if (!on || HexStackCell(nx, ny).Empty()) return false;
         // HexSpotState of a hex the enemy holds: the enemy's other side views it.
         if (spottedOnly && (enemy < 0 || spotState[1 - enemy].At(nx, ny) != 1)) return false;
-        if (HexHolder(nx, ny) != enemy) return false;
+        if (HexHolderAt(nx, ny) != enemy) return false;
         return StackExertsZoc(nx, ny, back);
     };
     // The six neighbours clockwise from Up, as NeighborHexIn finds them: the

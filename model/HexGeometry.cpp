@@ -239,21 +239,31 @@ bool InDirectionSector(int x0, int y0, Direction d, int x1, int y1)
     }
 }
 
+namespace {
+
+// A level side (Up, Down): its slope is zero, so the general crossing needs
+// one division, not two; the terms dropped are exact zeros.
+bool CrossesLevelSide(double x1, double x2, double y, double slope, double intercept)
+{
+    if (slope == 0.0) return false;
+    return BetweenAsFloats(x1, (intercept - y) / -slope, x2);
+}
+
+}  // namespace
+
 bool CrossesHexside(Direction d, int x, int y, double slope, double intercept)
 {
     const double cx = HexCentreX(x, y), cy = HexCentreY(x, y);
     const double R = kCornerRadius, H = kHalfCornerRadius;
-    double x1, y1, x2, y2;
     switch (d.Value()) {
-    case Direction::Up: x1 = cx - H, y1 = cy - 0.5, x2 = cx + H, y2 = cy - 0.5; break;
-    case Direction::UpRight: x1 = cx + H, y1 = cy - 0.5, x2 = cx + R, y2 = cy; break;
-    case Direction::DownRight: x1 = cx + R, y1 = cy, x2 = cx + H, y2 = cy + 0.5; break;
-    case Direction::Down: x1 = cx + H, y1 = cy + 0.5, x2 = cx - H, y2 = cy + 0.5; break;
-    case Direction::DownLeft: x1 = cx - H, y1 = cy + 0.5, x2 = cx - R, y2 = cy; break;
-    case Direction::UpLeft: x1 = cx - R, y1 = cy, x2 = cx - H, y2 = cy - 0.5; break;
+    case Direction::Up: return CrossesLevelSide(cx - H, cx + H, cy - 0.5, slope, intercept);
+    case Direction::UpRight: return LineCrossesSegment(cx + H, cy - 0.5, cx + R, cy, slope, intercept);
+    case Direction::DownRight: return LineCrossesSegment(cx + R, cy, cx + H, cy + 0.5, slope, intercept);
+    case Direction::Down: return CrossesLevelSide(cx + H, cx - H, cy + 0.5, slope, intercept);
+    case Direction::DownLeft: return LineCrossesSegment(cx - H, cy + 0.5, cx - R, cy, slope, intercept);
+    case Direction::UpLeft: return LineCrossesSegment(cx - R, cy, cx - H, cy - 0.5, slope, intercept);
     default: return false;
     }
-    return LineCrossesSegment(x1, y1, x2, y2, slope, intercept);
 }
 
 bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope, double intercept)

@@ -94,7 +94,7 @@ std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int 
     // Route searches and orders from peers may name any hex.
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     const int side = unit.UnitSide();
-    if ((side >= 0 && HexHolder(toX, toY) == side) || IsWaterHex(toX, toY)) {
+    if ((side >= 0 && HexHolderAt(toX, toY) == side) || IsWaterHex(toX, toY)) {
         if (StackingExceeded(n, stackValue, toX, toY, TypeOf(unit).mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
@@ -170,7 +170,7 @@ std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int 
 {
     // The cheap conditions first; all four must hold.
     if (stackValue == 0) return cost;
-    const int toHolder = HexHolder(toX, toY);
+    const int toHolder = HexHolderAt(toX, toY);
     if (toHolder == OtherSide(s)) return cost;
     if (!InSpottedEnemyZoc(toX, toY, s) || !InSpottedEnemyZoc(fromX, fromY, s)) return cost;
     const bool flying = IsFlyingHelicopter(unit);
@@ -208,7 +208,7 @@ bool GameMovement::RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackV
     if (s.FromHas(HexsideStream) && CanCrossHexside(s.fromX, s.fromY, s.toX, s.toY) && !CanUseBridge(s))
         return false;
     std::int64_t st = HexStackingValue(s.toX, s.toY, false);
-    if (HexHolder(s.toX, s.toY) == OtherSide(s.side) && s.side >= 0) st = 0;
+    if (HexHolderAt(s.toX, s.toY) == OtherSide(s.side) && s.side >= 0) st = 0;
     if ((n > 1 || st != 0) && stackValue != 0 && st + stackValue > parameters.roadStacking) return false;
     if (HexTerrain(s.toX, s.toY) == TerrainImpassible || TestHexFlag(s.toX, s.toY, HexImpassable)) return false;
     return true;

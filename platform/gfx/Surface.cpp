@@ -13,21 +13,30 @@ bool IsAcceptableSurfaceSize(std::int64_t w, std::int64_t h)
 
 namespace {
 
+// One keyed row: pixels of the key colour leave the target as it was. The
+// target is rewritten either way, without a branch, so that the loop vectorises.
+template <typename Op>
+void KeyedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, Colour key, Op op)
+{
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t v = s[i];
+        const std::uint32_t old = d[i];
+        const std::uint32_t keep = -static_cast<std::uint32_t>((v & kColourMask) == key);
+        d[i] = (old & keep) | (op(old, v) & kColourMask & ~keep);
+    }
+}
+
 // One row of a blit. s and d must not overlap.
 void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n, BlitOp op, const Colour* key)
 {
     if (key) {
-        Colour k = *key & kColourMask;
-        for (int i = 0; i < n; ++i) {
-            std::uint32_t v = s[i];
-            if ((v & kColourMask) == k) continue;
-            switch (op) {
-            case BlitOp::Copy: d[i] = v & kColourMask; break;
-            case BlitOp::And: d[i] = (d[i] & v) & kColourMask; break;
-            case BlitOp::Or: d[i] = (d[i] | v) & kColourMask; break;
-            case BlitOp::Xor: d[i] = (d[i] ^ v) & kColourMask; break;
-            case BlitOp::NotCopy: d[i] = ~v & kColourMask; break;
-            }
+        const Colour k = *key & kColourMask;
+        switch (op) {
+        case BlitOp::Copy: KeyedRow(d, s, n, k, [](std::uint32_t, std::uint32_t v) { return v; }); break;
+        case BlitOp::And: KeyedRow(d, s, n, k, [](std::uint32_t o, std::uint32_t v) { return o & v; }); break;
+        case BlitOp::Or: KeyedRow(d, s, n, k, [](std::uint32_t o, std::uint32_t v) { return o | v; }); break;
+        case BlitOp::Xor: KeyedRow(d, s, n, k, [](std::uint32_t o, std::uint32_t v) { return o ^ v; }); break;
+        case BlitOp::NotCopy: KeyedRow(d, s, n, k, [](std::uint32_t, std::uint32_t v) { return ~v; }); break;
         }
         return;
     }

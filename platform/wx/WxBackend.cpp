@@ -162,6 +162,9 @@ WxBackend::WxBackend()
     // which only X11 allows; overlay scroll bars would hide map pixels.
     setenv("GDK_BACKEND", "x11", 1);
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    // Nothing draws with GL; without this GTK loads a GL driver (with a software
+    // renderer, tens of megabytes) only to choose its visuals.
+    setenv("GDK_GL", "disable", 0);
     static char programName[64] = "Tarvel51";
     static char* argv[] = {programName, nullptr};
     static int argc = 1;

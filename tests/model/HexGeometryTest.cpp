@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -198,6 +199,74 @@ TEST(HexGeometry, CrossesHexside)
     EXPECT_TRUE(BetweenAsFloats(1.0, 1.0 + 1e-12, 1.0));
     EXPECT_TRUE(BetweenAsFloats(2.0, 1.5, 1.0));
     EXPECT_FALSE(BetweenAsFloats(2.0, 2.5, 1.0));
+}
+
+namespace {
+
+// The hexside test as it was before its level sides lost a division: every
+// decision of the line-of-sight walk must stay the same.
+bool ReferenceCrossesHexside(Direction d, int x, int y, double slope, double intercept)
+{
+    const double cx = HexCentreX(x, y), cy = HexCentreY(x, y);
+    const double R = kCornerRadius, H = kHalfCornerRadius;
+    double x1, y1, x2, y2;
+    switch (d.Value()) {
+    case Direction::Up: x1 = cx - H, y1 = cy - 0.5, x2 = cx + H, y2 = cy - 0.5; break;
+    case Direction::UpRight: x1 = cx + H, y1 = cy - 0.5, x2 = cx + R, y2 = cy; break;
+    case Direction::DownRight: x1 = cx + R, y1 = cy, x2 = cx + H, y2 = cy + 0.5; break;
+    case Direction::Down: x1 = cx + H, y1 = cy + 0.5, x2 = cx - H, y2 = cy + 0.5; break;
+    case Direction::DownLeft: x1 = cx - H, y1 = cy + 0.5, x2 = cx - R, y2 = cy; break;
+    case Direction::UpLeft: x1 = cx - R, y1 = cy, x2 = cx - H, y2 = cy - 0.5; break;
+    default: return false;
+    }
+    if (x1 == x2) return BetweenAsFloats(y1, slope * x1 + intercept, y2);
+    const double m = (y2 - y1) / (x2 - x1);
+    if (m == slope) return false;
+    const double xi = (intercept - (y1 - m * x1)) / (m - slope);
+    return BetweenAsFloats(x1, xi, x2);
+}
+
+}  // namespace
+
+// Lines from origins in every column of a 200 x 100 map to every hex within
+// 20 in another column, walked hex by hex: each of the six sides of each hex
+// on the way gets the reference's answer (lines along a sector border run
+// through corners).
+TEST(HexGeometry, CrossesHexsideAgreesWithReferenceOnSightLines)
+{
+    constexpr int columns = 200, rows = 100, sight = 20;
+    long long mismatches = 0, checked = 0;
+    for (int x0 = 0; x0 < columns; ++x0)
+        for (const int y0 : {0, 51})
+            for (int x1 = std::max(0, x0 - sight); x1 <= std::min(columns - 1, x0 + sight); ++x1) {
+                if (x1 == x0) continue;
+                for (int y1 = std::max(0, y0 - sight); y1 <= std::min(rows - 1, y0 + sight); ++y1) {
+                    if (HexDistance(x0, y0, x1, y1) > sight) continue;
+                    double slope, intercept;
+                    LineThroughHexes(x0, y0, x1, y1, slope, intercept);
+                    Direction a, b;
+                    HeadingTo(x0, y0, x1, y1, a, b);
+                    const Direction candidates[3] = {a, a.ClockwiseDirection(), a.CounterClockwiseDirection()};
+                    Pair at{x0, y0};
+                    for (int steps = 0; steps <= 2 * sight && !(at.x == x1 && at.y == y1); ++steps) {
+                        for (const int d : {U, UR, DR, D, DL, UL}) {
+                            mismatches += CrossesHexside(d, at.x, at.y, slope, intercept) !=
+                                          ReferenceCrossesHexside(d, at.x, at.y, slope, intercept);
+                            ++checked;
+                        }
+                        Pair next = at;
+                        for (const Direction& d : candidates)
+                            if (ReferenceCrossesHexside(d, at.x, at.y, slope, intercept)) {
+                                if (!NeighborHexIn(d, at.x, at.y, columns, rows, next)) next = at;
+                                break;
+                            }
+                        if (next.x == at.x && next.y == at.y) break;
+                        at = next;
+                    }
+                }
+            }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(checked, 1000000);
 }
 
 TEST(HexGeometry, NearerDirection)

@@ -159,6 +159,25 @@ TEST(HexMap, Seasons)
     EXPECT_TRUE(map.SeasonalHexsides(1, 1, 17, 0).DirectionSetEmpty());
 }
 
+TEST(HexMap, KindsTowardASideAgreeWithEachKindsSet)
+{
+    // Every kind holds a different mix of the six sides, so that each bit of
+    // the answer, the last kind's too, is checked both ways.
+    HexMap map(3, 3);
+    HexRecord& r = map.RecordOf(1, 1);
+    for (int k = 0; k < kHexsideKinds; ++k) r.hexsides[k] = Set((0x25u * (k + 3) ^ (k % 5 ? 0u : 0xFFFFFFC0u)));
+    for (int conditions = 0; conditions <= kConditionsFrozen; ++conditions)
+        for (std::uint32_t side = 1; side <= 32; side <<= 1) {
+            std::uint32_t want = 0;
+            for (int k = 0; k < kHexsideKinds; ++k)
+                if ((map.SeasonalHexsides(1, 1, k, conditions).Mask() & side) != 0) want |= 1u << k;
+            EXPECT_EQ(map.SeasonalKindsToward(1, 1, Direction(static_cast<int>(side)), conditions), want)
+                << "conditions " << conditions << " side " << side;
+        }
+    // A side no set holds.
+    EXPECT_EQ(map.SeasonalKindsToward(0, 0, Direction(Direction::Up), 0), 0u);
+}
+
 TEST(HexMap, MirrorCopiesTwoSidedFeaturesInScanOrder)
 {
     HexMap map(6, 6);

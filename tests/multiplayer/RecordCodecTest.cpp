@@ -96,7 +96,9 @@ TEST_F(RecordCodec, AiOrderAndConditionChecks)
                                   StrategyCase{"3 -1", false, 0}, StrategyCase{"3 x", false, 0}}) {
         StrategyFields f;
         EXPECT_EQ(DecodeStrategyFields(c.fields, f), c.ok) << c.fields;
-        if (c.ok) EXPECT_EQ(f.operation, c.operation) << c.fields;
+        if (c.ok) {
+            EXPECT_EQ(f.operation, c.operation) << c.fields;
+        }
     }
     EXPECT_EQ(StrategyDecisionRecordText(3, 0), "N3");
     EXPECT_EQ(StrategyDecisionRecordText(3, 2), "N3 2");

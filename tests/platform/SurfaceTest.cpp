@@ -230,6 +230,29 @@ TEST(Surface, RasterOpsCombinePixels)
     }
 }
 
+TEST(Surface, KeyedRasterOpsLeaveKeyPixelsAndCombineTheRest)
+{
+    // A row long enough for whole vector steps and a remainder; the key is
+    // matched on the colour bits only.
+    constexpr int n = 37;
+    constexpr Colour key = 0x102030;
+    Surface src(n, 1), dst(n, 1);
+    for (int x = 0; x < n; ++x) {
+        const Colour v = x % 3 == 0 ? (key | (x % 2 ? 0xFF000000u : 0u)) : 0x01000000u * x + 0x0A0B0C * x;
+        src.Row(0)[x] = v;
+    }
+    for (BlitOp op : {BlitOp::Copy, BlitOp::And, BlitOp::Or, BlitOp::Xor, BlitOp::NotCopy}) {
+        Surface plain(n, 1);
+        for (Surface* s : {&dst, &plain})
+            for (int x = 0; x < n; ++x) s->SetPixel(x, 0, 0x5A3C96 + 0x010101 * x);
+        plain.BlitWithOp(plain.Bounds(), src, Point(0, 0), op);
+        dst.BlitEx(dst.Bounds(), src, Point(0, 0), op, &key, {}, false);
+        for (int x = 0; x < n; ++x)
+            EXPECT_EQ(dst.GetPixel(x, 0), x % 3 == 0 ? Colour(0x5A3C96 + 0x010101 * x) : plain.GetPixel(x, 0))
+                << "op " << static_cast<int>(op) << " pixel " << x;
+    }
+}
+
 TEST(Surface, StretchTakesNearestPixels)
 {
     Surface src(2, 2);

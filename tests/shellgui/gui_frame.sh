@@ -51,6 +51,9 @@ answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box \"Axis Command Report\" within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 placed "$box" || fail "the phase box does not come to rest"
+# Nothing draws with GL, so no GL driver (a software one weighs tens of megabytes).
+! grep -q "swrast_dri\|libGLX_mesa\|libLLVM" "/proc/$pid/maps" || fail "a GL driver was loaded"
+echo "no GL driver loaded"
 settled frame_start.png
 
 # 2. The phase box's picture is the strip's cell with the turn numbers 1 and 12.
