@@ -396,10 +396,12 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         }
         e.Skip();
     });
-    top->Bind(wxEVT_MOVE, [h](wxMoveEvent& e) {
+    top->Bind(wxEVT_MOVE, [this, h](wxMoveEvent& e) {
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
-        if (m != nullptr && !m->syncing) {
+        if (m != nullptr && m->kind == Mirror::Kind::Dialog) {
+            DialogMoved(*w, *m);
+        } else if (m != nullptr && !m->syncing) {
             wxRect outer = m->outer->GetScreenRect();
             Rect r(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height);
             if (r.GetSize() == w->GetWindowRect().GetSize() && !(r == w->GetWindowRect())) w->NativeMoved(r);
@@ -436,7 +438,9 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         auto* radio = dynamic_cast<Button*>(target);
         bool radioArrow = radio != nullptr && radio->Kind() == ControlKind::RadioButton &&
                           (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT);
-        bool platformKey = (vk == VK_RETURN && !editReturn) || vk == VK_ESCAPE || radioArrow;
+        // Tab too: the hidden partners of radio buttons would each be a stop of GTK's own.
+        bool tab = vk == VK_TAB && !e.RawControlDown() && !e.AltDown();
+        bool platformKey = (vk == VK_RETURN && !editReturn) || vk == VK_ESCAPE || radioArrow || tab;
         if (m->kind == Mirror::Kind::Dialog && !platformKey) e.Skip();
     });
 }
@@ -587,7 +591,7 @@ Size WxBackend::ClientSizeFor(const Window& w, const Rect& windowRect)
 Point WxBackend::ClientOrigin(const Window& w)
 {
     Mirror* m = MirrorOf(w);
-    if (m == nullptr || (m->kind != Mirror::Kind::Frame && m->kind != Mirror::Kind::Dialog)) return Point();
+    if (m == nullptr || m->kind != Mirror::Kind::Frame) return Point();
     wxPoint inScreen = m->outer->ClientToScreen(wxPoint(0, 0));
     wxPoint outer = m->outer->GetScreenPosition();
     return Point(inScreen.x - outer.x, inScreen.y - outer.y);
@@ -622,9 +626,9 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
     Rect r = w.GetWindowRectInParent();
     if (m.kind == Mirror::Kind::Dialog) {
         m.syncing = true;
-        m.outer->SetPosition(wxPoint(r.left, r.top));
         m.outer->SetClientSize(r.Width(), r.Height());
         m.syncing = false;
+        PlaceDialog(w, m);
         return;
     }
     if (m.kind == Mirror::Kind::Frame) {
@@ -667,15 +671,86 @@ void WxBackend::ApplyVisible(Window& w, Mirror& m)
             if (shown && m.kind == Mirror::Kind::Dialog) {
                 Size c = w.GetClientSize();
                 if (top->GetClientSize() != wxSize(c.cx, c.cy)) top->SetClientSize(c.cx, c.cy);
-                Rect r = w.GetWindowRect();
-                top->Move(r.left, r.top);
-                top->CallAfter([top, r] { top->Move(r.left, r.top); });
+                PlaceDialog(w, m);
+                WindowHandle h = m.handle;
+                top->CallAfter([this, h] {
+                    Window* cw = WindowOf(h);
+                    Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
+                    if (cm != nullptr && cm->placing > 0) PlaceDialog(*cw, *cm);
+                });
             }
             if (shown && m.kind == Mirror::Kind::Frame) top->SetFocus();
         }
         return;
     }
     if (shown != m.outer->IsShown()) m.outer->Show(shown);
+}
+
+namespace {
+
+// The window manager's frame of a top-level window as wxGTK knows it: a new
+// window learns it only once it is mapped, so until then that of the main
+// window stands in.
+wxTopLevelWindow::DecorSize DecorOf(const wxTopLevelWindow& top)
+{
+    wxTopLevelWindow::DecorSize d = top.m_decorSize;
+    if (d.left + d.top + d.right + d.bottom != 0) return d;
+    Application* app = Application::Get();
+    Window* main = app ? app->GetMainWindow() : nullptr;
+    Mirror* mm = main ? MirrorOf(*main) : nullptr;
+    if (auto* frame = mm ? dynamic_cast<wxTopLevelWindow*>(mm->outer) : nullptr) return frame->m_decorSize;
+    return d;
+}
+
+}  // namespace
+
+// A dialog's rectangle is its client area on the screen; the native window
+// is moved so that its client area lands there, once more when the window
+// manager has told its frame.
+void WxBackend::PlaceDialog(Window& w, Mirror& m)
+{
+    auto* top = static_cast<wxTopLevelWindow*>(m.outer);
+    Rect r = w.GetWindowRect();
+    wxTopLevelWindow::DecorSize d = DecorOf(*top);
+    m.placing = 3;
+    m.syncing = true;
+    top->Move(r.left - d.left, r.top - d.top);
+    m.syncing = false;
+}
+
+// While the dialog is being placed its moves are the window system's, not
+// the user's; the platform rectangle follows only what the user does.
+void WxBackend::DialogMoved(Window& w, Mirror& m)
+{
+    if (m.syncing || !m.outer->IsShown()) return;
+    wxPoint c = m.outer->ClientToScreen(wxPoint(0, 0));
+    Rect r = w.GetWindowRect();
+    if (m.placing > 0) {
+        if (c == wxPoint(r.left, r.top)) {
+            m.placing = 0;
+            return;
+        }
+        // A frame told only now: move once more with it.
+        auto* top = static_cast<wxTopLevelWindow*>(m.outer);
+        if (top->m_decorSize.top + top->m_decorSize.left != 0) {
+            --m.placing;
+            m.syncing = true;
+            top->Move(r.left - top->m_decorSize.left, r.top - top->m_decorSize.top);
+            m.syncing = false;
+        }
+        return;
+    }
+    if (c != wxPoint(r.left, r.top)) w.NativeMoved(Rect(Point(c.x, c.y), r.GetSize()));
+}
+
+Rect WxBackend::FrameMargins(const Window& w)
+{
+    Mirror* m = MirrorOf(w);
+    auto* top = m ? dynamic_cast<wxTopLevelWindow*>(m->outer) : nullptr;
+    if (top == nullptr) return Rect();
+    if (m->kind != Mirror::Kind::Dialog) return Rect();
+    wxTopLevelWindow::DecorSize d = DecorOf(*top);
+    return Rect(d.left, d.top, d.right, d.bottom);
 }
 
 void WxBackend::LayoutCanvas(Window& w, Mirror& m)

@@ -67,6 +67,7 @@ struct Mirror {
     bool syncing = false;        // a native change is being told to the platform window
     int menusOpen = 0;           // menus of the bar shown now
     int closedHeight = 0;        // a drop-down combo's natural height
+    int placing = 0;             // a dialog's moves until its client area lies where the platform put it
 };
 
 Mirror* MirrorOf(const Window& w);
@@ -119,6 +120,7 @@ public:
     Size ClientSizeFor(const Window& w, const Rect& windowRect) override;
     Point ClientOrigin(const Window& w) override;
     Rect DefaultTopLevelRect() override;
+    Rect FrameMargins(const Window& w) override;
     Size DialogBaseUnits() override;
 
     void ScrollPixels(Window& w, int dx, int dy, const Rect& area) override;
@@ -156,6 +158,8 @@ private:
     void LayoutCanvas(Window& w, Mirror& m);
     void ApplyRect(Window& w, Mirror& m);
     void ApplyVisible(Window& w, Mirror& m);
+    void PlaceDialog(Window& w, Mirror& m);
+    void DialogMoved(Window& w, Mirror& m);
     void ApplyScrollBars(Window& w, Mirror& m);
     void ApplyMenu(Window& w, Mirror& m);
     void TellNativeSize(WindowHandle h);

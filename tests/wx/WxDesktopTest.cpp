@@ -272,13 +272,14 @@ TEST_F(WxDesktop, MenusAreRightFromTheFirstOpeningAndKeysFindTheirWay)
 
 TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
 {
-    // Tab in template order; a label's mnemonic focuses the control after it;
-    // arrows move within the radio group; Return on a focused Cancel cancels.
+    // Tab in template order, once in the radio group; a label's mnemonic
+    // focuses the control after it; arrows move within the radio group;
+    // Return on a focused Cancel cancels.
     std::vector<unsigned> tabbed;
     unsigned radio = 0;
     ScriptedDialog dialog(&frame, [&](ScriptedDialog& d) {
         EXPECT_EQ(d.FocusId(), static_cast<unsigned>(ID_NAME));
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(Xdo(FocusTo("Desktop Settings") + " key Tab"));
             for (int k = 0; k < 15; ++k) {
                 wxMilliSleep(20);
@@ -294,12 +295,15 @@ TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
         d.Type("Down", [&] { return d.FocusId() == ID_SLOW; });  // wraps round
         d.Type("Up", [&] { return d.FocusId() == ID_FAST; });
         radio = d.GetCheckedRadioButton(ID_SLOW, ID_FAST);
+        // The group is one stop, at its checked button.
+        d.Type("Tab", [&] { return d.FocusId() == ID_DEFAULTS; });
+        d.Type("shift+Tab", [&] { return d.FocusId() == ID_FAST; });
         d.GetControl(IDCANCEL)->SetFocus();
         Settle(*Application::Get());
         ASSERT_TRUE(Xdo("key Return"));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_SIDE, ID_FOG, ID_SLOW}));
+    EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_SIDE, ID_FOG, ID_SLOW, ID_DEFAULTS}));
     EXPECT_EQ(radio, static_cast<unsigned>(ID_FAST));
 }
 
@@ -459,6 +463,54 @@ TEST(WxAssertions, AFailedToolkitCheckIsLoggedAndTheProgramGoesOn)
     (void)PlatformBackend();
     wxFAIL_MSG("a check that fails on purpose");
     SUCCEED();
+}
+
+// A dialog that opens where it was last, as the phase box does.
+class RememberedDialog : public Dialog {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit RememberedDialog(Window* owner) : Dialog(&kSettingsDialog, owner) {}
+    bool OnInitDialog() override
+    {
+        Rect r = GetWindowRect();
+        MoveWindow(Rect(remembered, r.GetSize()), false);
+        SetTimer(1, 50);
+        return true;
+    }
+    // Ends once the native client area has settled where the platform says.
+    void OnTimer(unsigned)
+    {
+        wxPoint c = MirrorOf(*this)->outer->ClientToScreen(wxPoint(0, 0));
+        shown = Point(c.x, c.y);
+        if (shown == GetWindowRect().TopLeft() || ++ticks > 60) EndDialog(IDOK);
+    }
+    void OnDestroyed()
+    {
+        remembered = GetWindowRect().TopLeft();
+        Default();
+    }
+    Point remembered;
+    Point shown;
+    int ticks = 0;
+};
+BEGIN_MESSAGE_MAP(RememberedDialog, Dialog)
+    ON_WM_TIMER(OnTimer)
+    ON_WM_DESTROY(OnDestroyed)
+END_MESSAGE_MAP()
+
+// The rectangle a dialog is moved to is the one it reports and the one its
+// client area shows at, so a remembered place does not creep from showing to showing.
+TEST_F(WxDesktop, RememberedDialogPlacesHold)
+{
+    RememberedDialog d(&frame);
+    d.remembered = Point(500, 400);
+    for (int i = 0; i < 4; ++i) {
+        d.ticks = 0;
+        EXPECT_EQ(d.DoModal(), IDOK);
+        EXPECT_EQ(d.shown, Point(500, 400)) << "showing " << i;
+        EXPECT_EQ(d.remembered, Point(500, 400)) << "showing " << i;
+    }
 }
 
 }  // namespace
