@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -18,6 +19,7 @@
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -964,7 +966,20 @@ int WxBackend::MessageBox(Window* owner, const String& text, const String& capti
     if (def == MB_DEFBUTTON2 && (style & wxYES_NO)) style |= wxNO_DEFAULT;
     if (def == MB_DEFBUTTON2 && !(style & wxYES_NO) && (style & wxCANCEL)) style |= wxCANCEL_DEFAULT;
     if (def == MB_DEFBUTTON3 && (style & wxYES_NO) && (style & wxCANCEL)) style |= wxCANCEL_DEFAULT;
-    wxMessageDialog dialog(NativeOwner(owner), ToWx(text), ToWx(caption), style | wxCENTRE);
+    // GTK's own message dialog shows no icon; the generic one draws it.
+    wxGenericMessageDialog dialog(NativeOwner(owner), ToWx(text), ToWx(caption), style | wxCENTRE);
+    // The generic dialog makes its first button the default whatever the style says.
+    int defaultId = wxID_NONE;
+    if (style & wxNO_DEFAULT) defaultId = wxID_NO;
+    if (style & wxCANCEL_DEFAULT) defaultId = wxID_CANCEL;
+    dialog.Bind(wxEVT_SHOW, [&dialog, defaultId](wxShowEvent& e) {
+        e.Skip();
+        auto* b = defaultId != wxID_NONE && e.IsShown() ? dynamic_cast<wxButton*>(dialog.FindWindow(defaultId)) : nullptr;
+        if (b == nullptr) return;
+        b->SetDefault();
+        b->SetFocus();
+    });
+    if ((style & wxYES_NO) && !(style & wxCANCEL)) dialog.SetEscapeId(wxID_NO);
     if (buttons == MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", "&Cancel");
     if (buttons == MB_ABORTRETRYIGNORE) dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     int answer = 0;

@@ -14,6 +14,7 @@
 #include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -455,6 +456,44 @@ TEST_F(WxDesktop, MessageBoxesKeepTimersAndAnswerAsCallersExpect)
         Settle(app);
     }
     ticker.DestroyWindow();
+}
+
+// Looks, while a message box is up, for the picture beside its text.
+class IconSpy : public Window {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    void OnTimer(unsigned)
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (top->GetLabel() != "Icon Box" || !top->IsShown()) continue;
+            seen = true;
+            for (wxWindow* child : top->GetChildren()) {
+                auto* picture = dynamic_cast<wxStaticBitmap*>(child);
+                if (picture != nullptr && picture->GetBitmap().IsOk() && picture->GetBitmap().GetWidth() >= 16) icon = true;
+            }
+        }
+    }
+    bool seen = false;
+    bool icon = false;
+};
+BEGIN_MESSAGE_MAP(IconSpy, Window)
+    ON_WM_TIMER(OnTimer)
+END_MESSAGE_MAP()
+
+TEST_F(WxDesktop, MessageBoxesShowTheirIcons)
+{
+    for (unsigned type : {MB_YESNO | MB_ICONQUESTION, MB_OK | MB_ICONEXCLAMATION, MB_OK | MB_ICONERROR}) {
+        IconSpy spy;
+        ASSERT_TRUE(spy.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 10, 10), &frame));
+        spy.SetTimer(1, 100);
+        XdoLater("Icon Box", "Return");
+        MessageBox(&frame, "Go on?", "Icon Box", type);
+        spy.DestroyWindow();
+        EXPECT_TRUE(spy.seen) << std::hex << type;
+        EXPECT_TRUE(spy.icon) << std::hex << type;
+        Settle(app);
+    }
 }
 
 TEST(WxAssertions, AFailedToolkitCheckIsLoggedAndTheProgramGoesOn)
