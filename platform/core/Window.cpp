@@ -501,6 +501,9 @@ bool Window::ShowWindow(int command)
             SendMessage(WM_SHOWWINDOW, 1, 0);
             Changed(WindowChange::Visible);
             InvalidateRect(nullptr, true);
+        } else if (command == SW_SHOW && !IsChild()) {
+            // Shown again, a window that went behind others comes to the front.
+            Changed(WindowChange::ZOrder);
         }
         break;
     }

@@ -365,8 +365,10 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         Window* w = WindowOf(h);
         if (w != nullptr && e.IsIconized()) w->NativeResized(w->GetWindowRect(), Size(), SIZE_MINIMIZED);
     });
-    top->Bind(wxEVT_ACTIVATE, [h](wxActivateEvent& e) {
+    top->Bind(wxEVT_ACTIVATE, [this, h](wxActivateEvent& e) {
         PostMessage(h, WM_ACTIVATE, e.GetActive() ? WA_ACTIVE : WA_INACTIVE, 0);
+        Window* w = WindowOf(h);
+        if (w != nullptr && e.GetActive()) RaiseOwnedWindows(*w);
         e.Skip();
     });
     top->Bind(wxEVT_MENU, [h](wxCommandEvent& e) {
@@ -561,7 +563,10 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
             if (!icons.IsEmpty()) top->SetIcons(icons);
         }
         break;
-    case WindowChange::ZOrder: m->outer->Raise(); break;
+    case WindowChange::ZOrder:
+        m->outer->Raise();
+        if (m->kind == Mirror::Kind::Frame) RaiseOwnedWindows(w);
+        break;
     case WindowChange::Focus:
         if (m->client->AcceptsFocus()) m->client->SetFocus();
         break;
@@ -653,6 +658,19 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
         m.outer->SetSize(ToWxRect(r));
     LayoutCanvas(w, m);
     if (m.kind == Mirror::Kind::Control || m.kind == Mirror::Kind::Bar) m.outer->Refresh();
+}
+
+// A window manager may stack an owner that was clicked or raised above the
+// tool windows it owns: they go back on top, the keyboard staying where it is.
+void WxBackend::RaiseOwnedWindows(Window& owner)
+{
+    for (WindowHandle h : topLevels) {
+        Window* w = WindowOf(h);
+        Mirror* m = w ? MirrorOf(*w) : nullptr;
+        if (m == nullptr || w == &owner || m->kind != Mirror::Kind::Dialog || !m->outer->IsShown()) continue;
+        if (w->GetParent() == nullptr || w->GetParent()->GetTopLevelParent() != &owner) continue;
+        RaiseWithoutFocus(*m->outer);
+    }
 }
 
 void WxBackend::ApplyVisible(Window& w, Mirror& m)

@@ -91,6 +91,8 @@ void FlushDisplay();
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 // The control of the top-level window that has GTK's focus (null: none).
 Window* NativeFocusControl(Window& top);
+// Stacks the top-level window above the others without giving it the keyboard.
+void RaiseWithoutFocus(wxWindow& top);
 // Whether GTK gives the top-level window's keys to one of its widgets.
 bool NativeFocusHeld(Window& top);
 // Return in the native list reaches the dialog's key hook, not the list.
@@ -177,6 +179,7 @@ private:
     };
     void PumpDuringNativeModal();
     void FollowNativeFocus();
+    void RaiseOwnedWindows(Window& owner);
 
     std::unique_ptr<wxGUIEventLoop> loop;
     std::unique_ptr<wxTimer> wakeTimer;  // made once the window system runs

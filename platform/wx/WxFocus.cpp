@@ -41,6 +41,14 @@ Window* NativeFocusControl(Window& top)
     return nullptr;
 }
 
+void RaiseWithoutFocus(wxWindow& top)
+{
+    static const WidgetCall widgetWindow = GtkCall("gtk_widget_get_window");
+    static const WidgetCall raise = GtkCall("gdk_window_raise");
+    void* gdk = widgetWindow != nullptr && top.GetHandle() != nullptr ? widgetWindow(top.GetHandle()) : nullptr;
+    if (gdk != nullptr && raise != nullptr) raise(gdk);
+}
+
 bool NativeFocusHeld(Window& top)
 {
     Mirror* m = MirrorOf(top);

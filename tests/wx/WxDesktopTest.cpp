@@ -458,6 +458,78 @@ TEST_F(WxDesktop, MessageBoxesKeepTimersAndAnswerAsCallersExpect)
     ticker.DestroyWindow();
 }
 
+// The X windows the window manager stacks, bottom first.
+std::vector<std::string> Stacking()
+{
+    std::vector<std::string> ids;
+    FILE* p = popen("timeout 5 xprop -root _NET_CLIENT_LIST_STACKING", "r");
+    if (p == nullptr) return ids;
+    char line[4096] = {};
+    std::string all;
+    while (std::fgets(line, sizeof line, p) != nullptr) all += line;
+    pclose(p);
+    size_t at = all.find('#');
+    while (at != std::string::npos && (at = all.find("0x", at)) != std::string::npos) {
+        size_t end = all.find_first_of(", \n", at);
+        ids.push_back(all.substr(at, end - at));
+        at = end;
+    }
+    return ids;
+}
+
+// The X window of the shown top-level window of that title, as xprop writes it.
+std::string XId(const std::string& title)
+{
+    FILE* p = popen(("timeout 5 xdotool search --onlyvisible --name '^" + title + "$'").c_str(), "r");
+    if (p == nullptr) return std::string();
+    unsigned long id = 0;
+    if (std::fscanf(p, "%lu", &id) != 1) id = 0;
+    pclose(p);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", id);
+    return hex;
+}
+
+// An owned tool window stays above its owner when the owner is clicked, and
+// showing it again brings it to the front.
+TEST_F(WxDesktop, OwnedToolWindowsStayAboveTheirOwner)
+{
+    const char* wm = std::getenv("TARVEL_TEST_WM");
+    static const DialogTemplate palette{"DesktopPalette", "Desktop Palette", 0, 0, 100, 80, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                        {{ControlKind::Button, IDHELP, "Help", 25, 60, 50, 14, WS_TABSTOP}}};
+    Dialog d(&palette, &frame);
+    ASSERT_TRUE(d.Create(&frame));
+    d.MoveWindow(Rect(Point(600, 400), d.GetWindowRect().GetSize()));
+    Pause(500);
+    auto above = [&] {
+        std::vector<std::string> s = Stacking();
+        auto f = std::find(s.begin(), s.end(), XId("Desktop Frame"));
+        auto p = std::find(s.begin(), s.end(), XId("Desktop Palette"));
+        return f != s.end() && p != s.end() && p > f;
+    };
+    bool managed = wm != nullptr && std::string(wm) == "1";
+    if (managed) {
+        ASSERT_TRUE(WaitUntil(app, above));
+    }
+    // A click on the owner, as on the editor's map.
+    ASSERT_TRUE(Xdo("mousemove --sync 400 500 click 1"));
+    Pause(400);
+    if (managed) {
+        EXPECT_TRUE(WaitUntil(app, above));
+    }
+    frame.BringWindowToTop();
+    Pause(200);
+    if (managed) {
+        EXPECT_TRUE(WaitUntil(app, above));
+    }
+    d.ShowWindow(SW_SHOW);
+    if (managed) {
+        EXPECT_TRUE(WaitUntil(app, above));
+    }
+    EXPECT_TRUE(d.IsWindowVisible());
+    d.DestroyWindow();
+}
+
 // Looks, while a message box is up, for the picture beside its text.
 class IconSpy : public Window {
 public:
