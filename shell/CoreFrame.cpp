@@ -189,6 +189,7 @@ void CoreFrame::OnFramePaint()
     Default();
     if (firstPaintPending) {
         firstPaintPending = false;
+        SoundPlayer->ReportMissingDevice();
         StartUpGame();
     }
 }

@@ -315,6 +315,14 @@ Window* Application::SetCapture(Window* w)
 
 Window* Application::SetFocus(Window* w)
 {
+    if (w != nullptr && !w->IsChild()) {
+        // A top-level window hands the keyboard to the window inside it that had it last.
+        Window* inner = Window::FromHandle(w->lastFocus);
+        if (inner != nullptr && inner != w && inner->GetTopLevelParent() == w && inner->IsWindowVisible())
+            w = inner;
+    }
+    if (w != nullptr && w->IsChild())
+        w->GetTopLevelParent()->lastFocus = w->GetHandle();
     Window* old = focus;
     if (old == w)
         return old;

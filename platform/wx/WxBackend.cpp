@@ -424,9 +424,11 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         if (target == nullptr || target->GetTopLevelParent() != w) target = w;
         Mirror* tm = MirrorOf(*target);
         // A canvas with the focus hears its keys itself; but after a modal
-        // dialog GTK may leave the frame with no focus widget while wx still
-        // thinks the canvas holds it, and the key would reach nobody.
-        if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus() && NativeFocusHeld(*w)) {
+        // dialog or a disabled spell GTK may give the frame's keys to another
+        // widget, or none, while wx still thinks the canvas holds them, and
+        // the key would reach nobody.
+        if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus() &&
+            NativeFocusHeldBy(*w, *tm->client)) {
             e.Skip();
             return;
         }
@@ -543,7 +545,18 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
         else if (auto* c = dynamic_cast<Control*>(&w)) SyncControl(*c, *m);
         break;
     case WindowChange::Visible: ApplyVisible(w, *m); break;
-    case WindowChange::Enabled: m->outer->Enable(w.IsWindowEnabled()); break;
+    case WindowChange::Enabled:
+        m->outer->Enable(w.IsWindowEnabled());
+        // GTK drops the focus of a window while it is disabled: the keyboard
+        // goes back to the platform's focus window in it.
+        if (w.IsWindowEnabled() && !w.IsChild()) {
+            Window* f = ::GetFocus();
+            if (f != nullptr && f->GetTopLevelParent() == &w) {
+                m->outer->SetFocus();
+                if (Mirror* fm = MirrorOf(*f); fm != nullptr && fm->client->AcceptsFocus()) fm->client->SetFocus();
+            }
+        }
+        break;
     case WindowChange::Style:
         ApplyVisible(w, *m);
         m->outer->Enable(w.IsWindowEnabled());
@@ -891,7 +904,15 @@ void WxBackend::CaptureChanged(Window* w)
 void WxBackend::FocusChanged(Window* w)
 {
     Mirror* m = w ? MirrorOf(*w) : nullptr;
-    if (m != nullptr && !m->client->HasFocus() && m->client->AcceptsFocus()) m->client->SetFocus();
+    if (m == nullptr) return;
+    // The keyboard moving to another top-level window (a hidden dialog's
+    // owner) moves the window system's focus there too.
+    Window* top = w->GetTopLevelParent();
+    Mirror* tm = top ? MirrorOf(*top) : nullptr;
+    auto* native = tm ? dynamic_cast<wxTopLevelWindow*>(tm->outer) : nullptr;
+    if (native != nullptr && native->IsShown() && !native->IsActive() && nativeModals == 0 && top->IsWindowEnabled())
+        native->Raise();
+    if (!m->client->HasFocus() && m->client->AcceptsFocus()) m->client->SetFocus();
 }
 
 // --- clock and loop ---------------------------------------------------------------------

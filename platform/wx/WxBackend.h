@@ -93,8 +93,8 @@ void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 Window* NativeFocusControl(Window& top);
 // Stacks the top-level window above the others without giving it the keyboard.
 void RaiseWithoutFocus(wxWindow& top);
-// Whether GTK gives the top-level window's keys to one of its widgets.
-bool NativeFocusHeld(Window& top);
+// Whether GTK gives the top-level window's keys to that widget (or one inside it).
+bool NativeFocusHeldBy(Window& top, wxWindow& widget);
 // Return in the native list reaches the dialog's key hook, not the list.
 void LetDialogHearReturn(wxListBox& list);
 // Where the native control goes for the platform control's rectangle: a

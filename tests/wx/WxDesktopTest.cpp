@@ -530,6 +530,38 @@ TEST_F(WxDesktop, OwnedToolWindowsStayAboveTheirOwner)
     d.DestroyWindow();
 }
 
+// The computer's run: a modeless dialog takes the keyboard while the frame is
+// disabled, then hides before the frame is enabled again; a modal report
+// owned by it comes and goes on the way. The frame's keys work afterwards.
+TEST_F(WxDesktop, KeysReachTheFrameAfterARunAndItsReports)
+{
+    frame.Accelerators() = AcceleratorTable({{FVIRTKEY, 'E', ID_OPEN_DIALOG}});
+    Window view;
+    ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame));
+    view.SetFocus();
+    Settle(app);
+    static const DialogTemplate action{"DesktopAction", "Desktop Action", 0, 0, 120, 60, WS_POPUP | WS_CAPTION,
+                                       {{ControlKind::Button, IDCANCEL, "Cancel", 35, 40, 50, 14, WS_TABSTOP}}};
+    Dialog run(&action, &frame);
+    ASSERT_TRUE(run.Create(&frame));
+    frame.EnableWindow(false);
+    run.ShowWindow(SW_SHOW);
+    run.SetFocus();
+    Pause(300);
+    ScriptedDialog report(&run, [](ScriptedDialog& d) { d.EndDialog(IDOK); });
+    report.DoModal();
+    Pause(200);
+    run.EndDialog(IDOK);
+    frame.EnableWindow(true);
+    Pause(300);
+    int before = frame.dialogs;
+    ASSERT_TRUE(Xdo("key e"));
+    EXPECT_TRUE(WaitUntil(app, [&] { return frame.dialogs == before + 1; })) << "focus on " << ::GetFocus();
+    EXPECT_EQ(::GetFocus(), &view);
+    run.DestroyWindow();
+    view.DestroyWindow();
+}
+
 // Looks, while a message box is up, for the picture beside its text.
 class IconSpy : public Window {
 public:
