@@ -905,13 +905,6 @@ void WxBackend::FocusChanged(Window* w)
 {
     Mirror* m = w ? MirrorOf(*w) : nullptr;
     if (m == nullptr) return;
-    // The keyboard moving to another top-level window (a hidden dialog's
-    // owner) moves the window system's focus there too.
-    Window* top = w->GetTopLevelParent();
-    Mirror* tm = top ? MirrorOf(*top) : nullptr;
-    auto* native = tm ? dynamic_cast<wxTopLevelWindow*>(tm->outer) : nullptr;
-    if (native != nullptr && native->IsShown() && !native->IsActive() && nativeModals == 0 && top->IsWindowEnabled())
-        native->Raise();
     if (!m->client->HasFocus() && m->client->AcceptsFocus()) m->client->SetFocus();
 }
 

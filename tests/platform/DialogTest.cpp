@@ -581,6 +581,29 @@ TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirOwner)
     EXPECT_TRUE(failures.empty());
 }
 
+// A run's dialog takes the keyboard and hides: it goes back to the window of
+// the frame that had it, also when the frame itself is given it.
+TEST_F(DialogTest, TheKeyboardComesBackToTheFramesWindowWhenADialogHides)
+{
+    static const DialogTemplate run{"RunDialog", "Run Dialog", 0, 0, 120, 60, 0,
+                                    {{ControlKind::Button, IDCANCEL, "Cancel", 35, 40, 50, 14, WS_TABSTOP}}};
+    Window view;
+    ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 300, 200), &frame));
+    view.SetFocus();
+    Dialog dlg(&run, &frame);
+    ASSERT_TRUE(dlg.Create(&frame));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetControl(IDCANCEL)->SetFocus();
+    dlg.EndDialog(IDCANCEL);  // hides it
+    EXPECT_EQ(&view, GetFocus());
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SetFocus();
+    frame.SetFocus();
+    EXPECT_EQ(&view, GetFocus());
+    dlg.DestroyWindow();
+    view.DestroyWindow();
+}
+
 TEST_F(DialogTest, ModelessDialogsLiveBesideTheFrame)
 {
     static const DialogTemplate art{"ArtDialog", "Artillery Dialog", 0, 0, 220, 116, WS_VISIBLE,
