@@ -23,6 +23,8 @@
 #include "platform/core/Dialog.h"
 #include "platform/core/Frame.h"
 #include "platform/core/Menu.h"
+#include "platform/core/Resources.h"
+#include "platform/gfx/Surface.h"
 #include "platform/wx/WxBackend.h"
 
 using wxbackend::MirrorOf;
@@ -560,6 +562,37 @@ TEST_F(WxDesktop, KeysReachTheFrameAfterARunAndItsReports)
     EXPECT_EQ(::GetFocus(), &view);
     run.DestroyWindow();
     view.DestroyWindow();
+}
+
+// A tool button's prompt shows in pane 0 while the mouse is on it; the click
+// ends it and the frame's own message comes back.
+TEST_F(WxDesktop, AToolBarClickGivesPaneZeroBackToTheFramesMessage)
+{
+    RegisterString(ID_OPEN_DIALOG, "Open the settings\nOpen");
+    ToolBar tools;
+    ASSERT_TRUE(tools.CreateBar(&frame, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY));
+    tools.SetButtons({ID_OPEN_DIALOG});
+    StatusBar status;
+    ASSERT_TRUE(status.CreateBar(&frame));
+    status.SetIndicators({0});
+    frame.RecalcLayout();
+    frame.SetMessageText("Axis Movement Phase");
+    Settle(app);
+    Rect button = tools.GetItemRect(0);
+    wxPoint at = MirrorOf(tools)->outer->GetScreenPosition() + wxPoint(button.CenterPoint().x, button.CenterPoint().y);
+    // Onto the button and a pixel on: GTK reports motion inside it.
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " sleep 0.2 mousemove_relative 1 1"));
+    EXPECT_TRUE(WaitUntil(app, [&] { return status.GetPaneText(0).Std() == "Open the settings"; }))
+        << status.GetPaneText(0).Std();
+    int before = frame.dialogs;
+    ASSERT_TRUE(Xdo("click 1"));
+    EXPECT_TRUE(WaitUntil(app, [&] { return frame.dialogs == before + 1; }));
+    EXPECT_EQ(status.GetPaneText(0).Std(), "Axis Movement Phase");
+    ASSERT_TRUE(Xdo("mousemove --sync 10 10"));
+    Settle(app);
+    EXPECT_EQ(status.GetPaneText(0).Std(), "Axis Movement Phase");
+    tools.DestroyWindow();
+    status.DestroyWindow();
 }
 
 // Looks, while a message box is up, for the picture beside its text.
