@@ -904,8 +904,7 @@ void WxBackend::CaptureChanged(Window* w)
 void WxBackend::FocusChanged(Window* w)
 {
     Mirror* m = w ? MirrorOf(*w) : nullptr;
-    if (m == nullptr) return;
-    if (!m->client->HasFocus() && m->client->AcceptsFocus()) m->client->SetFocus();
+    if (m != nullptr && !m->client->HasFocus() && m->client->AcceptsFocus()) m->client->SetFocus();
 }
 
 // --- clock and loop ---------------------------------------------------------------------
