@@ -190,6 +190,7 @@ void CoreFrame::OnFramePaint()
     Default();
     if (firstPaintPending) {
         firstPaintPending = false;
+        SoundPlayer->ReportMissingDevice();
         StartUpGame();
     }
 }

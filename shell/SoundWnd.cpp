@@ -51,7 +51,11 @@ bool SoundWnd::CreatePlayer(Window* parent)
 int SoundWnd::OnSoundWndCreate()
 {
     if (!device.Open()) {
-        AfxMessageBox("Failure to create Direct Sound object");
+        // Before its window shows, the box waits for ReportMissingDevice:
+        // it would come over a frame not yet drawn.
+        missingDevice = true;
+        Window* top = GetParent() ? GetParent()->GetTopLevelParent() : nullptr;
+        if (top == nullptr || top->IsWindowVisible()) ReportMissingDevice();
         return 0;
     }
     deviceReady = true;
@@ -61,6 +65,13 @@ int SoundWnd::OnSoundWndCreate()
     }
     serviceThread = std::thread([this] { SoundServiceLoop(); });
     return 0;
+}
+
+void SoundWnd::ReportMissingDevice()
+{
+    if (!missingDevice) return;
+    missingDevice = false;
+    AfxMessageBox("Failure to create Direct Sound object");
 }
 
 void SoundWnd::OnSoundWndDestroy()

@@ -45,6 +45,8 @@ public:
     bool StopWave(int id);
 
     bool HasDevice() const { return deviceReady; }
+    // The message about a device that would not open, once, if it is still due.
+    void ReportMissingDevice();
     int StreamCount() const;
     SoundDevice& Device() { return device; }
 
@@ -76,6 +78,7 @@ private:
     double servicePeriod;
     SoundDevice device;
     bool deviceReady = false;
+    bool missingDevice = false;
     int nextId = 1;
 
     mutable std::mutex listLock;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Backend.h"
 #include "platform/core/Cursor.h"
+#include "platform/core/Dialog.h"
 #include "platform/core/Window.h"
 
 Window* FirstWindowNeedingPaint();
@@ -315,6 +316,15 @@ Window* Application::SetCapture(Window* w)
 
 Window* Application::SetFocus(Window* w)
 {
+    if (w != nullptr && !w->IsChild() && dynamic_cast<Dialog*>(w) == nullptr) {
+        // A frame hands the keyboard to the window inside it that had it last
+        // (a dialog that takes it itself hears the keys itself).
+        Window* inner = Window::FromHandle(w->lastFocus);
+        if (inner != nullptr && inner != w && inner->GetTopLevelParent() == w && inner->IsWindowVisible())
+            w = inner;
+    }
+    if (w != nullptr && w->IsChild())
+        w->GetTopLevelParent()->lastFocus = w->GetHandle();
     Window* old = focus;
     if (old == w)
         return old;

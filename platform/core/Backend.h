@@ -33,8 +33,12 @@ public:
     // The client size for the window's rectangle (borders, caption, menu bar
     // and scroll bars taken off by a real window system).
     virtual Size ClientSizeFor(const Window& w, const Rect& windowRect) { (void)w; return windowRect.GetSize(); }
-    // The client area's top-left corner relative to the window rectangle's.
+    // The client area's top-left corner relative to the window rectangle's
+    // (none for a dialog, whose rectangle is its client area on the screen).
     virtual Point ClientOrigin(const Window& w) { (void)w; return {}; }
+    // How far a top-level window's frame (caption, borders) reaches beyond its
+    // rectangle on each side; a dialog's rectangle is its client area.
+    virtual Rect FrameMargins(const Window& w) { (void)w; return Rect(); }
     // Where a top-level window created with DefaultWindowRect goes.
     virtual Rect DefaultTopLevelRect() { return Rect(0, 0, 800, 600); }
     // The average character width and the height of the font dialogs show

@@ -42,6 +42,69 @@ int FindItemAfter(const Items& items, int startAfter, Match match, int notFound)
     }
     return notFound;
 }
+
+// The item code the list box and the combo box share: their items are
+// texts with a data word (the list box's carry more).
+template <class Items>
+bool ValidItem(const Items& items, int index)
+{
+    return index >= 0 && index < static_cast<int>(items.size());
+}
+
+template <class Items>
+int AddPosition(const Items& items, bool sorted, const char* text)
+{
+    return sorted ? SortedPosition(items, text) : static_cast<int>(items.size());
+}
+
+// A bad index appends; the item's place is the answer.
+template <class Items>
+int InsertItem(Items& items, int index, const char* text)
+{
+    if (index < 0 || index > static_cast<int>(items.size()))
+        index = static_cast<int>(items.size());
+    typename Items::value_type item;
+    item.text.AssignText(text ? text : "");
+    items.insert(items.begin() + index, std::move(item));
+    return index;
+}
+
+template <class Items>
+int SetItemDataAt(Items& items, int index, std::uintptr_t data, int error)
+{
+    if (!ValidItem(items, index))
+        return error;
+    items[static_cast<size_t>(index)].data = data;
+    return 0;
+}
+
+template <class Items>
+std::uintptr_t ItemDataAt(const Items& items, int index)
+{
+    return ValidItem(items, index) ? items[static_cast<size_t>(index)].data : 0;
+}
+
+template <class Items>
+String ItemTextAt(const Items& items, int index)
+{
+    return ValidItem(items, index) ? items[static_cast<size_t>(index)].text : String();
+}
+
+template <class Items>
+int FindPrefixAfter(const Items& items, int startAfter, const char* prefix, int notFound)
+{
+    const char* p = prefix ? prefix : "";
+    return FindItemAfter(
+        items, startAfter, [p](const char* t) { return StartsWithNoCase(t, p); }, notFound);
+}
+
+template <class Items>
+int FindExactAfter(const Items& items, int startAfter, const char* text, int notFound)
+{
+    const char* w = text ? text : "";
+    return FindItemAfter(
+        items, startAfter, [w](const char* t) { return strcasecmp(t, w) == 0; }, notFound);
+}
 }  // namespace
 
 TreeNode* const TVI_FIRST = &firstMark;
@@ -340,17 +403,12 @@ int ListBox::SortedPosition(const char* text) const
 int ListBox::AddString(const char* text)
 {
     const char* t = text ? text : "";
-    int at = (ControlStyle() & LBS_SORT) ? SortedPosition(t) : GetCount();
-    return InsertString(at, t);
+    return InsertString(AddPosition(items, (ControlStyle() & LBS_SORT) != 0, t), t);
 }
 
 int ListBox::InsertString(int index, const char* text)
 {
-    if (index < 0 || index > GetCount())
-        index = GetCount();
-    Item item;
-    item.text.AssignText(text ? text : "");
-    items.insert(items.begin() + index, std::move(item));
+    index = InsertItem(items, index, text);
     if (cur >= index)
         ++cur;
     if (caret >= index)
@@ -398,38 +456,22 @@ int ListBox::GetText(int index, String& out) const
     return static_cast<int>(out.StringLength());
 }
 
-String ListBox::GetText(int index) const { return Valid(index) ? items[static_cast<size_t>(index)].text : String(); }
+String ListBox::GetText(int index) const { return ItemTextAt(items, index); }
 
 int ListBox::GetTextLen(int index) const
 {
     return Valid(index) ? static_cast<int>(items[static_cast<size_t>(index)].text.StringLength()) : LB_ERR;
 }
 
-int ListBox::SetItemData(int index, std::uintptr_t data)
-{
-    if (!Valid(index))
-        return LB_ERR;
-    items[static_cast<size_t>(index)].data = data;
-    return 0;
-}
+int ListBox::SetItemData(int index, std::uintptr_t data) { return SetItemDataAt(items, index, data, LB_ERR); }
 
-std::uintptr_t ListBox::GetItemData(int index) const
-{
-    return Valid(index) ? items[static_cast<size_t>(index)].data : 0;
-}
+std::uintptr_t ListBox::GetItemData(int index) const { return ItemDataAt(items, index); }
 
-int ListBox::FindString(int startAfter, const char* prefix) const
-{
-    const char* p = prefix ? prefix : "";
-    return FindItemAfter(
-        items, startAfter, [p](const char* t) { return StartsWithNoCase(t, p); }, LB_ERR);
-}
+int ListBox::FindString(int startAfter, const char* prefix) const { return FindPrefixAfter(items, startAfter, prefix, LB_ERR); }
 
 int ListBox::FindStringExact(int startAfter, const char* text) const
 {
-    const char* w = text ? text : "";
-    return FindItemAfter(
-        items, startAfter, [w](const char* t) { return strcasecmp(t, w) == 0; }, LB_ERR);
+    return FindExactAfter(items, startAfter, text, LB_ERR);
 }
 
 int ListBox::GetCurSel() const
@@ -664,17 +706,12 @@ LRESULT ListBox::OnSetTopIndex(WPARAM wParam, LPARAM) { return SetTopIndex(stati
 int ComboBox::AddString(const char* text)
 {
     const char* t = text ? text : "";
-    int at = (ControlStyle() & CBS_SORT) ? SortedPosition(items, t) : GetCount();
-    return InsertString(at, t);
+    return InsertString(AddPosition(items, (ControlStyle() & CBS_SORT) != 0, t), t);
 }
 
 int ComboBox::InsertString(int index, const char* text)
 {
-    if (index < 0 || index > GetCount())
-        index = GetCount();
-    Item item;
-    item.text.AssignText(text ? text : "");
-    items.insert(items.begin() + index, std::move(item));
+    index = InsertItem(items, index, text);
     if (cur >= index)
         ++cur;
     StateChanged();
@@ -683,7 +720,7 @@ int ComboBox::InsertString(int index, const char* text)
 
 int ComboBox::DeleteString(int index)
 {
-    if (index < 0 || index >= GetCount())
+    if (!ValidItem(items, index))
         return CB_ERR;
     items.erase(items.begin() + index);
     if (cur == index) {
@@ -704,23 +741,11 @@ void ComboBox::ResetContent()
     StateChanged();
 }
 
-String ComboBox::GetLBText(int index) const
-{
-    return index >= 0 && index < GetCount() ? items[static_cast<size_t>(index)].text : String();
-}
+String ComboBox::GetLBText(int index) const { return ItemTextAt(items, index); }
 
-int ComboBox::SetItemData(int index, std::uintptr_t data)
-{
-    if (index < 0 || index >= GetCount())
-        return CB_ERR;
-    items[static_cast<size_t>(index)].data = data;
-    return 0;
-}
+int ComboBox::SetItemData(int index, std::uintptr_t data) { return SetItemDataAt(items, index, data, CB_ERR); }
 
-std::uintptr_t ComboBox::GetItemData(int index) const
-{
-    return index >= 0 && index < GetCount() ? items[static_cast<size_t>(index)].data : 0;
-}
+std::uintptr_t ComboBox::GetItemData(int index) const { return ItemDataAt(items, index); }
 
 int ComboBox::SetCurSel(int index)
 {
@@ -734,22 +759,18 @@ int ComboBox::SetCurSel(int index)
 
 int ComboBox::FindStringExact(int startAfter, const char* text) const
 {
-    const char* w = text ? text : "";
-    return FindItemAfter(
-        items, startAfter, [w](const char* t) { return strcasecmp(t, w) == 0; }, CB_ERR);
+    return FindExactAfter(items, startAfter, text, CB_ERR);
 }
 
 int ComboBox::SelectString(int startAfter, const char* prefix)
 {
-    const char* p = prefix ? prefix : "";
-    const int i = FindItemAfter(
-        items, startAfter, [p](const char* t) { return StartsWithNoCase(t, p); }, CB_ERR);
+    const int i = FindPrefixAfter(items, startAfter, prefix, CB_ERR);
     return i == CB_ERR ? CB_ERR : SetCurSel(i);
 }
 
 void ComboBox::UserSelect(int index)
 {
-    if (index < 0 || index >= GetCount() || !IsWindowEnabled())
+    if (!ValidItem(items, index) || !IsWindowEnabled())
         return;
     SetCurSel(index);
     NotifyParent(CBN_SELCHANGE);

@@ -89,7 +89,23 @@ bool Dialog::Open(Window* parent)
     if (modal && own != nullptr && !(tmpl->style & DS_CENTER) && tmpl->x == 0 && tmpl->y == 0 &&
         GetWindowRect() == placed)
         CenterWindow(own);
+    KeepOnScreen();
     return true;
+}
+
+// Wherever the program placed it, the whole dialog, its frame too, stays on
+// the screen; the top-left corner wins when it is larger than the screen.
+void Dialog::KeepOnScreen()
+{
+    Size screen = PlatformBackend().ScreenSize();
+    if (screen.cx <= 0 || screen.cy <= 0)
+        return;
+    Rect frame = PlatformBackend().FrameMargins(*this);
+    Rect r = GetWindowRect();
+    int x = std::max(frame.left, std::min(r.left, screen.cx - frame.right - r.Width()));
+    int y = std::max(frame.top, std::min(r.top, screen.cy - frame.bottom - r.Height()));
+    if (x != r.left || y != r.top)
+        MoveWindow(Rect(Point(x, y), r.GetSize()), false);
 }
 
 bool Dialog::CreateControls()
@@ -364,7 +380,54 @@ bool MoveInRadioGroup(Button& from, unsigned key)
     return true;
 }
 
+bool Reachable(const Control& c) { return c.IsWindowEnabled() && (c.GetStyle() & WS_VISIBLE) != 0; }
+
+// A radio group is one tab stop: its checked button, or its first one that
+// can take the focus when none is checked.
+Button* GroupStop(Button& radio)
+{
+    std::vector<Button*> group = radio.RadioGroup();
+    bool stop = false;
+    for (Button* b : group)
+        stop = stop || (b->GetStyle() & WS_TABSTOP) != 0;
+    if (!stop)
+        return nullptr;
+    Button* first = nullptr;
+    for (Button* b : group) {
+        if (!Reachable(*b))
+            continue;
+        if (b->GetCheck() == BST_CHECKED)
+            return b;
+        if (first == nullptr)
+            first = b;
+    }
+    return first;
+}
+
+bool IsTabStop(Control& c)
+{
+    if (!Reachable(c))
+        return false;
+    auto* radio = dynamic_cast<Button*>(&c);
+    if (radio != nullptr && radio->Kind() == ControlKind::RadioButton)
+        return GroupStop(*radio) == radio;
+    return (c.GetStyle() & WS_TABSTOP) != 0;
+}
+
 }  // namespace
+
+Control* Dialog::NextTabStop(Control* from, bool back) const
+{
+    size_t n = controls.size();
+    auto at = std::find(controls.begin(), controls.end(), from);
+    size_t start = at == controls.end() ? (back ? 0 : n - 1) : static_cast<size_t>(at - controls.begin());
+    for (size_t step = 1; step <= n; ++step) {
+        Control* c = controls[back ? (start + n - step) % n : (start + step) % n];
+        if (c != from && IsTabStop(*c))
+            return c;
+    }
+    return nullptr;
+}
 
 bool Dialog::PreTranslateMessage(const Message& m)
 {
@@ -375,6 +438,12 @@ bool Dialog::PreTranslateMessage(const Message& m)
         return true;
     }
     Control* target = KeyTarget(*this, m);
+    Application* app = Application::Get();
+    if (m.wParam == VK_TAB && !(app->GetKeyState(VK_CONTROL) & 0x8000) && !(app->GetKeyState(VK_MENU) & 0x8000)) {
+        if (Control* next = NextTabStop(target, (app->GetKeyState(VK_SHIFT) & 0x8000) != 0))
+            next->SetFocus();
+        return true;
+    }
     if (m.wParam == VK_UP || m.wParam == VK_DOWN || m.wParam == VK_LEFT || m.wParam == VK_RIGHT) {
         auto* radio = dynamic_cast<Button*>(target);
         return radio != nullptr && radio->Kind() == ControlKind::RadioButton && MoveInRadioGroup(*radio, m.wParam);

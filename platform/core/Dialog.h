@@ -90,6 +90,9 @@ protected:
 
 private:
     bool Open(Window* parent);
+    void KeepOnScreen();
+    // The control Tab (back: Shift+Tab) moves the focus to from this one.
+    Control* NextTabStop(Control* from, bool back) const;
     bool CreateControls();
 
     const DialogTemplate* tmpl = nullptr;

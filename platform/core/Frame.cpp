@@ -300,6 +300,7 @@ void StatusBar::DrawBar(DC& dc)
 bool StatusBar::SetIndicators(const unsigned* ids, int count)
 {
     panes.clear();
+    prompting = false;
     for (int i = 0; i < count; ++i) {
         StatusPane p;
         p.id = ids[i];
@@ -326,6 +327,15 @@ int StatusBar::CommandToIndex(unsigned id) const
 
 bool StatusBar::SetPaneText(int index, const char* text, bool)
 {
+    if (index == 0 && prompting && GetCount() > 0) {
+        message.AssignText(text ? text : "");
+        return true;
+    }
+    return ShowPaneText(index, text);
+}
+
+bool StatusBar::ShowPaneText(int index, const char* text)
+{
     if (index < 0 || index >= GetCount())
         return false;
     StatusPane& p = panes[static_cast<size_t>(index)];
@@ -336,6 +346,25 @@ bool StatusBar::SetPaneText(int index, const char* text, bool)
         InvalidateRect(GetItemRect(index), false);
     }
     return true;
+}
+
+void StatusBar::ShowPrompt(const char* text)
+{
+    if (GetCount() == 0)
+        return;
+    if (!prompting) {
+        message = panes[0].text;
+        prompting = true;
+    }
+    ShowPaneText(0, text);
+}
+
+void StatusBar::EndPrompt()
+{
+    if (!prompting)
+        return;
+    prompting = false;
+    ShowPaneText(0, message.Text());
 }
 
 String StatusBar::GetPaneText(int index) const
@@ -547,11 +576,13 @@ void FrameWindow::SetMessageText(const char* text)
 
 void FrameWindow::ShowPrompt(unsigned id)
 {
-    if (id == 0) {
-        SetMessageText(idlePrompt.Text());
+    StatusBar* s = GetStatusBar();
+    if (s == nullptr)
         return;
-    }
-    SetMessageText(ToolBar::PromptText(id).Text());
+    if (id == 0)
+        s->EndPrompt();
+    else
+        s->ShowPrompt(ToolBar::PromptText(id).Text());
 }
 
 void FrameWindow::OnSize(unsigned type, int, int)

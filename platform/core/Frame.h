@@ -170,8 +170,18 @@ public:
     // Panes sunk (raised with SBPS_POPOUT, flat with SBPS_NOBORDERS) with their texts.
     void DrawBar(DC& dc) override;
 
+    // A fly-by prompt shown over pane 0. The program's own message is kept,
+    // follows SetPaneText meanwhile, and comes back when the prompt ends.
+    void ShowPrompt(const char* text);
+    void EndPrompt();
+    bool ShowsPrompt() const { return prompting; }
+
 private:
+    bool ShowPaneText(int index, const char* text);
+
     std::vector<StatusPane> panes;
+    bool prompting = false;
+    String message;
 };
 
 class FrameWindow : public Window {
@@ -209,9 +219,8 @@ public:
     // Pane 0 of the status bar.
     void SetMessageText(const char* text);
     // The fly-by prompt of a command (first line of its string resource) in pane 0;
-    // id 0 restores the idle prompt ("Ready" unless set otherwise).
+    // id 0 ends it, and pane 0 shows the frame's own message again.
     void ShowPrompt(unsigned id);
-    void SetIdlePrompt(const char* text) { idlePrompt.AssignText(text ? text : ""); }
 
     // Default frame handling; layers call these from their own handlers.
     void OnSize(unsigned type, int cx, int cy);
@@ -222,6 +231,5 @@ public:
 private:
     AcceleratorTable accelerators;
     std::vector<ControlBar*> bars;
-    String idlePrompt{"Ready"};
     bool autoDelete = false;
 };

@@ -445,6 +445,11 @@ bool Window::ShowWindow(int command)
             style &= ~WS_VISIBLE;
             SendMessage(WM_SHOWWINDOW, 0, 0);
             Changed(WindowChange::Visible);
+            // A top-level window that goes with the keyboard hands it to its owner.
+            Window* f = Application::Get()->GetFocus();
+            if (!IsChild() && f != nullptr && f->GetTopLevelParent() == this && parent != nullptr &&
+                parent->IsCreated() && parent->IsWindowVisible())
+                parent->GetTopLevelParent()->SetFocus();
         }
         break;
     case SW_MAXIMIZE: {
@@ -453,7 +458,7 @@ bool Window::ShowWindow(int command)
         style = (style | WS_VISIBLE | WS_MAXIMIZE) & ~WS_MINIMIZE;
         if (!wasVisible)
             SendMessage(WM_SHOWWINDOW, 1, 0);
-        Changed(WindowChange::Visible);
+        // The full size first: the window shows maximised, not at its old size first.
         Rect full;
         if (IsChild() && parent != nullptr) {
             full = parent->GetClientRect();
@@ -464,6 +469,7 @@ bool Window::ShowWindow(int command)
         rect = full;
         ComputeClientSize();
         Changed(WindowChange::Rect);
+        Changed(WindowChange::Visible);
         SendSize(SIZE_MAXIMIZED);
         InvalidateRect(nullptr, true);
         break;
@@ -501,6 +507,9 @@ bool Window::ShowWindow(int command)
             SendMessage(WM_SHOWWINDOW, 1, 0);
             Changed(WindowChange::Visible);
             InvalidateRect(nullptr, true);
+        } else if (command == SW_SHOW && !IsChild()) {
+            // Shown again, a window that went behind others comes to the front.
+            Changed(WindowChange::ZOrder);
         }
         break;
     }

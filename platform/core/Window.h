@@ -283,6 +283,9 @@ private:
     WindowHandle handle = 0;
     Window* parent = nullptr;
     std::vector<Window*> children;
+    // Of a top-level window: the window inside it that had the keyboard last;
+    // the keyboard goes back there when the top-level window gets it.
+    WindowHandle lastFocus = 0;
     unsigned id = 0;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -18,6 +19,7 @@
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -366,8 +368,10 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         Window* w = WindowOf(h);
         if (w != nullptr && e.IsIconized()) w->NativeResized(w->GetWindowRect(), Size(), SIZE_MINIMIZED);
     });
-    top->Bind(wxEVT_ACTIVATE, [h](wxActivateEvent& e) {
+    top->Bind(wxEVT_ACTIVATE, [this, h](wxActivateEvent& e) {
         PostMessage(h, WM_ACTIVATE, e.GetActive() ? WA_ACTIVE : WA_INACTIVE, 0);
+        Window* w = WindowOf(h);
+        if (w != nullptr && e.GetActive()) RaiseOwnedWindows(*w);
         e.Skip();
     });
     top->Bind(wxEVT_MENU, [h](wxCommandEvent& e) {
@@ -399,10 +403,12 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         }
         e.Skip();
     });
-    top->Bind(wxEVT_MOVE, [h](wxMoveEvent& e) {
+    top->Bind(wxEVT_MOVE, [this, h](wxMoveEvent& e) {
         Window* w = WindowOf(h);
         Mirror* m = w ? MirrorOf(*w) : nullptr;
-        if (m != nullptr && !m->syncing) {
+        if (m != nullptr && m->kind == Mirror::Kind::Dialog) {
+            DialogMoved(*w, *m);
+        } else if (m != nullptr && !m->syncing) {
             wxRect outer = m->outer->GetScreenRect();
             Rect r(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height);
             if (r.GetSize() == w->GetWindowRect().GetSize() && !(r == w->GetWindowRect())) w->NativeMoved(r);
@@ -421,9 +427,11 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         if (target == nullptr || target->GetTopLevelParent() != w) target = w;
         Mirror* tm = MirrorOf(*target);
         // A canvas with the focus hears its keys itself; but after a modal
-        // dialog GTK may leave the frame with no focus widget while wx still
-        // thinks the canvas holds it, and the key would reach nobody.
-        if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus() && NativeFocusHeld(*w)) {
+        // dialog or a disabled spell GTK may give the frame's keys to another
+        // widget, or none, while wx still thinks the canvas holds them, and
+        // the key would reach nobody.
+        if (tm != nullptr && tm->kind == Mirror::Kind::Canvas && tm->client->HasFocus() &&
+            NativeFocusHeldBy(*w, *tm->client)) {
             e.Skip();
             return;
         }
@@ -439,7 +447,9 @@ void WxBackend::BindTopLevel(wxWindow* top, WindowHandle h)
         auto* radio = dynamic_cast<Button*>(target);
         bool radioArrow = radio != nullptr && radio->Kind() == ControlKind::RadioButton &&
                           (vk == VK_UP || vk == VK_DOWN || vk == VK_LEFT || vk == VK_RIGHT);
-        bool platformKey = (vk == VK_RETURN && !editReturn) || vk == VK_ESCAPE || radioArrow;
+        // Tab too: the hidden partners of radio buttons would each be a stop of GTK's own.
+        bool tab = vk == VK_TAB && !e.RawControlDown() && !e.AltDown();
+        bool platformKey = (vk == VK_RETURN && !editReturn) || vk == VK_ESCAPE || radioArrow || tab;
         if (m->kind == Mirror::Kind::Dialog && !platformKey) e.Skip();
     });
 }
@@ -538,7 +548,18 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
         else if (auto* c = dynamic_cast<Control*>(&w)) SyncControl(*c, *m);
         break;
     case WindowChange::Visible: ApplyVisible(w, *m); break;
-    case WindowChange::Enabled: m->outer->Enable(w.IsWindowEnabled()); break;
+    case WindowChange::Enabled:
+        m->outer->Enable(w.IsWindowEnabled());
+        // GTK drops the focus of a window while it is disabled: the keyboard
+        // goes back to the platform's focus window in it.
+        if (w.IsWindowEnabled() && !w.IsChild()) {
+            Window* f = ::GetFocus();
+            if (f != nullptr && f->GetTopLevelParent() == &w) {
+                m->outer->SetFocus();
+                if (Mirror* fm = MirrorOf(*f); fm != nullptr && fm->client->AcceptsFocus()) fm->client->SetFocus();
+            }
+        }
+        break;
     case WindowChange::Style:
         ApplyVisible(w, *m);
         m->outer->Enable(w.IsWindowEnabled());
@@ -558,7 +579,10 @@ void WxBackend::WindowChanged(Window& w, WindowChange what)
             if (!icons.IsEmpty()) top->SetIcons(icons);
         }
         break;
-    case WindowChange::ZOrder: m->outer->Raise(); break;
+    case WindowChange::ZOrder:
+        m->outer->Raise();
+        if (m->kind == Mirror::Kind::Frame) RaiseOwnedWindows(w);
+        break;
     case WindowChange::Focus:
         if (m->client->AcceptsFocus()) m->client->SetFocus();
         break;
@@ -590,7 +614,7 @@ Size WxBackend::ClientSizeFor(const Window& w, const Rect& windowRect)
 Point WxBackend::ClientOrigin(const Window& w)
 {
     Mirror* m = MirrorOf(w);
-    if (m == nullptr || (m->kind != Mirror::Kind::Frame && m->kind != Mirror::Kind::Dialog)) return Point();
+    if (m == nullptr || m->kind != Mirror::Kind::Frame) return Point();
     wxPoint inScreen = m->outer->ClientToScreen(wxPoint(0, 0));
     wxPoint outer = m->outer->GetScreenPosition();
     return Point(inScreen.x - outer.x, inScreen.y - outer.y);
@@ -625,9 +649,9 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
     Rect r = w.GetWindowRectInParent();
     if (m.kind == Mirror::Kind::Dialog) {
         m.syncing = true;
-        m.outer->SetPosition(wxPoint(r.left, r.top));
         m.outer->SetClientSize(r.Width(), r.Height());
         m.syncing = false;
+        PlaceDialog(w, m);
         return;
     }
     if (m.kind == Mirror::Kind::Frame) {
@@ -652,6 +676,19 @@ void WxBackend::ApplyRect(Window& w, Mirror& m)
     if (m.kind == Mirror::Kind::Control || m.kind == Mirror::Kind::Bar) m.outer->Refresh();
 }
 
+// A window manager may stack an owner that was clicked or raised above the
+// tool windows it owns: they go back on top, the keyboard staying where it is.
+void WxBackend::RaiseOwnedWindows(Window& owner)
+{
+    for (WindowHandle h : topLevels) {
+        Window* w = WindowOf(h);
+        Mirror* m = w ? MirrorOf(*w) : nullptr;
+        if (m == nullptr || w == &owner || m->kind != Mirror::Kind::Dialog || !m->outer->IsShown()) continue;
+        if (w->GetParent() == nullptr || w->GetParent()->GetTopLevelParent() != &owner) continue;
+        RaiseWithoutFocus(*m->outer);
+    }
+}
+
 void WxBackend::ApplyVisible(Window& w, Mirror& m)
 {
     bool shown = (w.GetStyle() & WS_VISIBLE) != 0;
@@ -670,15 +707,86 @@ void WxBackend::ApplyVisible(Window& w, Mirror& m)
             if (shown && m.kind == Mirror::Kind::Dialog) {
                 Size c = w.GetClientSize();
                 if (top->GetClientSize() != wxSize(c.cx, c.cy)) top->SetClientSize(c.cx, c.cy);
-                Rect r = w.GetWindowRect();
-                top->Move(r.left, r.top);
-                top->CallAfter([top, r] { top->Move(r.left, r.top); });
+                PlaceDialog(w, m);
+                WindowHandle h = m.handle;
+                top->CallAfter([this, h] {
+                    Window* cw = WindowOf(h);
+                    Mirror* cm = cw ? MirrorOf(*cw) : nullptr;
+                    if (cm != nullptr && cm->placing > 0) PlaceDialog(*cw, *cm);
+                });
             }
             if (shown && m.kind == Mirror::Kind::Frame) top->SetFocus();
         }
         return;
     }
     if (shown != m.outer->IsShown()) m.outer->Show(shown);
+}
+
+namespace {
+
+// The window manager's frame of a top-level window as wxGTK knows it: a new
+// window learns it only once it is mapped, so until then that of the main
+// window stands in.
+wxTopLevelWindow::DecorSize DecorOf(const wxTopLevelWindow& top)
+{
+    wxTopLevelWindow::DecorSize d = top.m_decorSize;
+    if (d.left + d.top + d.right + d.bottom != 0) return d;
+    Application* app = Application::Get();
+    Window* main = app ? app->GetMainWindow() : nullptr;
+    Mirror* mm = main ? MirrorOf(*main) : nullptr;
+    if (auto* frame = mm ? dynamic_cast<wxTopLevelWindow*>(mm->outer) : nullptr) return frame->m_decorSize;
+    return d;
+}
+
+}  // namespace
+
+// A dialog's rectangle is its client area on the screen; the native window
+// is moved so that its client area lands there, once more when the window
+// manager has told its frame.
+void WxBackend::PlaceDialog(Window& w, Mirror& m)
+{
+    auto* top = static_cast<wxTopLevelWindow*>(m.outer);
+    Rect r = w.GetWindowRect();
+    wxTopLevelWindow::DecorSize d = DecorOf(*top);
+    m.placing = 3;
+    m.syncing = true;
+    top->Move(r.left - d.left, r.top - d.top);
+    m.syncing = false;
+}
+
+// While the dialog is being placed its moves are the window system's, not
+// the user's; the platform rectangle follows only what the user does.
+void WxBackend::DialogMoved(Window& w, Mirror& m)
+{
+    if (m.syncing || !m.outer->IsShown()) return;
+    wxPoint c = m.outer->ClientToScreen(wxPoint(0, 0));
+    Rect r = w.GetWindowRect();
+    if (m.placing > 0) {
+        if (c == wxPoint(r.left, r.top)) {
+            m.placing = 0;
+            return;
+        }
+        // A frame told only now: move once more with it.
+        auto* top = static_cast<wxTopLevelWindow*>(m.outer);
+        if (top->m_decorSize.top + top->m_decorSize.left != 0) {
+            --m.placing;
+            m.syncing = true;
+            top->Move(r.left - top->m_decorSize.left, r.top - top->m_decorSize.top);
+            m.syncing = false;
+        }
+        return;
+    }
+    if (c != wxPoint(r.left, r.top)) w.NativeMoved(Rect(Point(c.x, c.y), r.GetSize()));
+}
+
+Rect WxBackend::FrameMargins(const Window& w)
+{
+    Mirror* m = MirrorOf(w);
+    auto* top = m ? dynamic_cast<wxTopLevelWindow*>(m->outer) : nullptr;
+    if (top == nullptr) return Rect();
+    if (m->kind != Mirror::Kind::Dialog) return Rect();
+    wxTopLevelWindow::DecorSize d = DecorOf(*top);
+    return Rect(d.left, d.top, d.right, d.bottom);
 }
 
 void WxBackend::LayoutCanvas(Window& w, Mirror& m)
@@ -892,7 +1000,20 @@ int WxBackend::MessageBox(Window* owner, const String& text, const String& capti
     if (def == MB_DEFBUTTON2 && (style & wxYES_NO)) style |= wxNO_DEFAULT;
     if (def == MB_DEFBUTTON2 && !(style & wxYES_NO) && (style & wxCANCEL)) style |= wxCANCEL_DEFAULT;
     if (def == MB_DEFBUTTON3 && (style & wxYES_NO) && (style & wxCANCEL)) style |= wxCANCEL_DEFAULT;
-    wxMessageDialog dialog(NativeOwner(owner), ToWx(text), ToWx(caption), style | wxCENTRE);
+    // GTK's own message dialog shows no icon; the generic one draws it.
+    wxGenericMessageDialog dialog(NativeOwner(owner), ToWx(text), ToWx(caption), style | wxCENTRE);
+    // The generic dialog makes its first button the default whatever the style says.
+    int defaultId = wxID_NONE;
+    if (style & wxNO_DEFAULT) defaultId = wxID_NO;
+    if (style & wxCANCEL_DEFAULT) defaultId = wxID_CANCEL;
+    dialog.Bind(wxEVT_SHOW, [&dialog, defaultId](wxShowEvent& e) {
+        e.Skip();
+        auto* b = defaultId != wxID_NONE && e.IsShown() ? dynamic_cast<wxButton*>(dialog.FindWindow(defaultId)) : nullptr;
+        if (b == nullptr) return;
+        b->SetDefault();
+        b->SetFocus();
+    });
+    if ((style & wxYES_NO) && !(style & wxCANCEL)) dialog.SetEscapeId(wxID_NO);
     if (buttons == MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", "&Cancel");
     if (buttons == MB_ABORTRETRYIGNORE) dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
     int answer = 0;

@@ -67,6 +67,7 @@ struct Mirror {
     bool syncing = false;        // a native change is being told to the platform window
     int menusOpen = 0;           // menus of the bar shown now
     int closedHeight = 0;        // a drop-down combo's natural height
+    int placing = 0;             // a dialog's moves until its client area lies where the platform put it
 };
 
 Mirror* MirrorOf(const Window& w);
@@ -90,8 +91,10 @@ void FlushDisplay();
 void CreateControlMirror(::Control& c, Mirror& m, wxWindow* parent);
 // The control of the top-level window that has GTK's focus (null: none).
 Window* NativeFocusControl(Window& top);
-// Whether GTK gives the top-level window's keys to one of its widgets.
-bool NativeFocusHeld(Window& top);
+// Stacks the top-level window above the others without giving it the keyboard.
+void RaiseWithoutFocus(wxWindow& top);
+// Whether GTK gives the top-level window's keys to that widget (or one inside it).
+bool NativeFocusHeldBy(Window& top, wxWindow& widget);
 // Return in the native list reaches the dialog's key hook, not the list.
 void LetDialogHearReturn(wxListBox& list);
 // Where the native control goes for the platform control's rectangle: a
@@ -119,6 +122,7 @@ public:
     Size ClientSizeFor(const Window& w, const Rect& windowRect) override;
     Point ClientOrigin(const Window& w) override;
     Rect DefaultTopLevelRect() override;
+    Rect FrameMargins(const Window& w) override;
     Size DialogBaseUnits() override;
 
     void ScrollPixels(Window& w, int dx, int dy, const Rect& area) override;
@@ -156,6 +160,8 @@ private:
     void LayoutCanvas(Window& w, Mirror& m);
     void ApplyRect(Window& w, Mirror& m);
     void ApplyVisible(Window& w, Mirror& m);
+    void PlaceDialog(Window& w, Mirror& m);
+    void DialogMoved(Window& w, Mirror& m);
     void ApplyScrollBars(Window& w, Mirror& m);
     void ApplyMenu(Window& w, Mirror& m);
     void TellNativeSize(WindowHandle h);
@@ -173,6 +179,7 @@ private:
     };
     void PumpDuringNativeModal();
     void FollowNativeFocus();
+    void RaiseOwnedWindows(Window& owner);
 
     std::unique_ptr<wxGUIEventLoop> loop;
     std::unique_ptr<wxTimer> wakeTimer;  // made once the window system runs

@@ -71,7 +71,12 @@ public:
             if (HasCapture()) ReleaseMouse();
             Refresh();
             auto* bar = dynamic_cast<ToolBar*>(WindowOf(handle));
-            if (bar != nullptr && index >= 0 && HitTest(e.GetPosition()) == index) bar->UserClick(index);
+            if (bar == nullptr || index < 0 || HitTest(e.GetPosition()) != index) return;
+            // The prompt ends with the click: the command's own message shows
+            // while it runs, and moving over the button again brings it back.
+            hovered = -1;
+            if (FrameWindow* f = FrameOf(bar)) f->ShowPrompt(0);
+            if (WindowOf(handle) == bar) bar->UserClick(index);
         });
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { pressed = -1; Refresh(); });
         Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { Hover(HitTest(e.GetPosition())); });

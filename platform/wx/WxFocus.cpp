@@ -41,12 +41,26 @@ Window* NativeFocusControl(Window& top)
     return nullptr;
 }
 
-bool NativeFocusHeld(Window& top)
+void RaiseWithoutFocus(wxWindow& top)
+{
+    static const WidgetCall widgetWindow = GtkCall("gtk_widget_get_window");
+    static const WidgetCall raise = GtkCall("gdk_window_raise");
+    void* gdk = widgetWindow != nullptr && top.GetHandle() != nullptr ? widgetWindow(top.GetHandle()) : nullptr;
+    if (gdk != nullptr && raise != nullptr) raise(gdk);
+}
+
+bool NativeFocusHeldBy(Window& top, wxWindow& widget)
 {
     Mirror* m = MirrorOf(top);
     static const WidgetCall windowFocus = GtkCall("gtk_window_get_focus");
-    if (m == nullptr || dynamic_cast<wxTopLevelWindow*>(m->outer) == nullptr || windowFocus == nullptr) return true;
-    return windowFocus(m->outer->GetHandle()) != nullptr;
+    static const WidgetCall widgetParent = GtkCall("gtk_widget_get_parent");
+    if (m == nullptr || dynamic_cast<wxTopLevelWindow*>(m->outer) == nullptr || windowFocus == nullptr ||
+        widgetParent == nullptr)
+        return true;
+    for (void* w = windowFocus(m->outer->GetHandle()); w != nullptr; w = widgetParent(w)) {
+        if (w == widget.GetHandle()) return true;
+    }
+    return false;
 }
 
 }  // namespace wxbackend

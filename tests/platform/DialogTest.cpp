@@ -473,6 +473,97 @@ TEST_F(DialogTest, KeysOnFocusedButtonsAndInRadioGroups)
     EXPECT_TRUE(failures.empty());
 }
 
+// Tab walks the tab stops in template order and round again, Shift+Tab back;
+// a radio group is one stop, at its checked button.
+TEST_F(DialogTest, TabStopsOnceInEachRadioGroup)
+{
+    static const DialogTemplate sides{"SidesDialog", "Sides Dialog", 0, 0, 200, 120, 0,
+        {{ControlKind::RadioButton, 301, "Manual", 7, 7, 80, 10, WS_TABSTOP | WS_GROUP | BS_AUTO},
+         {ControlKind::RadioButton, 302, "Automatic", 7, 20, 80, 10, BS_AUTO},
+         {ControlKind::RadioButton, 303, "Automatic with FOW", 7, 33, 80, 10, BS_AUTO},
+         {ControlKind::Static, 304, "Axis:", 7, 46, 80, 10, WS_GROUP},
+         {ControlKind::RadioButton, 305, "Manual", 7, 59, 80, 10, WS_TABSTOP | WS_GROUP | BS_AUTO},
+         {ControlKind::RadioButton, 306, "Automatic", 7, 72, 80, 10, BS_AUTO},
+         {ControlKind::CheckBox, 307, "Hidden", 100, 7, 80, 10, WS_TABSTOP | WS_GROUP | BS_AUTO},
+         {ControlKind::Button, IDOK, "OK", 100, 90, 40, 14, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
+         {ControlKind::Button, IDCANCEL, "Cancel", 150, 90, 40, 14, WS_TABSTOP}}};
+    Dialog dlg(&sides, &frame);
+    std::vector<unsigned> forward;
+    std::vector<unsigned> backward;
+    auto focusId = [] {
+        auto* c = dynamic_cast<Control*>(GetFocus());
+        return c ? c->GetDlgCtrlID() : 0u;
+    };
+    hb().ExpectDialog("Sides Dialog", [&](Dialog& d) {
+        d.CheckRadioButton(301, 303, 302);
+        d.GetControl(307)->ShowWindow(SW_HIDE);
+        d.GetControl(302)->SetFocus();
+        for (int i = 0; i < 5; ++i) {
+            hb().PressKey(VK_TAB);
+            app->PumpUntilIdle();
+            forward.push_back(focusId());
+        }
+        hb().KeyDown(VK_SHIFT);
+        for (int i = 0; i < 3; ++i) {
+            hb().PressKey(VK_TAB);
+            app->PumpUntilIdle();
+            backward.push_back(focusId());
+        }
+        hb().KeyUp(VK_SHIFT);
+        d.UserPress(IDCANCEL);
+    });
+    dlg.DoModal();
+    // No button of the second group is checked: its first one is the stop.
+    EXPECT_EQ((std::vector<unsigned>{305, IDOK, IDCANCEL, 302, 305}), forward);
+    EXPECT_EQ((std::vector<unsigned>{302, IDCANCEL, IDOK}), backward);
+    EXPECT_TRUE(failures.empty());
+}
+
+// Wherever a dialog is placed, it and its frame stay on the screen.
+TEST_F(DialogTest, PlacedDialogsStayOnTheScreen)
+{
+    class FramedBackend : public HeadlessBackend {
+    public:
+        Rect FrameMargins(const Window&) override { return Rect(1, 20, 1, 1); }
+    };
+    HeadlessBackend& original = hb();
+    FramedBackend framed;
+    InstallBackend(&framed);
+    class Placed : public Dialog {
+    public:
+        Placed(Window* owner, Point p) : Dialog(&kOptionsTemplate, owner), at(p) {}
+        bool OnInitDialog() override
+        {
+            Rect r = GetWindowRect();
+            MoveWindow(Rect(at, r.GetSize()), false);
+            return true;
+        }
+        Point at;
+    };
+    Size screen = framed.ScreenSize();
+    struct Case {
+        Point at;
+        Point want;  // -1: the place asked for
+    };
+    Placed probe(&frame, Point(0, 0));
+    ASSERT_TRUE(probe.Create(&frame));
+    Size size = probe.GetWindowRect().GetSize();
+    probe.DestroyWindow();
+    const Case cases[] = {
+        {Point(300, 200), Point(300, 200)},
+        {Point(screen.cx - size.cx / 2, screen.cy - 10), Point(screen.cx - 1 - size.cx, screen.cy - 1 - size.cy)},
+        {Point(-50, -5), Point(1, 20)},
+    };
+    for (const Case& c : cases) {
+        Placed d(&frame, c.at);
+        ASSERT_TRUE(d.Create(&frame));
+        EXPECT_EQ(c.want, d.GetWindowRect().TopLeft()) << c.at.x << "," << c.at.y;
+        d.DestroyWindow();
+    }
+    frame.DestroyWindow();
+    InstallBackend(&original);
+}
+
 // A modal dialog its template does not place opens centred on its owner.
 TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirOwner)
 {
@@ -488,6 +579,29 @@ TEST_F(DialogTest, ModalDialogsOpenCentredOnTheirOwner)
     EXPECT_LE(std::abs(centre.x - want.x), 1);
     EXPECT_LE(std::abs(centre.y - want.y), 1);
     EXPECT_TRUE(failures.empty());
+}
+
+// A run's dialog takes the keyboard and hides: it goes back to the window of
+// the frame that had it, also when the frame itself is given it.
+TEST_F(DialogTest, TheKeyboardComesBackToTheFramesWindowWhenADialogHides)
+{
+    static const DialogTemplate run{"RunDialog", "Run Dialog", 0, 0, 120, 60, 0,
+                                    {{ControlKind::Button, IDCANCEL, "Cancel", 35, 40, 50, 14, WS_TABSTOP}}};
+    Window view;
+    ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 300, 200), &frame));
+    view.SetFocus();
+    Dialog dlg(&run, &frame);
+    ASSERT_TRUE(dlg.Create(&frame));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetControl(IDCANCEL)->SetFocus();
+    dlg.EndDialog(IDCANCEL);  // hides it
+    EXPECT_EQ(&view, GetFocus());
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SetFocus();
+    frame.SetFocus();
+    EXPECT_EQ(&view, GetFocus());
+    dlg.DestroyWindow();
+    view.DestroyWindow();
 }
 
 TEST_F(DialogTest, ModelessDialogsLiveBesideTheFrame)

@@ -188,10 +188,21 @@ TEST_F(MenuTest, ToolBarAndStatusBarFollowTheUpdatePassAndTheLayout)
 
     // Prompts and tips come from the command's string.
     EXPECT_EQ("Next Turn", ToolBar::TipText(202).Std());
+    // A prompt covers the frame's message for as long as it shows; what the
+    // program says meanwhile is what comes back.
+    frame.SetMessageText("Soviet Movement Phase");
     frame.ShowPrompt(202);
     EXPECT_EQ("Advance to next turn", status.GetPaneText(0).Std());
+    frame.ShowPrompt(202);
     frame.ShowPrompt(0);
-    EXPECT_EQ("Ready", status.GetPaneText(0).Std());
+    EXPECT_EQ("Soviet Movement Phase", status.GetPaneText(0).Std());
+    frame.ShowPrompt(0);  // no prompt: the message stays
+    EXPECT_EQ("Soviet Movement Phase", status.GetPaneText(0).Std());
+    frame.ShowPrompt(202);
+    status.SetPaneText(0, "Axis Combat Phase");
+    EXPECT_EQ("Advance to next turn", status.GetPaneText(0).Std());
+    frame.ShowPrompt(0);
+    EXPECT_EQ("Axis Combat Phase", status.GetPaneText(0).Std());
 
     // A wrapped separator starts a second row and makes the bar taller.
     int oneRow = tools.BarHeight();

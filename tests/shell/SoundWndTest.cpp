@@ -192,8 +192,12 @@ TEST_F(SoundWndTest, WithoutASoundDeviceEveryPlayGivesZeroAfterOneMessage)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     hb().ExpectMessageBox("", IDOK);
+    // The frame is not shown yet: the message waits until it has been drawn.
     MakePlayer();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(0u, hb().messageBoxes.size());
+    player->ReportMissingDevice();
+    player->ReportMissingDevice();
     ASSERT_EQ(1u, hb().messageBoxes.size());
     EXPECT_EQ("Failure to create Direct Sound object", hb().messageBoxes[0].text);
     EXPECT_FALSE(player->HasDevice());

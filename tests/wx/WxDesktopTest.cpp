@@ -14,6 +14,7 @@
 #include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/statbmp.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -22,6 +23,8 @@
 #include "platform/core/Dialog.h"
 #include "platform/core/Frame.h"
 #include "platform/core/Menu.h"
+#include "platform/core/Resources.h"
+#include "platform/gfx/Surface.h"
 #include "platform/wx/WxBackend.h"
 
 using wxbackend::MirrorOf;
@@ -272,13 +275,14 @@ TEST_F(WxDesktop, MenusAreRightFromTheFirstOpeningAndKeysFindTheirWay)
 
 TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
 {
-    // Tab in template order; a label's mnemonic focuses the control after it;
-    // arrows move within the radio group; Return on a focused Cancel cancels.
+    // Tab in template order, once in the radio group; a label's mnemonic
+    // focuses the control after it; arrows move within the radio group;
+    // Return on a focused Cancel cancels.
     std::vector<unsigned> tabbed;
     unsigned radio = 0;
     ScriptedDialog dialog(&frame, [&](ScriptedDialog& d) {
         EXPECT_EQ(d.FocusId(), static_cast<unsigned>(ID_NAME));
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(Xdo(FocusTo("Desktop Settings") + " key Tab"));
             for (int k = 0; k < 15; ++k) {
                 wxMilliSleep(20);
@@ -294,12 +298,15 @@ TEST_F(WxDesktop, DialogKeyboardFollowsTheTemplate)
         d.Type("Down", [&] { return d.FocusId() == ID_SLOW; });  // wraps round
         d.Type("Up", [&] { return d.FocusId() == ID_FAST; });
         radio = d.GetCheckedRadioButton(ID_SLOW, ID_FAST);
+        // The group is one stop, at its checked button.
+        d.Type("Tab", [&] { return d.FocusId() == ID_DEFAULTS; });
+        d.Type("shift+Tab", [&] { return d.FocusId() == ID_FAST; });
         d.GetControl(IDCANCEL)->SetFocus();
         Settle(*Application::Get());
         ASSERT_TRUE(Xdo("key Return"));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_SIDE, ID_FOG, ID_SLOW}));
+    EXPECT_EQ(tabbed, (std::vector<unsigned>{ID_UNITLIST, ID_SIDE, ID_FOG, ID_SLOW, ID_DEFAULTS}));
     EXPECT_EQ(radio, static_cast<unsigned>(ID_FAST));
 }
 
@@ -453,12 +460,233 @@ TEST_F(WxDesktop, MessageBoxesKeepTimersAndAnswerAsCallersExpect)
     ticker.DestroyWindow();
 }
 
+// The X windows the window manager stacks, bottom first.
+std::vector<std::string> Stacking()
+{
+    std::vector<std::string> ids;
+    FILE* p = popen("timeout 5 xprop -root _NET_CLIENT_LIST_STACKING", "r");
+    if (p == nullptr) return ids;
+    char line[4096] = {};
+    std::string all;
+    while (std::fgets(line, sizeof line, p) != nullptr) all += line;
+    pclose(p);
+    size_t at = all.find('#');
+    while (at != std::string::npos && (at = all.find("0x", at)) != std::string::npos) {
+        size_t end = all.find_first_of(", \n", at);
+        ids.push_back(all.substr(at, end - at));
+        at = end;
+    }
+    return ids;
+}
+
+// The X window of the shown top-level window of that title, as xprop writes it.
+std::string XId(const std::string& title)
+{
+    FILE* p = popen(("timeout 5 xdotool search --onlyvisible --name '^" + title + "$'").c_str(), "r");
+    if (p == nullptr) return std::string();
+    unsigned long id = 0;
+    if (std::fscanf(p, "%lu", &id) != 1) id = 0;
+    pclose(p);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", id);
+    return hex;
+}
+
+// An owned tool window stays above its owner when the owner is clicked, and
+// showing it again brings it to the front.
+TEST_F(WxDesktop, OwnedToolWindowsStayAboveTheirOwner)
+{
+    const char* wm = std::getenv("TARVEL_TEST_WM");
+    static const DialogTemplate palette{"DesktopPalette", "Desktop Palette", 0, 0, 100, 80, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                        {{ControlKind::Button, IDHELP, "Help", 25, 60, 50, 14, WS_TABSTOP}}};
+    Dialog d(&palette, &frame);
+    ASSERT_TRUE(d.Create(&frame));
+    d.MoveWindow(Rect(Point(600, 400), d.GetWindowRect().GetSize()));
+    Pause(500);
+    auto above = [&] {
+        std::vector<std::string> s = Stacking();
+        auto f = std::find(s.begin(), s.end(), XId("Desktop Frame"));
+        auto p = std::find(s.begin(), s.end(), XId("Desktop Palette"));
+        return f != s.end() && p != s.end() && p > f;
+    };
+    bool managed = wm != nullptr && std::string(wm) == "1";
+    if (managed) {
+        ASSERT_TRUE(WaitUntil(app, above));
+    }
+    // A click on the owner, as on the editor's map.
+    ASSERT_TRUE(Xdo("mousemove --sync 400 500 click 1"));
+    Pause(400);
+    if (managed) {
+        EXPECT_TRUE(WaitUntil(app, above));
+    }
+    frame.BringWindowToTop();
+    Pause(200);
+    if (managed) {
+        EXPECT_TRUE(WaitUntil(app, above));
+    }
+    d.ShowWindow(SW_SHOW);
+    if (managed) {
+        EXPECT_TRUE(WaitUntil(app, above));
+    }
+    EXPECT_TRUE(d.IsWindowVisible());
+    d.DestroyWindow();
+}
+
+// The computer's run: a modeless dialog takes the keyboard while the frame is
+// disabled, then hides before the frame is enabled again; a modal report
+// owned by it comes and goes on the way. The frame's keys work afterwards.
+TEST_F(WxDesktop, KeysReachTheFrameAfterARunAndItsReports)
+{
+    frame.Accelerators() = AcceleratorTable({{FVIRTKEY, 'E', ID_OPEN_DIALOG}});
+    Window view;
+    ASSERT_TRUE(view.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 600, 400), &frame));
+    view.SetFocus();
+    Settle(app);
+    static const DialogTemplate action{"DesktopAction", "Desktop Action", 0, 0, 120, 60, WS_POPUP | WS_CAPTION,
+                                       {{ControlKind::Button, IDCANCEL, "Cancel", 35, 40, 50, 14, WS_TABSTOP}}};
+    Dialog run(&action, &frame);
+    ASSERT_TRUE(run.Create(&frame));
+    frame.EnableWindow(false);
+    run.ShowWindow(SW_SHOW);
+    run.SetFocus();
+    Pause(300);
+    ScriptedDialog report(&run, [](ScriptedDialog& d) { d.EndDialog(IDOK); });
+    report.DoModal();
+    Pause(200);
+    run.EndDialog(IDOK);
+    frame.EnableWindow(true);
+    Pause(300);
+    int before = frame.dialogs;
+    ASSERT_TRUE(Xdo("key e"));
+    EXPECT_TRUE(WaitUntil(app, [&] { return frame.dialogs == before + 1; })) << "focus on " << ::GetFocus();
+    EXPECT_EQ(::GetFocus(), &view);
+    run.DestroyWindow();
+    view.DestroyWindow();
+}
+
+// A tool button's prompt shows in pane 0 while the mouse is on it; the click
+// ends it and the frame's own message comes back.
+TEST_F(WxDesktop, AToolBarClickGivesPaneZeroBackToTheFramesMessage)
+{
+    RegisterString(ID_OPEN_DIALOG, "Open the settings\nOpen");
+    ToolBar tools;
+    ASSERT_TRUE(tools.CreateBar(&frame, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY));
+    tools.SetButtons({ID_OPEN_DIALOG});
+    StatusBar status;
+    ASSERT_TRUE(status.CreateBar(&frame));
+    status.SetIndicators({0});
+    frame.RecalcLayout();
+    frame.SetMessageText("Axis Movement Phase");
+    Settle(app);
+    Rect button = tools.GetItemRect(0);
+    wxPoint at = MirrorOf(tools)->outer->GetScreenPosition() + wxPoint(button.CenterPoint().x, button.CenterPoint().y);
+    // Onto the button and a pixel on: GTK reports motion inside it.
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " sleep 0.2 mousemove_relative 1 1"));
+    EXPECT_TRUE(WaitUntil(app, [&] { return status.GetPaneText(0).Std() == "Open the settings"; }))
+        << status.GetPaneText(0).Std();
+    int before = frame.dialogs;
+    ASSERT_TRUE(Xdo("click 1"));
+    EXPECT_TRUE(WaitUntil(app, [&] { return frame.dialogs == before + 1; }));
+    EXPECT_EQ(status.GetPaneText(0).Std(), "Axis Movement Phase");
+    ASSERT_TRUE(Xdo("mousemove --sync 10 10"));
+    Settle(app);
+    EXPECT_EQ(status.GetPaneText(0).Std(), "Axis Movement Phase");
+    tools.DestroyWindow();
+    status.DestroyWindow();
+}
+
+// Looks, while a message box is up, for the picture beside its text.
+class IconSpy : public Window {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    void OnTimer(unsigned)
+    {
+        for (wxWindow* top : wxTopLevelWindows) {
+            if (top->GetLabel() != "Icon Box" || !top->IsShown()) continue;
+            seen = true;
+            for (wxWindow* child : top->GetChildren()) {
+                auto* picture = dynamic_cast<wxStaticBitmap*>(child);
+                if (picture != nullptr && picture->GetBitmap().IsOk() && picture->GetBitmap().GetWidth() >= 16) icon = true;
+            }
+        }
+    }
+    bool seen = false;
+    bool icon = false;
+};
+BEGIN_MESSAGE_MAP(IconSpy, Window)
+    ON_WM_TIMER(OnTimer)
+END_MESSAGE_MAP()
+
+TEST_F(WxDesktop, MessageBoxesShowTheirIcons)
+{
+    for (unsigned type : {MB_YESNO | MB_ICONQUESTION, MB_OK | MB_ICONEXCLAMATION, MB_OK | MB_ICONERROR}) {
+        IconSpy spy;
+        ASSERT_TRUE(spy.Create("", WS_CHILD | WS_VISIBLE, Rect(0, 0, 10, 10), &frame));
+        spy.SetTimer(1, 100);
+        XdoLater("Icon Box", "Return");
+        MessageBox(&frame, "Go on?", "Icon Box", type);
+        spy.DestroyWindow();
+        EXPECT_TRUE(spy.seen) << std::hex << type;
+        EXPECT_TRUE(spy.icon) << std::hex << type;
+        Settle(app);
+    }
+}
+
 TEST(WxAssertions, AFailedToolkitCheckIsLoggedAndTheProgramGoesOn)
 {
     Application app("WxTest");
     (void)PlatformBackend();
     wxFAIL_MSG("a check that fails on purpose");
     SUCCEED();
+}
+
+// A dialog that opens where it was last, as the phase box does.
+class RememberedDialog : public Dialog {
+public:
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit RememberedDialog(Window* owner) : Dialog(&kSettingsDialog, owner) {}
+    bool OnInitDialog() override
+    {
+        Rect r = GetWindowRect();
+        MoveWindow(Rect(remembered, r.GetSize()), false);
+        SetTimer(1, 50);
+        return true;
+    }
+    // Ends once the native client area has settled where the platform says.
+    void OnTimer(unsigned)
+    {
+        wxPoint c = MirrorOf(*this)->outer->ClientToScreen(wxPoint(0, 0));
+        shown = Point(c.x, c.y);
+        if (shown == GetWindowRect().TopLeft() || ++ticks > 60) EndDialog(IDOK);
+    }
+    void OnDestroyed()
+    {
+        remembered = GetWindowRect().TopLeft();
+        Default();
+    }
+    Point remembered;
+    Point shown;
+    int ticks = 0;
+};
+BEGIN_MESSAGE_MAP(RememberedDialog, Dialog)
+    ON_WM_TIMER(OnTimer)
+    ON_WM_DESTROY(OnDestroyed)
+END_MESSAGE_MAP()
+
+// The rectangle a dialog is moved to is the one it reports and the one its
+// client area shows at, so a remembered place does not creep from showing to showing.
+TEST_F(WxDesktop, RememberedDialogPlacesHold)
+{
+    RememberedDialog d(&frame);
+    d.remembered = Point(500, 400);
+    for (int i = 0; i < 4; ++i) {
+        d.ticks = 0;
+        EXPECT_EQ(d.DoModal(), IDOK);
+        EXPECT_EQ(d.shown, Point(500, 400)) << "showing " << i;
+        EXPECT_EQ(d.remembered, Point(500, 400)) << "showing " << i;
+    }
 }
 
 }  // namespace
