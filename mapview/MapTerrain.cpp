@@ -229,6 +229,7 @@ void MapTerrain::OnSize(unsigned type, int width, int height)
 void MapTerrain::ResetTerrainView()
 {
     DropOverviewCache();
+    outlineViewMode = -1;  // the map may have been read anew in place
     hotSpot = {0, 0};
     lastClicked = {0, 0};
     paintingEnabled = 0;

@@ -6,6 +6,8 @@
 // The terrain is rendered into work surface 1 only when asked; units and
 // markers are composed on work surface 2 over a copy of it.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -259,6 +261,16 @@ private:
     void LoadPair(int which, const char* base);
     const Pen& OutlinePen() const { return Is3DView() ? blackPen : greyPen; }
     void DrawWallCell3D(int column, int row, int directionIndex, int sourceY);
+    // The outline of an on-map hex less its centre: the shape index is found
+    // once per map and view, and few shapes recur over the whole map.
+    struct OutlineShape {
+        ContourLine points{};
+        std::array<Point, 2> bottom{};
+        int count = 0;
+        bool hasBottom = false;
+        bool operator==(const OutlineShape&) const = default;
+    };
+    const OutlineShape* CachedOutlineShape(int column, int row);
 
     Pen hotSpotPen;
     BitmapSurface symbolSheets[kSymbolSheetCount];
@@ -288,6 +300,12 @@ private:
     int groundCondition = 0;
     std::unique_ptr<MaskedBitmap> symbolPicture;
     std::vector<SheetCellDraw>* cellTrace = nullptr;
+    std::vector<OutlineShape> outlineShapes;
+    std::vector<std::uint16_t> outlineShapeOf;  // per hex; 0 = not found yet
+    const HexMap* outlineMap = nullptr;
+    int outlineViewMode = -1;
+    int outlineColumns = 0;
+    int outlineRows = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -90,8 +90,56 @@ void MapTerrain::DrawHexOutlines(const Rect& mapRect)
     ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(stamps, c, r); });
 }
 
+const MapTerrain::OutlineShape* MapTerrain::CachedOutlineShape(int column, int row)
+{
+    const HexLayout& layout = Layout();
+    const int columns = layout.Columns(), rows = layout.Rows();
+    if (!layout.IsOnMap(column, row)) return nullptr;
+    if (outlineMap != TerrainMap() || outlineViewMode != GetViewMode() || outlineColumns != columns ||
+        outlineRows != rows) {
+        outlineShapes.clear();
+        outlineShapeOf.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+        outlineMap = TerrainMap();
+        outlineViewMode = GetViewMode();
+        outlineColumns = columns;
+        outlineRows = rows;
+    }
+    std::uint16_t& index = outlineShapeOf[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) +
+                                          static_cast<std::size_t>(row)];
+    if (index == 0) {
+        OutlineShape shape;
+        ContourFlags flags;
+        shape.count = ContourPoints(shape.points, flags, column, row);
+        bool drop = false;
+        shape.hasBottom = BottomEdgePoints(shape.bottom, drop, column, row);
+        const Point centre(HexCenterX(column, row), HexCenterY(column, row));
+        for (int i = 0; i < shape.count; ++i) shape.points[static_cast<std::size_t>(i)] -= centre;
+        for (Point& p : shape.bottom) p -= centre;
+        std::size_t k = 0;
+        while (k < outlineShapes.size() && !(outlineShapes[k] == shape)) ++k;
+        if (k == outlineShapes.size()) {
+            if (k + 1 > 0xFFFF) return nullptr;
+            outlineShapes.push_back(shape);
+        }
+        index = static_cast<std::uint16_t>(k + 1);
+    }
+    return &outlineShapes[index - 1u];
+}
+
 void MapTerrain::DrawHexOutline(PolylineStamps& stamps, int column, int row)
 {
+    if (const OutlineShape* shape = CachedOutlineShape(column, row)) {
+        const Point centre(HexCenterX(column, row), HexCenterY(column, row));
+        ContourLine points;
+        for (int i = 0; i < shape->count; ++i)
+            points[static_cast<std::size_t>(i)] = shape->points[static_cast<std::size_t>(i)] + centre;
+        stamps.Polyline(points.data(), shape->count);
+        if (shape->hasBottom) {
+            const std::array<Point, 2> bottom = {shape->bottom[0] + centre, shape->bottom[1] + centre};
+            stamps.Polyline(bottom.data(), 2);
+        }
+        return;
+    }
     ContourLine points;
     ContourFlags flags;
     const int n = ContourPoints(points, flags, column, row);

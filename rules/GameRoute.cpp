@@ -151,11 +151,11 @@ void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, 
     if (!map.IsOnMap(sx, sy)) return;
     if (routeSearch.Columns() != map.columns || routeSearch.Rows() != map.rows) FitRouteGrid();
     SetRouteUnitFromSelection(positions, n, false);
-    const RouteStepPrice price = [this](int fx, int fy, int tx, int ty) { return ReachStepCost(fx, fy, tx, ty); };
+    const auto price = [this](int fx, int fy, int tx, int ty) { return ReachStepCost(fx, fy, tx, ty); };
     const bool minimumMove = routeUnit.usedMovement == 0 && routeUnit.type && routeUnit.type->speed != 0;
     RouteNodes nodes;
     allHexesSeen = false;
-    routeSearch.SearchReachable(sx, sy, remainingPoints, minimumMove, price, nodes);
+    routeSearch.SearchReachableWith(sx, sy, remainingPoints, minimumMove, price, nodes);
     allHexesSeen = true;
     RouteSearch::ToQuadList(nodes, out);
 }

@@ -49,15 +49,6 @@ void RouteSearch::Begin(const RouteStepPrice& price)
     heap.clear();
 }
 
-bool RouteSearch::Neighbour(int x, int y, int dir, int& nx, int& ny) const
-{
-    Pair n;
-    if (!NeighborHexIn(Direction(1 << dir), x, y, columns, rows, n)) return false;
-    nx = n.x;
-    ny = n.y;
-    return true;
-}
-
 std::int32_t RouteSearch::StepPrice(int x, int y, int dir, int toX, int toY)
 {
     PriceCell& cell = prices[Index(x, y)];
@@ -187,82 +178,55 @@ void RouteSearch::PushSteps(const RouteNodes& nodes, int index)
 
 void RouteSearch::Queue(Step step)
 {
-    if (!buckets.empty()) {
-        buckets[static_cast<std::size_t>(StepTotal(step))].push_back(step);
+    if (bucketed) {
+        Bucket& bucket = buckets[static_cast<std::size_t>(StepTotal(step))];
+        (StepPriced(step) ? bucket.priced : bucket.fresh).push_back(step);
     } else {
         heap.push_back(step);
         std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
     }
 }
 
-// One step off the front of the queue: priced, and its hex added when it is
-// still unreached. False once every step left costs more than the points left.
-bool RouteSearch::TakeStep(Step step, const RouteStepPrice& price, RouteNodes& nodes)
+bool RouteSearch::BeginReachable(int startX, int startY, std::int32_t remaining, RouteNodes& nodes)
 {
-    const std::int32_t index = StepNode(step);
-    const int dir = StepDir(step);
-    const RouteNode from = nodes[index];
-    int nx = 0, ny = 0;
-    Neighbour(from.x, from.y, dir, nx, ny);
-    if (marks[Index(nx, ny)] != Unreached) return true;  // reached since it was queued
-    if (StepTotal(step) >= ceiling) return false;
-    std::int32_t total = StepTotal(step);
-    if (!StepPriced(step)) {
-        // Each node prices each of its steps once at most here: no cache needed.
-        const std::int32_t c = price(from.x, from.y, nx, ny);
-        if (c <= 0) return true;
-        const Step priced = BoundedStep(std::int64_t(from.cost) + c, index, dir, true);
-        // At its bound the step stays at the front of the queue: take it now.
-        if (StepTotal(priced) != total || total >= ceiling) {
-            Queue(priced);
-            return true;
-        }
-    }
-    AddNode(RouteNode{nx, ny, total, index}, nodes);
-    PushSteps(nodes, static_cast<int>(nodes.size() - 1));
+    nodes.clear();
+    std::fill(marks.begin(), marks.end(), Unreached);
+    open.clear();
+    heap.clear();
+    if (startX < 0 || startY < 0 || startX >= columns || startY >= rows) return false;
+    // Totals are kept below 2^27 in the queue's keys; no unit has that many points.
+    ceiling = std::min<std::int64_t>(std::max<std::int32_t>(remaining, -1), (1 << 27) - 2) + 1;
+    // Up to a few thousand points one bucket per total; beyond that a heap.
+    bucketed = ceiling <= kMaxBuckets;
+    if (bucketed && buckets.size() < static_cast<std::size_t>(ceiling) + 1)
+        buckets.resize(static_cast<std::size_t>(ceiling) + 1);
+    AddNode(RouteNode{startX, startY, 0, -1}, nodes);
+    PushSteps(nodes, 0);
     return true;
+}
+
+RouteSearch::Step RouteSearch::PopStep()
+{
+    std::pop_heap(heap.begin(), heap.end(), std::greater<Step>());
+    const Step step = heap.back();
+    heap.pop_back();
+    return step;
+}
+
+void RouteSearch::EndReachable()
+{
+    heap.clear();
+    if (bucketed)
+        for (std::size_t t = 0; t <= static_cast<std::size_t>(ceiling); ++t) {
+            buckets[t].fresh.clear();
+            buckets[t].priced.clear();
+        }
 }
 
 void RouteSearch::SearchReachable(int startX, int startY, std::int32_t remaining, bool minimumMove,
                                   const RouteStepPrice& price, RouteNodes& nodes)
 {
-    nodes.clear();
-    Begin(price);
-    if (startX < 0 || startY < 0 || startX >= columns || startY >= rows) return;
-    // Totals are kept below 2^27 in the queue's keys; no unit has that many points.
-    ceiling = std::min<std::int64_t>(std::max<std::int32_t>(remaining, -1), (1 << 27) - 2) + 1;
-    // Up to a few thousand points one bucket per total; beyond that a heap.
-    buckets.clear();
-    if (ceiling <= kMaxBuckets) buckets.resize(static_cast<std::size_t>(ceiling) + 1);
-    AddNode(RouteNode{startX, startY, 0, -1}, nodes);
-    PushSteps(nodes, 0);
-    if (!buckets.empty()) {
-        bool going = true;
-        for (std::int64_t t = 0; going && t < ceiling; ++t) {
-            std::vector<Step>& bucket = buckets[static_cast<std::size_t>(t)];
-            // One total: node index, then direction, as the plain scan meets them.
-            std::sort(bucket.begin(), bucket.end());
-            for (std::size_t i = 0; going && i < bucket.size(); ++i) going = TakeStep(bucket[i], price, nodes);
-            bucket.clear();
-        }
-    } else {
-        while (!heap.empty()) {
-            std::pop_heap(heap.begin(), heap.end(), std::greater<Step>());
-            const Step step = heap.back();
-            heap.pop_back();
-            if (!TakeStep(step, price, nodes)) break;
-        }
-    }
-    if (minimumMove) {
-        for (int dir = 0; dir < 6; ++dir) {
-            int nx = 0, ny = 0;
-            if (!Neighbour(startX, startY, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
-            const std::int32_t p = StepPrice(startX, startY, dir, nx, ny);
-            if (p != 0) AddNode(RouteNode{nx, ny, p, 0}, nodes);
-        }
-    }
-    heap.clear();
-    for (auto& bucket : buckets) bucket.clear();
+    SearchReachableWith(startX, startY, remaining, minimumMove, price, nodes);
 }
 
 int RouteSearch::ClosestRouteNode(const RouteNodes& nodes, int goalX, int goalY)

@@ -13,10 +13,12 @@
 // runs on a priority queue ordered by (total, node index, direction): one
 // bucket per total for ordinary allowances, a heap beyond.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "model/HexGeometry.h"
 #include "model/IntQuadList.h"
 #include "model/Lists.h"
 
@@ -57,6 +59,10 @@ public:
     // enterable neighbour of the start too, whatever it costs.
     void SearchReachable(int startX, int startY, std::int32_t remaining, bool minimumMove,
                          const RouteStepPrice& price, RouteNodes& nodes);
+    // The same with any callable as the price, called directly.
+    template <class Price>
+    void SearchReachableWith(int startX, int startY, std::int32_t remaining, bool minimumMove, const Price& price,
+                             RouteNodes& nodes);
 
     // The route, start first, to the goal node when the list ends there, else to
     // the node nearest the goal (ClosestRouteNode).
@@ -81,7 +87,14 @@ private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * rows + y; }
     void Begin(const RouteStepPrice& price);
     std::int32_t StepPrice(int x, int y, int dir, int toX, int toY);
-    bool Neighbour(int x, int y, int dir, int& nx, int& ny) const;
+    bool Neighbour(int x, int y, int dir, int& nx, int& ny) const
+    {
+        Pair n;
+        if (!NeighborHexIn(Direction(1 << dir), x, y, columns, rows, n)) return false;
+        nx = n.x;
+        ny = n.y;
+        return true;
+    }
     void AddNode(const RouteNode& node, RouteNodes& nodes);
     RouteNode NextGoalNode(const RouteNodes& nodes, int goalX, int goalY, int& bestDistance, bool relaxed);
     void PushSteps(const RouteNodes& nodes, int index);
@@ -113,8 +126,86 @@ private:
     }
     std::int64_t ceiling = 0;  // remaining points + 1: every total above counts as this
     void Queue(Step step);
-    bool TakeStep(Step step, const RouteStepPrice& price, RouteNodes& nodes);
+    Step PopStep();
+    bool BeginReachable(int startX, int startY, std::int32_t remaining, RouteNodes& nodes);
+    void EndReachable();
+    template <class Price>
+    bool TakeStep(Step step, const Price& price, RouteNodes& nodes);
     static constexpr std::int64_t kMaxBuckets = 4096;
     std::vector<Step> heap;
-    std::vector<std::vector<Step>> buckets;  // by total, while the points left are few
+    // By total, while the points left are few; kept between searches. A node's
+    // first steps come in (node, direction) order, so only the priced ones
+    // need sorting before the two are merged.
+    struct Bucket {
+        std::vector<Step> fresh;
+        std::vector<Step> priced;
+    };
+    std::vector<Bucket> buckets;
+    bool bucketed = false;
 };
+
+// One step off the front of the queue: priced, and its hex added when it is
+// still unreached. False once every step left costs more than the points left.
+template <class Price>
+bool RouteSearch::TakeStep(Step step, const Price& price, RouteNodes& nodes)
+{
+    const std::int32_t index = StepNode(step);
+    const int dir = StepDir(step);
+    const RouteNode from = nodes[index];
+    int nx = 0, ny = 0;
+    Neighbour(from.x, from.y, dir, nx, ny);
+    if (marks[Index(nx, ny)] != Unreached) return true;  // reached since it was queued
+    if (StepTotal(step) >= ceiling) return false;
+    std::int32_t total = StepTotal(step);
+    if (!StepPriced(step)) {
+        // Each node prices each of its steps once at most here: no cache needed.
+        const std::int32_t c = price(from.x, from.y, nx, ny);
+        if (c <= 0) return true;
+        const Step priced = BoundedStep(std::int64_t(from.cost) + c, index, dir, true);
+        // At its bound the step stays at the front of the queue: take it now.
+        if (StepTotal(priced) != total || total >= ceiling) {
+            Queue(priced);
+            return true;
+        }
+    }
+    AddNode(RouteNode{nx, ny, total, index}, nodes);
+    PushSteps(nodes, static_cast<int>(nodes.size() - 1));
+    return true;
+}
+
+template <class Price>
+void RouteSearch::SearchReachableWith(int startX, int startY, std::int32_t remaining, bool minimumMove,
+                                      const Price& price, RouteNodes& nodes)
+{
+    if (!BeginReachable(startX, startY, remaining, nodes)) return;
+    if (bucketed) {
+        bool going = true;
+        for (std::int64_t t = 0; going && t < ceiling; ++t) {
+            // One total: node index, then direction, as the plain scan meets them.
+            // Taking a step queues nothing more at this total.
+            Bucket& bucket = buckets[static_cast<std::size_t>(t)];
+            std::sort(bucket.priced.begin(), bucket.priced.end());
+            const std::vector<Step>& a = bucket.fresh;
+            const std::vector<Step>& b = bucket.priced;
+            std::size_t i = 0, j = 0;
+            while (going && (i < a.size() || j < b.size())) {
+                const bool fromA = j == b.size() || (i < a.size() && a[i] < b[j]);
+                going = TakeStep(fromA ? a[i++] : b[j++], price, nodes);
+            }
+            bucket.fresh.clear();
+            bucket.priced.clear();
+        }
+    } else {
+        while (!heap.empty())
+            if (!TakeStep(PopStep(), price, nodes)) break;
+    }
+    if (minimumMove) {
+        for (int dir = 0; dir < 6; ++dir) {
+            int nx = 0, ny = 0;
+            if (!Neighbour(startX, startY, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
+            const std::int32_t p = price(startX, startY, nx, ny);
+            if (p > 0) AddNode(RouteNode{nx, ny, p, 0}, nodes);
+        }
+    }
+    EndReachable();
+}

@@ -157,6 +157,39 @@ TEST_F(MapTerrainTest, AnyRectangleRepaintsToTheSamePicture)
     }
 }
 
+// Hex outlines are kept per map and view: a view that has drawn the other
+// views, and the map's levels before they were read anew, draws what a new
+// view draws.
+TEST_F(MapTerrainTest, KeptOutlinesDrawAsANewView)
+{
+    auto picture = [](const MapTerrain& v) {
+        const Size c = v.GetClientSize();
+        Surface s(c.cx, c.cy);
+        s.Blit(Rect(0, 0, c.cx, c.cy), *v.WorkSurface2(), Point(0, 0));
+        return s;
+    };
+    for (int mode : {kView2DNormal, kView2DZoomOut, kView3DNormal, kView3DZoomOut}) view->SetViewMode(mode, 6, 5);
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < map.rows; ++y) map.RecordOf(x, y).elevation = (2 * x + 3 * y) % 4;
+    view->ResetView();
+    for (int mode : {kView3DZoomOut, kView2DNormal, kView3DNormal, kView2DZoomOut}) {
+        SCOPED_TRACE(mode);
+        view->SetViewMode(mode, 6, 5);
+        MapTerrain other(&map);
+        ASSERT_TRUE(other.Create("", 0, Rect(0, 0, 300, 220), &frame, 11));
+        other.SetBlinkHotSpot(false);
+        view->SetBlinkHotSpot(false);
+        other.SetViewMode(mode, 6, 5);
+        const Surface want = picture(other), got = picture(*view);
+        other.DestroyWindow();
+        int differ = 0;
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x)
+                if ((want.GetPixel(x, y) & kColourMask) != (got.GetPixel(x, y) & kColourMask)) ++differ;
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(MapTerrainTest, TerrainIsDrawnAndTheMarginsAreBlack)
 {
     view->RedrawAll();

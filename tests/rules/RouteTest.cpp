@@ -166,7 +166,8 @@ TEST_F(RouteEngineTest, ReachableSetsAgreeWithThePlainSearchForSmallAndLargeAllo
     RouteSearch fast;
     fast.Fit(14, 11);
     ReferenceRouteSearch ref(14, 11);
-    for (int remaining : {0, 3, 9, 10000}) {
+    // Down again after the larger ones: what a search keeps must not leak into the next.
+    for (int remaining : {0, 3, 9, 10000, 9, 2, 36}) {
         RouteNodes a;
         IntQuadList b;
         fast.SearchReachable(6, 5, remaining, true, g.Price(), a);
