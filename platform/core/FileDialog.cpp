@@ -91,4 +91,3 @@ String FileDialog::GetFileExt() const
 
 String FileDialog::GetFileTitle() const { return String(fs::path(pathName.Std()).stem().string().c_str()); }
 
-String FileDialog::GetFolderPath() const { return String(fs::path(pathName.Std()).parent_path().string().c_str()); }

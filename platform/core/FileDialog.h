@@ -57,7 +57,6 @@ public:
     String GetFileName() const;
     String GetFileExt() const;
     String GetFileTitle() const;
-    String GetFolderPath() const;
 
     // For backends: the user chose this name (relative names are taken from the
     // initial folder); adds the default extension when the name has none.

@@ -384,19 +384,6 @@ void StatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int width)
     Invalidate(false);
 }
 
-void StatusBar::GetPaneInfo(int index, unsigned& id, unsigned& style, int& width) const
-{
-    if (index < 0 || index >= GetCount()) {
-        id = style = 0;
-        width = 0;
-        return;
-    }
-    const StatusPane& p = panes[static_cast<size_t>(index)];
-    id = p.id;
-    style = p.style;
-    width = p.width;
-}
-
 Rect StatusBar::GetItemRect(int index) const
 {
     if (index < 0 || index >= GetCount())

@@ -90,7 +90,6 @@ public:
     bool SetButtons(const unsigned* ids, int count);
     bool SetButtons(const std::vector<unsigned>& ids) { return SetButtons(ids.data(), static_cast<int>(ids.size())); }
     void SetSizes(Size button, Size image);
-    Size ButtonSize() const { return buttonSize; }
     Size ImageSize() const { return imageSize; }
     // The picture of the buttons: a bitmap resource name, or a surface given by the program.
     void SetBitmapName(const char* name) { bitmapName.AssignText(name ? name : ""); Changed(WindowChange::State); }
@@ -159,7 +158,6 @@ public:
     bool SetPaneText(int index, const char* text, bool update = true);
     String GetPaneText(int index) const;
     void SetPaneInfo(int index, unsigned id, unsigned style, int width);
-    void GetPaneInfo(int index, unsigned& id, unsigned& style, int& width) const;
     const StatusPane& GetPane(int index) const { return panes[static_cast<size_t>(index)]; }
     // Pane rectangles in the bar's client area.
     Rect GetItemRect(int index) const;

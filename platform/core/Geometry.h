@@ -40,7 +40,6 @@ struct Rect {
     constexpr int Height() const { return bottom - top; }
     constexpr Size GetSize() const { return {Width(), Height()}; }
     constexpr Point TopLeft() const { return {left, top}; }
-    constexpr Point BottomRight() const { return {right, bottom}; }
     constexpr Point CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool PtInRect(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }

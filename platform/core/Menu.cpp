@@ -132,15 +132,6 @@ bool Menu::CheckMenuItem(unsigned id, bool checked)
     return true;
 }
 
-bool Menu::EnableMenuItem(unsigned id, bool enabled)
-{
-    MenuItem* item = FindItem(id);
-    if (!item)
-        return false;
-    item->enabled = enabled;
-    return true;
-}
-
 bool Menu::SetItemText(unsigned id, const char* text)
 {
     MenuItem* item = FindItem(id);

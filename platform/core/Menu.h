@@ -21,7 +21,6 @@ public:
     void Enable(bool on = true) { enabled = on; enableSet = true; }
     // 0 clear, 1 checked, 2 indeterminate.
     void SetCheck(int state = 1) { check = state; checkSet = true; }
-    void SetRadio(bool on = true) { SetCheck(on ? 1 : 0); }
     void SetText(const char* t) { text.AssignText(t ? t : ""); textSet = true; }
 
     unsigned id;
@@ -93,7 +92,6 @@ public:
 
     // By command id through every popup; false when no item has the id.
     bool CheckMenuItem(unsigned id, bool checked);
-    bool EnableMenuItem(unsigned id, bool enabled);
     bool SetItemText(unsigned id, const char* text);
     // Gives the item a new id and text.
     bool ModifyMenu(unsigned id, unsigned newId, const char* text);

@@ -314,14 +314,6 @@ void Window::ModifyStyle(std::uint32_t remove, std::uint32_t add)
         Changed(WindowChange::Style);
 }
 
-void Window::ModifyStyleEx(std::uint32_t remove, std::uint32_t add)
-{
-    std::uint32_t old = exStyle;
-    exStyle = (exStyle & ~remove) | add;
-    if (old != exStyle)
-        Changed(WindowChange::Style);
-}
-
 void Window::SetWindowText(const char* newText)
 {
     const char* t = newText ? newText : "";
@@ -641,18 +633,6 @@ void Window::InvalidateRect(const Rect* r, bool erase)
     eraseRequested = eraseRequested || erase;
 }
 
-void Window::InvalidateRgn(const Region& r, bool erase)
-{
-    if (handle == 0)
-        return;
-    Region area(r);
-    area.Intersect(GetClientRect());
-    if (area.IsEmpty())
-        return;
-    updateRegion.Union(area);
-    eraseRequested = eraseRequested || erase;
-}
-
 void Window::ValidateRect(const Rect* r)
 {
     if (r == nullptr) {
@@ -662,20 +642,6 @@ void Window::ValidateRect(const Rect* r)
     }
     if (updateRegion.IsEmpty())
         eraseRequested = false;
-}
-
-void Window::ValidateRgn(const Region& r)
-{
-    updateRegion.Subtract(r);
-    if (updateRegion.IsEmpty())
-        eraseRequested = false;
-}
-
-bool Window::GetUpdateRect(Rect* r) const
-{
-    if (r)
-        *r = updateRegion.Bounds();
-    return !updateRegion.IsEmpty();
 }
 
 void Window::UpdateWindow()

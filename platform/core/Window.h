@@ -104,11 +104,6 @@ public:
     // needs WS_CHILD and a parent; a top-level window may have an owner.
     bool Create(const char* text, std::uint32_t style, const Rect& rect, Window* parent, unsigned id = 0,
                 std::uint32_t exStyle = 0);
-    bool CreateEx(std::uint32_t exStyle, const char* text, std::uint32_t style, const Rect& rect, Window* parent,
-                  unsigned id = 0)
-    {
-        return Create(text, style, rect, parent, id, exStyle);
-    }
     virtual bool PreCreateWindow(CreateParams& params);
     // Destroys the window and its children (WM_DESTROY parent first); the object lives on.
     bool DestroyWindow();
@@ -147,11 +142,9 @@ public:
     const std::vector<Window*>& GetChildren() const { return children; }
     Window* GetDlgItem(unsigned id) const;
     unsigned GetDlgCtrlID() const { return id; }
-    void SetDlgCtrlID(unsigned newId) { id = newId; }
     std::uint32_t GetStyle() const { return style; }
     std::uint32_t GetExStyle() const { return exStyle; }
     void ModifyStyle(std::uint32_t remove, std::uint32_t add);
-    void ModifyStyleEx(std::uint32_t remove, std::uint32_t add);
     bool IsChild() const { return (style & WS_CHILD) != 0; }
 
     // --- text -------------------------------------------------------------
@@ -211,12 +204,9 @@ public:
     void InvalidateRect(const Rect* r, bool erase = true);
     void InvalidateRect(const Rect& r, bool erase = true) { InvalidateRect(&r, erase); }
     void Invalidate(bool erase = true) { InvalidateRect(nullptr, erase); }
-    void InvalidateRgn(const Region& r, bool erase = true);
     void ValidateRect(const Rect* r);
     void ValidateRect(const Rect& r) { ValidateRect(&r); }
-    void ValidateRgn(const Region& r);
     const Region& GetUpdateRegion() const { return updateRegion; }
-    bool GetUpdateRect(Rect* r) const;
     bool HasUpdate() const { return !updateRegion.IsEmpty(); }
     // Sends WM_PAINT at once when the update region is not empty.
     void UpdateWindow();
@@ -239,7 +229,6 @@ public:
     // --- cursor, capture, focus -------------------------------------------------------
     // The cursor that the default WM_SETCURSOR shows over the client area.
     void SetClassCursor(Cursor* c) { classCursor = c; }
-    Cursor* GetClassCursor() const { return classCursor; }
     Window* SetCapture();
     Window* SetFocus();
 

@@ -143,13 +143,6 @@ Point DC::SetViewportOrg(int x, int y)
     return old;
 }
 
-Point DC::OffsetViewportOrg(int dx, int dy)
-{
-    Point old = state.origin;
-    state.origin += Point(dx, dy);
-    return old;
-}
-
 void DC::SelectClipRgn(const Region* region)
 {
     if (region) {
@@ -171,15 +164,6 @@ void DC::IntersectClipRect(const Rect& r)
     }
 }
 
-void DC::ExcludeClipRect(const Rect& r)
-{
-    Rect d = r;
-    d.NormalizeRect();
-    d.OffsetRect(state.origin);
-    if (!state.clip) state.clip = Region(surface ? surface->Bounds() : Rect());
-    state.clip->Subtract(d);
-}
-
 Region DC::GetClipRegion() const
 {
     Region r(surface && surface->IsValid() ? surface->Bounds() : Rect());
@@ -195,8 +179,6 @@ Rect DC::GetClipBox() const
     box.OffsetRect(-state.origin.x, -state.origin.y);
     return box;
 }
-
-bool DC::PtVisible(int x, int y) const { return GetClipRegion().Contains(LPtoDP(Point(x, y))); }
 
 std::vector<Rect> DC::ClipRects() const
 {

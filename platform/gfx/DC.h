@@ -109,8 +109,6 @@ public:
     Font SelectObject(const Font& font);
     void SelectStockObject(StockObject which);
     const Pen& GetCurrentPen() const { return state.pen; }
-    const Brush& GetCurrentBrush() const { return state.brush; }
-    const Font& GetCurrentFont() const { return state.font; }
 
     Colour SetTextColor(Colour c);
     Colour GetTextColor() const { return state.textColour; }
@@ -119,30 +117,24 @@ public:
     int SetBkMode(int mode);
     int GetBkMode() const { return state.bkMode; }
     unsigned SetTextAlign(unsigned align);
-    unsigned GetTextAlign() const { return state.textAlign; }
     int SetPolyFillMode(int mode);
-    int GetPolyFillMode() const { return state.polyFillMode; }
 
     // Viewport origin: where logical (0, 0) lies on the surface.
     Point SetViewportOrg(int x, int y);
     Point SetViewportOrg(Point p) { return SetViewportOrg(p.x, p.y); }
-    Point OffsetViewportOrg(int dx, int dy);
     Point GetViewportOrg() const { return state.origin; }
     Point LPtoDP(Point p) const { return p + state.origin; }
-    Point DPtoLP(Point p) const { return p - state.origin; }
 
     // Clip region in device coordinates; null removes it (the whole surface).
     void SelectClipRgn(const Region* region);
     void SelectClipRgn(const Region& region) { SelectClipRgn(&region); }
     // Narrow the clip (logical rectangle).
     void IntersectClipRect(const Rect& r);
-    void ExcludeClipRect(const Rect& r);
     bool HasClipRgn() const { return state.clip.has_value(); }
     // The clip in force (clip region and surface bounds), device coordinates.
     Region GetClipRegion() const;
     // Its bounds in logical coordinates.
     Rect GetClipBox() const;
-    bool PtVisible(int x, int y) const;
 
     // Saved states: SaveDC answers its level (1, 2, ...); RestoreDC(-1)
     // restores the last one, RestoreDC(n) the one saved at level n.

@@ -30,7 +30,7 @@ before=$(md5sum demo.scn)
 open_dialog() { # title-x item-x item-y dialog
   tries=0
   while [ $tries -lt 4 ]; do
-    open_menu "$1" > /dev/null
+    open_menu "$1"
     click_at "$2" "$3"
     if w=$(wait_window "$4" 10); then
       placed "$w" || fail "\"$4\" does not come to rest"

@@ -26,7 +26,7 @@ frame=$(wait_window "$title") || fail "no main window \"$title\""
 close_phase_box "$box"
 quiet
 # A/I, the menu bar's tenth title; Axis (Automatic), its fifth line below a separator.
-open_menu 457 > /dev/null
+open_menu 457
 settled gui_ai_menu.png
 choose_in_menu 112
 w=$(wait_window "A/I Action Dialog") || fail "no A/I Action dialog after Axis (Automatic)"

@@ -123,7 +123,7 @@ done
 echo "the map scrolls one column and shows its work surface"
 
 # 7. File/Exit (two clicks) leaves every "Options" key.
-open_menu 18 > /dev/null
+open_menu 18
 settled frame_file_menu.png
 # Exit, the File menu's last item, below seven items and two separators.
 choose_in_menu 189

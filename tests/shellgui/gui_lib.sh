@@ -160,13 +160,12 @@ click_at() { # x y
   timeout 5 xdotool click 1
 }
 # Opens the menu whose title lies x pixels along the main window's menu bar and
-# waits for its popup, whose place it gives. A menu of the bar does not take
-# keys under a display without a window manager, so it is clicked.
-open_menu() { # x -> "x y w h" of the popup
+# waits for its popup ($menu). A menu of the bar does not take keys under a
+# display without a window manager, so it is clicked.
+open_menu() { # x
   set -- "$1" $(geometry "$frame")
   click_at $(($2 + $1)) $(($3 + 12))
   wait_until 10 menu_shown || fail "no menu opens at $1 along the menu bar"
-  geometry "$menu"
 }
 menu_shown() { # the popup's id to $menu: a shown window of the programs' class that no window manager would frame
   menu=""

@@ -132,7 +132,7 @@ expect_dialog "Assault Status" assault
 pane2_shows assault_status 23 20
 close_dialog "Assault Status"
 dismiss_all "Fire Report"
-open_menu 268 > /dev/null
+open_menu 268
 settled orders_assault_menu.png
 # The menu's fourth line, 25 pixels a line.
 choose_in_menu 87

@@ -3,12 +3,13 @@
 # lists the reinforcements; a double click shows a group's counters in the
 # Unit List dialog; Units/Supply Variations lists the supply changes.
 # Screenshots stay in the output folder.
-# Usage: gui_units.sh <Tarvel51> <data folder> <output folder>
+# Usage: gui_units.sh <Tarvel51> <scncheck> <data folder> <output folder>
 # Run it through xvfb-run; every wait has a limit.
 set -u
 program=$1
-data=$2
-out=$3
+scncheck=$2
+data=$3
+out=$4
 prefix=units
 . "$(dirname "$0")/gui_lib.sh"
 gui_setup intro=0 blink=0
@@ -26,7 +27,7 @@ close_with_escape() { # window-id name
 # A line of the Units menu, y pixels below its popup's top: a click on the
 # menu's title (the sixth on the bar, 326 pixels in), then on the line.
 units_item() { # y name
-  open_menu 326 > /dev/null
+  open_menu 326
   settled "units_menu_$2.png"
   choose_in_menu "$1"
 }
@@ -42,6 +43,12 @@ quiet
 units_item 12 scheduled
 sched=$(wait_window "Scheduled Dialog") || fail "no Scheduled Dialog from the Units menu"
 look_at "$sched" scheduled
+# A line for each group still to come, no more than the scenario schedules:
+# its list at 6, 14, 338 x 92 of 350 x 130 dialog units.
+groups=$("$scncheck" demo.scn | sed -n 's/^[A-Za-z]*: .* in \([0-9]*\) reinforcements.*/\1/p' | awk '{n += $1} END {print n + 0}')
+shown=$(text_lines units_scheduled_screen.png $(dialog_part "$sched" 6 14 338 92 350 130))
+echo "the Scheduled Dialog lists $shown lines for $groups groups"
+[ "$shown" -ge 1 ] && [ "$shown" -le "$groups" ] || fail "the Scheduled Dialog lists $shown lines for $groups groups"
 set -- $(geometry "$sched")
 point_to $(($1 + $3 / 3)) $(($2 + $4 * 19 / 130 + 4))
 timeout 5 xdotool click --repeat 2 --delay 80 1

@@ -27,12 +27,12 @@ brightness() { # picture -> mean grey level, 0 to 1000
 }
 # The View menu's title on the menu bar, right of seven others.
 open_view_menu() {
-  open_menu 416 > /dev/null
+  open_menu 416
   quiet
 }
 # A line of the View menu, y pixels below the frame's top (its popup starts 25 below).
 choose_view_item() { # y
-  open_menu 416 > /dev/null
+  open_menu 416
   choose_in_menu $(($1 - 25))
 }
 # A second click on the title closes it.

@@ -637,8 +637,11 @@ TEST(WxAssertions, AFailedToolkitCheckIsLoggedAndTheProgramGoesOn)
 {
     Application app("WxTest");
     (void)PlatformBackend();
+    ::testing::internal::CaptureStderr();
     wxFAIL_MSG("a check that fails on purpose");
-    SUCCEED();
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("wx assertion failed: "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("a check that fails on purpose"), std::string::npos) << logged;
 }
 
 // A dialog that opens where it was last, as the phase box does.
