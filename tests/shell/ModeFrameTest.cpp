@@ -635,7 +635,7 @@ TEST_F(ModeFrameTest, RefusedEmailTurnsLeaveTheLogTheBattleFileAndTheFog)
     const Case cases[] = {
         {"turn.bte", "wrong", "Error reading battle file\nThe password was wrong", true},
         {"turn.bte", nullptr, "Error reading battle file\nNo password was given", true},
-        {"damaged.bte", "axis", "Error reading battle file", false},
+        {"damaged.bte", "axis", "Error reading battle file\n", false},  // and the file's path
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -647,7 +647,7 @@ TEST_F(ModeFrameTest, RefusedEmailTurnsLeaveTheLogTheBattleFileAndTheFog)
         });
         hb().ExpectMessageBox("File Read Error", IDOK);
         frame->ReadBattleFile(Path(c.file).c_str());
-        EXPECT_EQ(LastBoxText(), c.box);
+        EXPECT_EQ(LastBoxText(), c.keepsBattle ? std::string(c.box) : c.box + Path(c.file));
         EXPECT_EQ(ReadAll(logPath), logBytes);
         EXPECT_EQ(ReadAll(mine), mineBytes);
         EXPECT_FALSE(frame->IsReplaying());
