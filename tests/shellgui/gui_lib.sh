@@ -30,6 +30,8 @@ gui_cleanup() {
 }
 fail() {
   echo "FAIL: $*"
+  # What the screen showed, for whoever reads the failure.
+  timeout 20 import -window root "$out/${prefix}_failed.png" 2>/dev/null
   cat "$out/${prefix}"_run*.log 2>/dev/null | grep -v "Debug: ClientToScreen" | tail -20
   exit 1
 }
