@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "ai/AiStepMachine.h"
 #include "ai/GameState.h"
 #include "tests/model/ModelGlobalsFixture.h"
@@ -202,10 +204,14 @@ struct SoakCase {
 };
 
 // The generated 60 x 40 battle with headquarters, 200 units a side, written
-// into a folder of the case's own (cases may run at once) as scengen writes it.
+// as scengen writes it into a folder of the case's own and this run's own:
+// each saved battle is read back against the map and order of battle there,
+// and another run rewriting them mid-battle (another checkout or program
+// sharing the temporary folder) made sound saves fail to read.
 std::string WriteGeneratedBattle(const char* name)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("ai_soak_" + std::string(name));
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("ai_soak_" + std::to_string(::getpid()) + "_" + std::string(name));
     std::filesystem::create_directories(folder);
     GeneratedBattleOptions options;
     options.columns = 60;
@@ -262,6 +268,14 @@ protected:
         fixed = clock;
         SetRandomClock([]() -> std::int32_t { return fixed; });
         const std::string folder = c.generated ? WriteGeneratedBattle(c.name) : std::string(TARVEL_BUILD_DATA);
+        struct RemoveAtEnd {
+            std::string folder;
+            ~RemoveAtEnd()
+            {
+                std::error_code ignored;
+                if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+            }
+        } generatedFiles{c.generated ? folder : std::string()};
         std::ifstream file(folder + (c.generated ? "/gen.scn" : "/demo.scn"));
         GameState b;
         b.scenarioFolder.AssignText(folder.c_str());
@@ -278,7 +292,7 @@ protected:
             GameState copy;
             copy.scenarioFolder.AssignText(folder.c_str());
             std::istringstream in(saved);
-            EXPECT_TRUE(copy.ReadGameState(in, false));
+            EXPECT_TRUE(copy.ReadGameState(in, false)) << "phase " << phases << ": " << copy.scenarioError.Text();
             EXPECT_EQ(SavedText(copy), saved) << "phase " << phases;
             if (SavedText(copy) != saved) return transcript.Text();
             transcript.Line("=== " + b.StatusText().Std());
