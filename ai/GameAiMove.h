@@ -154,7 +154,20 @@ public:
     // in removal at an exit gives count 0.
     bool AiRunOrderClassPhases(PairList& path, int* positions, int& count);
     bool FindNearestOrderUnit(Pair& hex, int& position) const;
+    // The nearest unit of each class phase, as FindNearestOrderUnit gives it.
+    struct PhaseFind {
+        bool found = false;
+        Pair hex{-1, -1};
+        int position = 0;
+    };
+    // A search that finds no unit of the current class phase has looked at
+    // every hex: it fills `later` for the phases after it as well.
+    bool FindNearestOrderUnit(Pair& hex, int& position, PhaseFind* later) const;
     bool IsOrderUnitEligible(const Unit& unit, int x, int y) const;
+    // The tests of eligibility in a class phase that need neither the hex nor the maps.
+    bool IsOrderUnitCandidate(const Unit& unit, int phase) const;
+    void NoteLaterPhase(const Unit& unit, int x, int y, int p, std::int64_t d, const OobOrganization* formation,
+                        std::int64_t* laterBest, PhaseFind* later) const;
     static bool IsUnitInClassPhase(const OobUnit* type, int phase);
     bool IsUnitEngaged(const Unit& unit, int x, int y) const;
     bool IsNearFrontLine(int x, int y) const;
@@ -183,7 +196,10 @@ public:
     bool AnySupplyUnit(int x, int y, const int* positions, int count);
     bool AiLeaveHexAllowed(int x, int y, bool vehicle, int count) const;
     bool AiFirstStepAllowed(int x, int y, const int* positions, int count, const PairList& path);
-    bool AiPrepareStackForCombatMove(const int* positions, int count, int x, int y);
+    static Pair FirstRouteStep(int x, int y, const PairList& path);
+    // The first step of the route decides whether leaving travel mode is of use.
+    bool AiPrepareStackForCombatMove(const int* positions, int count, int x, int y, Pair first);
+    bool NeedsTravelModeForStep(const Unit& unit, Pair p, Pair n) const;
     bool AiModesForStep(const int* positions, int count, Pair p, Pair n);
     bool AiStepAllowed(const int* positions, int count, Pair p, Pair n, bool supply);
     void AiModesAfterMove(int x, int y, const int* positions, int count);
@@ -337,6 +353,8 @@ public:
 
     // The serial of the arrived group placed by the latest reinforcement action; 0 none.
     std::uint64_t lastPlacedGroup = 0;
+    // The caller's positions while a step runs, for an action that lists a whole stack.
+    std::vector<int>* stepPositions = nullptr;
 
 protected:
     // The formation's own tally, or none.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ai/GameAiMove.h"
 #include "model/Random.h"
@@ -39,15 +40,35 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
         return true;
     };
     using Try = bool (GameAiMove::*)(int, int, PairList&, int*, int&);
-    static constexpr Try before[] = {&GameAiMove::AiCombineInHex, &GameAiMove::AiNavalApproach,
-                                     &GameAiMove::AiLandFromWater, &GameAiMove::AiSupplyUnits,
-                                     &GameAiMove::AiRailMove,      &GameAiMove::AiHelicopterHop};
+    // What a try needs in the hex: a unit of the order's formation, Water,
+    // a supply unit or a flying helicopter.
+    enum Need { Own, Water, Supply, Flying, Any };
+    struct Step {
+        Try t;
+        Need need;
+    };
+    static constexpr Step before[] = {{&GameAiMove::AiCombineInHex, Own},  {&GameAiMove::AiNavalApproach, Water},
+                                      {&GameAiMove::AiLandFromWater, Water}, {&GameAiMove::AiSupplyUnits, Supply},
+                                      {&GameAiMove::AiRailMove, Own},      {&GameAiMove::AiHelicopterHop, Flying}};
     static constexpr Try after[] = {&GameAiMove::AiLeaveModesNearEnemy, &GameAiMove::AiHelicopterLand,
                                     &GameAiMove::AiHelicopterTakeOff};
+    const OobOrganization* formation = OrderFormation();
     for (int x = a.minX; x <= a.maxX; ++x)
         for (int y = a.minY; y <= a.maxY; ++y) {
-            for (Try t : before)
-                if (fresh() && (this->*t)(x, y, path, positions, count)) return true;
+            // Every try acts on units of the hex: an empty one gives nothing,
+            // and a try that finds none of the units it needs gives nothing.
+            const UnitList& stack = HexStackCell(x, y);
+            if (stack.Empty()) continue;
+            bool has[Any + 1] = {false, HexTerrain(x, y) == TerrainWater, false, false, true};
+            for (const Unit& unit : stack) {
+                if (!unit.type) continue;
+                has[Own] = has[Own] || IsUnderCommandOf(formation, unit.type);
+                has[Supply] = has[Supply] || unit.type->unitClass == ClassSUP;
+                has[Flying] = has[Flying] || IsFlyingHelicopter(unit);
+            }
+            for (const Step& step : before)
+                if (has[step.need] && fresh() && (this->*step.t)(x, y, path, positions, count)) return true;
+            if (!has[Own]) continue;
             for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
                 Pair n;
                 if (map.NeighborHex(d, x, y, n) && IsEmptyObjectiveOrSupplyHex(n) && fresh() &&
@@ -72,7 +93,7 @@ bool GameAiMove::AiCombineInHex(int x, int y, PairList& path, int* positions, in
     for (UnitNode* node = HexStackCell(x, y).Head(); node; node = node->next) {
         ++p;
         const Unit& unit = node->value;
-        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || !IsCombineCandidate(unit)) continue;
+        if (!unit.type || !IsCombineCandidate(unit) || !IsUnderCommandOf(formation, unit.type)) continue;
         int q = p;
         if (!AiCombineMatching(q, x, y)) continue;
         path.Append(Pair{x, y});
@@ -257,8 +278,9 @@ bool GameAiMove::AiRailMove(int x, int y, PairList& path, int* positions, int& c
     const int n = HexStackCell(x, y).Count();
     for (int p = 1; p <= n; ++p) {
         const Unit* unit = StackPosition(x, y, p);
-        if (!unit || !unit->type || !IsUnderCommandOf(formation, unit->type)) continue;
+        if (!unit || !unit->type) continue;
         if (unit->type->mobility != MobilityRL && !unit->HasStatus(StatusRailMode)) continue;
+        if (!IsUnderCommandOf(formation, unit->type)) continue;
         std::int32_t r = unit->type->MaxFireRange();
         if (!unit->type->HasFlag(OobFlagIndirectFire) && unit->type->unitClass != ClassHQ) r *= 10;
         r = std::max(r, aiSettings.Value(AiSettings::RailDistance));
@@ -325,12 +347,16 @@ bool GameAiMove::AiHelicopterHop(int x, int y, PairList& path, int* positions, i
 {
     if (!IsEncircledHex(x, y)) return false;
     count = 0;
+    // Every flying helicopter of the stack hops: the step's buffer is made
+    // large enough for them only when they go.
+    std::vector<int> hopping;
     int p = 0;
     for (const Unit& unit : HexStackCell(x, y)) {
         ++p;
-        if (unit.type && IsFlyingHelicopter(unit)) positions[count++] = p;
+        if (unit.type && IsFlyingHelicopter(unit)) hopping.push_back(p);
     }
-    if (count == 0) return false;
+    if (hopping.empty()) return false;
+    const int n = static_cast<int>(hopping.size());
     const int e = OtherSide(HexHolder(x, y));
     RandomPicker picker;
     Pair mid{-1, -1}, to{-1, -1};
@@ -344,14 +370,21 @@ bool GameAiMove::AiHelicopterHop(int x, int y, PairList& path, int* positions, i
         }
     }
     if (IsHex(to)) {
-        MoveStartText(positions, count, x, y);
+        MoveStartText(hopping.data(), n, x, y);
         String result;
-        if (MoveUnitsCommand(result, x, y, to.x, to.y, positions, count).Empty()) {
-            AiStepReactions(positions, count, to.x, to.y);
+        if (MoveUnitsCommand(result, x, y, to.x, to.y, hopping.data(), n).Empty()) {
+            AiStepReactions(hopping.data(), n, to.x, to.y);
             MoveEndText(to.x, to.y);
             path.Append(Pair{x, y});
             path.Append(mid);
             path.Append(to);
+            int* out = positions;
+            if (stepPositions && stepPositions->data() == positions) {
+                if (stepPositions->size() < hopping.size()) stepPositions->resize(hopping.size());
+                out = stepPositions->data();
+            }
+            std::copy(hopping.begin(), hopping.end(), out);
+            count = n;
             return true;
         }
     }
@@ -374,8 +407,8 @@ bool GameAiMove::AiOccupyNeighbour(int x, int y, Pair n, PairList& path, int* po
     const int size = HexStackCell(x, y).Count();
     for (int p = 1; p <= size; ++p) {
         const Unit* unit = StackPosition(x, y, p);
-        if (!unit || !unit->type || !IsUnderCommandOf(formation, unit->type) || (unit->phaseFlags & PhaseAiMark1) ||
-            unit->HasStatus(StatusBroken))
+        if (!unit || !unit->type || (unit->phaseFlags & PhaseAiMark1) || unit->HasStatus(StatusBroken) ||
+            !IsUnderCommandOf(formation, unit->type))
             continue;
         int moved[1] = {p};
         int c = 1;
@@ -397,8 +430,8 @@ bool GameAiMove::AiLeaveModesNearEnemy(int x, int y, PairList& path, int* positi
     const int size = HexStackCell(x, y).Count();
     for (int p = 1; p <= size; ++p) {
         const Unit* unit = StackPosition(x, y, p);
-        if (!unit || !unit->type || !IsUnderCommandOf(formation, unit->type) ||
-            !unit->HasStatus(StatusTravelMode | StatusRailMode))
+        if (!unit || !unit->type || !unit->HasStatus(StatusTravelMode | StatusRailMode) ||
+            !IsUnderCommandOf(formation, unit->type))
             continue;
         int moved[1] = {p};
         if (AiModeDecision(moved, x, y, path, false)) {
@@ -437,7 +470,7 @@ bool GameAiMove::AiHelicopterModeChange(int x, int y, PairList& path, int* posit
         Unit& unit = node->value;
         // A helicopter lands or lifts once a phase: on an enemy objective
         // near the enemy it would otherwise do both for ever.
-        if (!unit.type || !IsUnderCommandOf(formation, unit.type) || (unit.phaseFlags & PhaseAiMark3) || !fits(unit))
+        if (!unit.type || (unit.phaseFlags & PhaseAiMark3) || !fits(unit) || !IsUnderCommandOf(formation, unit.type))
             continue;
         const int one[1] = {p};
         if (!ChangeTravelMode(x, y, one, 1)) continue;

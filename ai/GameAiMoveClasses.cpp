@@ -2,6 +2,7 @@
 // the order's target one per action, class by class, along routes with the
 // computer opponent's stop rules; and the move texts.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,12 +24,23 @@ bool GameAiMove::AiRunOrderClassPhases(PairList& path, int* positions, int& coun
     if (!currentOrder || !map.IsOnMap(currentOrder->objectiveX, currentOrder->objectiveY)) return false;
     if (classPhase >= 5) return false;
     const Pair o{currentOrder->objectiveX, currentOrder->objectiveY};
+    // Nothing changes between a search that finds nobody and the search of
+    // the next class phase: the first search answers for both.
+    PhaseFind later[5];
+    bool haveLater = false;
     for (;;) {
         Pair u;
         int p = 0;
-        if (!FindNearestOrderUnit(u, p)) {
+        const bool found = haveLater ? later[classPhase].found : FindNearestOrderUnit(u, p, later);
+        if (!found) {
+            haveLater = true;
             if (++classPhase >= 5) return false;
             continue;
+        }
+        if (haveLater) {
+            u = later[classPhase].hex;
+            p = later[classPhase].position;
+            haveLater = false;
         }
         const std::int32_t level = currentOrder->formation ? currentOrder->formation->level : LevelD;
         if (level >= LevelAG && level <= LevelK)
@@ -53,39 +65,73 @@ bool GameAiMove::AiRunOrderClassPhases(PairList& path, int* positions, int& coun
 
 bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position) const
 {
+    return FindNearestOrderUnit(hex, position, nullptr);
+}
+
+bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position, PhaseFind* later) const
+{
+    if (later)
+        for (int k = 0; k < 5; ++k) later[k] = PhaseFind{};
     if (!currentOrder || !currentOrder->formation) return false;
     const OobOrganization* formation = currentOrder->formation->AsOrganization();
     const HexRect& a = currentOrder->area;
     if (!formation || a.IsEmpty()) return false;
-    std::int64_t best = static_cast<std::int64_t>(map.columns) + map.rows;
+    const std::int64_t none = static_cast<std::int64_t>(map.columns) + map.rows;
+    std::int64_t best = none;
+    std::int64_t laterBest[5] = {none, none, none, none, none};
     bool found = false;
-    for (int x = a.minX; x <= a.maxX; ++x)
-        for (int y = a.minY; y <= a.maxY; ++y) {
-            if (!map.IsOnMap(x, y)) continue;
+    const Pair t = moveTarget;
+    for (int x = a.minX; x <= a.maxX; ++x) {
+        // Only a nearer unit can win, and a hex is no nearer than its column
+        // or its row is: the hexes outside that window are not looked at.
+        if (std::abs(static_cast<std::int64_t>(x) - t.x) >= best) continue;
+        const int low = static_cast<int>(std::max<std::int64_t>(a.minY, t.y - best + 1));
+        for (int y = low; y <= a.maxY && y < t.y + best; ++y) {
+            if (!map.IsOnMap(x, y) || HexStackCell(x, y).Empty()) continue;
+            const std::int64_t d = HexDistance(x, y, t.x, t.y);
+            if (d >= best) continue;
             int p = 1;
             for (const Unit& unit : HexStackCell(x, y)) {
-                if (unit.type && IsUnderCommandOf(formation, unit.type) && IsOrderUnitEligible(unit, x, y)) {
-                    const std::int64_t d = HexDistance(x, y, moveTarget.x, moveTarget.y);
-                    if (d < best) {
-                        best = d;
-                        hex = Pair{x, y};
-                        position = p;
-                        found = true;
-                    }
+                // The tests have no effects; the cheap ones go first.
+                if (IsOrderUnitCandidate(unit, classPhase) && IsUnderCommandOf(formation, unit.type) &&
+                    IsOrderUnitEligible(unit, x, y)) {
+                    best = d;
+                    hex = Pair{x, y};
+                    position = p;
+                    found = true;
+                    break;
                 }
+                if (later && !found) NoteLaterPhase(unit, x, y, p, d, formation, laterBest, later);
                 ++p;
             }
         }
+    }
     return found;
+}
+
+void GameAiMove::NoteLaterPhase(const Unit& unit, int x, int y, int p, std::int64_t d,
+                                const OobOrganization* formation, std::int64_t* laterBest, PhaseFind* later) const
+{
+    for (int k = classPhase + 1; k < 5; ++k) {
+        if (d >= laterBest[k] || !IsOrderUnitCandidate(unit, k) || !IsUnderCommandOf(formation, unit.type) ||
+            IsUnitEngaged(unit, x, y) || IsNearFrontLine(x, y))
+            continue;
+        laterBest[k] = d;
+        later[k] = PhaseFind{true, Pair{x, y}, p};
+    }
 }
 
 bool GameAiMove::IsOrderUnitEligible(const Unit& unit, int x, int y) const
 {
+    return IsOrderUnitCandidate(unit, classPhase) && !IsUnitEngaged(unit, x, y) && !IsNearFrontLine(x, y);
+}
+
+bool GameAiMove::IsOrderUnitCandidate(const Unit& unit, int phase) const
+{
     if (!unit.type || unit.type->mobility == MobilityRL) return false;
     if (unit.HasStatus(StatusFixed | StatusRailMode | StatusBroken)) return false;
     if ((unit.phaseFlags & (PhaseAiMark1 | PhaseAiMark2)) != 0) return false;
-    if (IsUnitEngaged(unit, x, y) || IsNearFrontLine(x, y)) return false;
-    return IsUnitInClassPhase(unit.type, classPhase);
+    return IsUnitInClassPhase(unit.type, phase);
 }
 
 bool GameAiMove::IsUnitInClassPhase(const OobUnit* type, int phase)

@@ -13,31 +13,40 @@ void GameAiMove::IssueAiOrder(OobNode* formation, int x, int y, bool replace)
     const int side = SideOfNation(formation->nation);
     if (!IsSide(side)) return;
     const int mover = turnState.sideToMove;
-    // The other side's order is traced on maps built for that side.
-    const bool otherSide = side != mover;
-    if (otherSide) {
-        turnState.sideToMove = side;
-        RebuildAiMaps();
-    } else if (aiOrders[side].Empty()) {
-        RebuildAiMaps();
-    }
     AiOrder order(formation, x, y, HexRect{}, Unit{}, -1, -1, 0);
     GatherFormation(order, side);
     order = AiOrder(formation, x, y, order.area, order.hq, order.hqX, order.hqY, 0);
-    FormationArea(order);
-    if (otherSide) {
-        turnState.sideToMove = mover;
+    if (side == mover) {
+        if (aiOrders[side].Empty()) RebuildAiMaps();
+        FormationArea(order);
+    } else {
+        // The other side's front follows the distance from its own enemy; the
+        // maps of the side to move stay the picture its phase began with, even
+        // when an order record of a remote player arrives in the middle of it.
+        const HexGrid<std::int32_t> distance = enemyDistance, depth = frontDepth;
+        const HexGrid<double> reach = ownReach, origin = reachOrigin;
+        turnState.sideToMove = side;
         RebuildAiMaps();
+        FormationArea(order);
+        turnState.sideToMove = mover;
+        enemyDistance = distance;
+        frontDepth = depth;
+        ownReach = reach;
+        reachOrigin = origin;
     }
     AiOrderIssued(std::move(order), replace);
 }
 
+// The arrived groups are those of the formation's own side: an order for the
+// side not to move gathers its own groups, and the side to move's groups hold
+// no unit of another side's formation.
 void GameAiMove::GatherFormation(AiOrder& order, int side) const
 {
     order.area = HexRect{};
     order.SetAiOrderHq(Unit{}, -1, -1);
     for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) RefreshAiOrderAtHex(x, y, order);
+        for (int y = 0; y < map.rows; ++y)
+            if (!HexStackCell(x, y).Empty()) RefreshAiOrderAtHex(x, y, order);
     if (!IsSide(side)) return;
     for (const UnitGroup& group : arrivedGroups[side]) {
         if (!map.IsOnMap(group.column, group.row)) continue;

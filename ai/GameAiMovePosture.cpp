@@ -190,7 +190,8 @@ void GameAiMove::AiPlanBlockEnemyExits(FormationTallyList& tallies)
         const FormationTally* t = TallyOf(f, tallies);
         if (!t) return;
         Pair from{t->hqX, t->hqY};
-        // Without its HQ on the map the formation measures from its middle.
+        // Without its HQ on the map the formation measures from its middle:
+        // from (-1, -1) it would take the exit nearest the map's corner.
         if (from.x == -1 || from.y == -1) from = TallyCentroid(*t);
         const Pair e = NearestEnemyExitHex(from);
         if (e.x == -1 || e.y == -1) return;

@@ -27,7 +27,7 @@ bool GameAiMove::AiMoveStack(int x, int y, int tx, int ty, int* positions, int& 
         path.Clear();
         return false;
     }
-    bool changed = AiPrepareStackForCombatMove(positions, count, x, y);
+    bool changed = AiPrepareStackForCombatMove(positions, count, x, y, FirstRouteStep(x, y, path));
     if (changed && AiStepReactions(positions, count, x, y)) {
         path.Clear();
         path.Append(Pair{x, y});
@@ -91,14 +91,16 @@ bool GameAiMove::AiLeaveHexAllowed(int x, int y, bool vehicle, int count) const
     return d > near;
 }
 
+Pair GameAiMove::FirstRouteStep(int x, int y, const PairList& path)
+{
+    for (const Pair& h : path)
+        if (h != Pair{x, y}) return h;
+    return Pair{-1, -1};
+}
+
 bool GameAiMove::AiFirstStepAllowed(int x, int y, const int* positions, int count, const PairList& path)
 {
-    Pair n{-1, -1};
-    for (const Pair& h : path)
-        if (h != Pair{x, y}) {
-            n = h;
-            break;
-        }
+    const Pair n = FirstRouteStep(x, y, path);
     if (!IsHex(n)) return true;
     const int side = turnState.sideToMove;
     if (HexHolder(n.x, n.y) == OtherSide(side)) return false;
@@ -119,7 +121,7 @@ bool GameAiMove::AiFirstStepAllowed(int x, int y, const int* positions, int coun
     return true;
 }
 
-bool GameAiMove::AiPrepareStackForCombatMove(const int* positions, int count, int x, int y)
+bool GameAiMove::AiPrepareStackForCombatMove(const int* positions, int count, int x, int y, Pair first)
 {
     bool changed = false;
     for (int i = 0; i < count; ++i) {
@@ -128,7 +130,10 @@ bool GameAiMove::AiPrepareStackForCombatMove(const int* positions, int count, in
         const int one[1] = {positions[i]};
         const bool towed = unit->type->IsTowedGun();
         if (unit->HasStatus(StatusTravelMode)) {
-            if (!towed && AiMayToggleTravel(*unit)) changed = ChangeTravelMode(x, y, one, 1) || changed;
+            // Leaving travel mode only to take it up again for the first step
+            // would spend the points that step needs, a river crossing all of them.
+            const bool neededFirst = map.IsOnMap(first.x, first.y) && NeedsTravelModeForStep(*unit, Pair{x, y}, first);
+            if (!towed && !neededFirst && AiMayToggleTravel(*unit)) changed = ChangeTravelMode(x, y, one, 1) || changed;
             continue;
         }
         const bool rail = unit->type->mobility == MobilityRL;
@@ -146,20 +151,24 @@ bool GameAiMove::AiMayToggleTravel(const Unit& unit) const
     return !(unit.type && unit.type->mobility == MobilityHEL && unit.type->TargetCategory() != 0);
 }
 
+bool GameAiMove::NeedsTravelModeForStep(const Unit& unit, Pair p, Pair n) const
+{
+    if (!unit.type) return false;
+    if (IsRiverHexside(p.x, p.y, n.x, n.y) && !unit.type->HasFlag(OobFlagAmphibious)) return true;
+    const int terrain = HexTerrain(n.x, n.y);
+    const int m = unit.type->mobility;
+    return m != MobilityRL && terrain >= 0 && terrain < ParameterData::TerrainTypes && m >= 0 &&
+           m < ParameterData::Mobilities && parameters.moveCost[terrain][m] == 0;
+}
+
 bool GameAiMove::AiModesForStep(const int* positions, int count, Pair p, Pair n)
 {
     bool changed = false;
-    const bool river = IsRiverHexside(p.x, p.y, n.x, n.y);
-    const int terrain = HexTerrain(n.x, n.y);
     for (int i = 0; i < count; ++i) {
         const Unit* unit = StackPosition(p.x, p.y, positions[i]);
         if (!unit || !unit->type || unit->HasStatus(StatusTravelMode)) continue;
         const int one[1] = {positions[i]};
-        const int m = unit->type->mobility;
-        const bool impassable = m != MobilityRL && terrain >= 0 && terrain < ParameterData::TerrainTypes && m >= 0 &&
-                                m < ParameterData::Mobilities && parameters.moveCost[terrain][m] == 0;
-        if ((river && !unit->type->HasFlag(OobFlagAmphibious)) || impassable)
-            changed = ChangeTravelMode(p.x, p.y, one, 1) || changed;
+        if (NeedsTravelModeForStep(*unit, p, n)) changed = ChangeTravelMode(p.x, p.y, one, 1) || changed;
     }
     return changed;
 }

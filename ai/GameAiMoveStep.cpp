@@ -12,11 +12,14 @@ String GameAiMove::AiMoveStep(PairList& path, std::vector<int>& positions, int& 
 {
     facing = Direction(Direction::None);
     facingOut = facing;
-    // Room for every unit of the largest stack: a helicopter hop lists them all.
-    std::size_t room = 1;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) room = std::max(room, HexStackCell(x, y).Count());
-    if (positions.size() < room) positions.resize(room);
+    // One place for the actions of one unit; the placement of a group and a
+    // helicopter hop, which list more, make room of their own.
+    if (positions.empty()) positions.resize(1);
+    stepPositions = &positions;
+    struct Forget {
+        std::vector<int>*& p;
+        ~Forget() { p = nullptr; }
+    } forget{stepPositions};
     const auto done = [&] { return reportText; };
     // A pass that gives up may leave hexes behind; each starts on an empty path.
     const auto fresh = [&] {

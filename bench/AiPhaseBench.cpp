@@ -4,9 +4,12 @@
 //   BM_DemoPhase/0, /1: each side's first Movement phase reached by a phase
 //   advance in the demo, the computer playing both sides before it. Aim: the
 //   whole phase under 300 ms, no action over 50 ms.
-//   BM_GeneratedPhase: side 0's first Movement phase of the generated
-//   200 x 100 battle with headquarters, 1,000 units a side. Aim: no action
-//   over 50 ms.
+//   BM_GeneratedPhase/C/R/U: side 0's first Movement phase of the generated
+//   C x R battle with headquarters, U units a side. Aims: no action over
+//   50 ms; 400 x 200 with 4,000 a side, the whole phase under 500 ms, and its
+//   mean action within 1.5 times that of 200 x 100 with 1,000 a side (the
+//   same number of units a hex): the cost of an action does not grow with
+//   the map.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "ai/AiStepMachine.h"
 #include "ai/GameState.h"
@@ -122,18 +127,28 @@ BENCHMARK(BM_DemoPhase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_GeneratedPhase(benchmark::State& state)
 {
-    static const std::string folder = [] {
-        const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarvel_ai_phase_bench";
-        std::filesystem::create_directories(path);
-        StartUp();
-        GeneratedBattleOptions options;
-        options.hq = true;
-        WriteGeneratedBattle(path.string(), options);
-        return path.string();
-    }();
-    static const std::string saved = SavedBeforePhaseOf(folder, "gen.scn", 0, false);
-    RunPhase(state, folder, saved);
+    GeneratedBattleOptions options;
+    options.columns = static_cast<int>(state.range(0));
+    options.rows = static_cast<int>(state.range(1));
+    options.unitsPerSide = static_cast<int>(state.range(2));
+    options.hq = true;
+    // A folder of this run's own: two runs at once must not write one battle.
+    const std::string name = "tarvel_ai_phase_bench_" + std::to_string(::getpid()) + "_" +
+                             std::to_string(options.columns) + "x" + std::to_string(options.rows) + "_" +
+                             std::to_string(options.unitsPerSide);
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(path);
+    StartUp();
+    WriteGeneratedBattle(path.string(), options);
+    const std::string saved = SavedBeforePhaseOf(path.string(), "gen.scn", 0, false);
+    RunPhase(state, path.string(), saved);
 }
-BENCHMARK(BM_GeneratedPhase)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GeneratedPhase)
+    ->Args({100, 50, 250})
+    ->Args({200, 100, 1000})
+    ->Args({400, 200, 1000})
+    ->Args({400, 200, 4000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ai/GameAiMove.h"
 #include "tests/ai/AiDemoBattle.h"
@@ -173,7 +174,13 @@ TEST_F(AiMoveTest, TheOtherSidesOrderIsTracedOnItsOwnMaps)
     f.Place(inf, 6, 6);
     OobUnit* gerHq = f.UnitType(202, ger, ClassHQ, MobilityMOT, 5, -1, "Pz HQ");
     f.Place(gerHq, 0, 4);
-    // Side 0 moves; the Axis division is ordered toward column 6.
+    // Units that came in after the side to move's maps were built.
+    OobOrganization* ger2 = f.Organization(300, FixtureGerman, LevelD, nullptr, "Pz 2");
+    f.Place(f.UnitType(301, ger2, ClassINF, MobilityFT, 10, LevelC, "Grenadiers 2"), 3, 7);
+    const std::vector<std::int32_t> distance = f->enemyDistance.cells;
+    const std::vector<double> reach = f->ownReach.cells;
+    // Side 0 moves; the Axis division is ordered toward column 6, as a
+    // remote player's order record would arrive in the middle of the phase.
     f->IssueAiOrder(ger, 0, 4, true);
     const AiOrder& order = f->aiOrders[1].Head()->value;
     EXPECT_EQ(order.area, (HexRect{0, 0, 0, 8}));
@@ -183,8 +190,10 @@ TEST_F(AiMoveTest, TheOtherSidesOrderIsTracedOnItsOwnMaps)
     EXPECT_EQ(order.front1X, 0);
     EXPECT_EQ(order.front2X, 0);
     EXPECT_NE(order.front1Y, order.front2Y);
-    // The side to move's maps stand again afterwards.
+    // The side to move's maps are the ones its phase began with.
     EXPECT_EQ(f->EnemyDistanceAt(0, 4), 0);
+    EXPECT_EQ(f->enemyDistance.cells, distance);
+    EXPECT_EQ(f->ownReach.cells, reach);
     EXPECT_EQ(f->currentOrder, nullptr);
 }
 

@@ -3,14 +3,17 @@
 // action: no hex of both sides, stacking kept, no unit where it cannot be,
 // strengths in range, every unit in one place and none from nowhere, paths
 // of neighbouring hexes. At every phase start the saved battle must read
-// back to the same text.
+// back to the same text. At the end no unit may have spent four or more
+// phases on movement actions that left it where it stood.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -103,6 +106,10 @@ public:
         }
         for (int x = 0; x < b.map.columns; ++x)
             for (int y = 0; y < b.map.rows; ++y) {
+                // Nothing but placing reinforcements takes a hex over the limit,
+                // whether units came in or changed where they stand.
+                if (!placing && within[Index(x, y)] && b.HexTerrain(x, y) != TerrainWater && !HexWithin(x, y, 1))
+                    return "stacking exceeded at " + Text(Pair{x, y});
                 int side = -1;
                 for (const Unit& unit : b.HexStackCell(x, y)) {
                     if (side >= 0 && unit.UnitSide() != side) return "both sides in " + Text(Pair{x, y});
@@ -111,6 +118,7 @@ public:
                         return "strength " + std::to_string(unit.strength) + " of " + unit.type->name.Std();
                 }
             }
+        if (action.kind == AiActionKind::Movement) NoteStandingUnits(action);
         const PairList::Node* p = action.path.Head();
         bool helicopter = false;
         for (int i = 0; i < action.count && i < static_cast<int>(action.positions.size()); ++i)
@@ -124,7 +132,28 @@ public:
         return "";
     }
 
+    // A unit that acted and stayed, in the phase of that number.
+    void NotePhase(int phase) { this->phase = phase; }
+    // The first unit that stood still through its actions in four or more
+    // phases, or an empty text.
+    std::string StalledUnit() const
+    {
+        for (const auto& [type, phases] : standing)
+            if (phases.size() >= 4) return type->name.Std() + " in " + std::to_string(phases.size()) + " phases";
+        return "";
+    }
+
 private:
+    void NoteStandingUnits(const AiAction& action)
+    {
+        if (!b.map.IsOnMap(action.hex.x, action.hex.y)) return;
+        for (int i = 0; i < action.count && i < static_cast<int>(action.positions.size()); ++i) {
+            const UnitNode* node = b.UnitAtStackPosition(action.hex.x, action.hex.y, action.positions[i]);
+            if (!node || !node->value.type) continue;
+            const auto was = before.where.find(node->value.type);
+            if (was != before.where.end() && was->second == action.hex) standing[node->value.type].insert(phase);
+        }
+    }
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * b.map.rows + y; }
     bool HexWithin(int x, int y, int times) const
     {
@@ -153,6 +182,8 @@ private:
     Census before;
     std::vector<bool> within;
     bool amphibiousGroups = false;
+    int phase = 0;
+    std::map<const OobUnit*, std::set<int>> standing;
 };
 
 std::string SavedText(const GameState& b)
@@ -186,6 +217,40 @@ std::string WriteGeneratedBattle(const char* name)
     return folder.string();
 }
 
+// The company types of one parent that may combine are of one kind, so that
+// a combined unit counts for stacking as its parts did.
+using GeneratedBattle = ModelGlobalsTest;
+
+TEST_F(GeneratedBattle, OnlyTypesOfOneKindMayCombine)
+{
+    GameParameters battle;
+    GeneratedBattleOptions options;
+    options.columns = 60;
+    options.rows = 40;
+    options.unitsPerSide = 200;
+    options.hq = true;
+    GenerateBattle(battle, options);
+    int pairs = 0;
+    std::function<void(const OobOrganization&)> walk = [&](const OobOrganization& org) {
+        for (const OobNode* a : org.children) {
+            if (const OobOrganization* child = a->AsOrganization()) walk(*child);
+            const OobUnit* u = a->AsUnit();
+            if (!u) continue;
+            EXPECT_FALSE(u->typeText.Std().empty()) << u->name.Std();
+            for (const OobNode* b : org.children) {
+                const OobUnit* v = b->AsUnit();
+                if (!v || v == u || !u->CanCombineWith(*v)) continue;
+                ++pairs;
+                EXPECT_EQ(u->unitClass, v->unitClass) << u->name.Std() << " with " << v->name.Std();
+                EXPECT_EQ(u->mobility, v->mobility) << u->name.Std() << " with " << v->name.Std();
+            }
+        }
+    };
+    for (const OobNode* top : battle.oob.entries)
+        if (const OobOrganization* org = top->AsOrganization()) walk(*org);
+    EXPECT_GT(pairs, 0);  // units of one kind still combine
+}
+
 class AiSoakTest : public ModelGlobalsTest, public ::testing::WithParamInterface<SoakCase> {
 protected:
     // The whole battle; its transcript, or a failure.
@@ -217,6 +282,7 @@ protected:
             EXPECT_EQ(SavedText(copy), saved) << "phase " << phases;
             if (SavedText(copy) != saved) return transcript.Text();
             transcript.Line("=== " + b.StatusText().Std());
+            checker.NotePhase(phases);
             machine.FirstAiStep();
             for (;;) {
                 checker.Before();
@@ -237,6 +303,7 @@ protected:
             transcript.Line(b.StartPhaseWithAi(hexes, reinforced, released, supplied, restored, air, withdrawn).Std());
         }
         EXPECT_GT(phases, 10);
+        EXPECT_EQ(checker.StalledUnit(), "");
         return transcript.Text();
     }
 };
@@ -244,7 +311,9 @@ protected:
 TEST_P(AiSoakTest, PlaysToTheEndWithinTheRules)
 {
     const std::string first = Play(GetParam());
-    if (GetParam().seed == 1 && !GetParam().generated) EXPECT_EQ(Play(GetParam()), first);
+    if (GetParam().seed == 1 && !GetParam().generated) {
+        EXPECT_EQ(Play(GetParam()), first);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,6 +321,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoakCase{"Demo1", false, 1, DefaultOptionalRules, false},
                       SoakCase{"Demo2", false, 2, DefaultOptionalRules, false},
                       SoakCase{"Demo3", false, 3, DefaultOptionalRules, false},
+                      SoakCase{"Demo4", false, 4, DefaultOptionalRules, false},
+                      SoakCase{"Demo5", false, 5, DefaultOptionalRules, false},
+                      SoakCase{"Demo6", false, 6, DefaultOptionalRules, false},
+                      SoakCase{"Demo7", false, 7, DefaultOptionalRules, false},
+                      SoakCase{"Demo8", false, 8, DefaultOptionalRules, false},
+                      SoakCase{"Demo9", false, 9, DefaultOptionalRules, false},
+                      SoakCase{"Demo10", false, 10, DefaultOptionalRules, false},
                       SoakCase{"DemoManualDefensiveFire", false, 4, DefaultOptionalRules | RuleManualDefensiveFire, false},
                       SoakCase{"DemoFog", false, 5, DefaultOptionalRules, true},
                       SoakCase{"Generated1", true, 1, DefaultOptionalRules, false},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ai/GameAiMove.h"
 #include "model/HexMap.h"
@@ -211,7 +212,7 @@ TEST_F(AiUnitMoveTest, TowedGunsMoveInTravelModeAndNotIntoContactInFightingMode)
     EnemyLine(8);
     f.Place(guns, 6, 4);  // 2 from the enemy
     int positions[1] = {1};
-    EXPECT_TRUE(f->AiPrepareStackForCombatMove(positions, 1, 6, 4));
+    EXPECT_TRUE(f->AiPrepareStackForCombatMove(positions, 1, 6, 4, Pair{7, 4}));
     EXPECT_TRUE(f->HexStackCell(6, 4).Head()->value.HasStatus(StatusTravelMode));
     f->HexStackCell(6, 4).Head()->value.ClearStatus(StatusTravelMode);
     PairList path;
@@ -221,6 +222,67 @@ TEST_F(AiUnitMoveTest, TowedGunsMoveInTravelModeAndNotIntoContactInFightingMode)
     EXPECT_FALSE(f->AiFirstStepAllowed(6, 4, positions, 1, path));
     f->HexStackCell(6, 4).Head()->value.SetStatus(StatusTravelMode);
     EXPECT_TRUE(f->AiFirstStepAllowed(6, 4, positions, 1, path));
+}
+
+// An unbridged river takes a soft unit's whole allowance, in travel mode and
+// with nothing spent: it keeps travel mode for that first step and crosses.
+// On a dry first step it leaves travel mode as a stack move does.
+TEST_F(AiUnitMoveTest, ATravellingUnitKeepsTravelModeForARiverItMustCross)
+{
+    EnemyLine();
+    for (int y = 0; y < 10; ++y) {
+        f.Hexside(6, y, Direction::UpRight, HexsideRiver);
+        f.Hexside(6, y, Direction::DownRight, HexsideRiver);
+    }
+    OobUnit* sappers = Type(115, ClassENG, MobilityFT);
+    for (const bool river : {true, false}) {
+        const Pair from = river ? Pair{6, 4} : Pair{4, 4};
+        const Pair to{from.x + 1, from.y};
+        Unit& u = f.Place(sappers, from.x, from.y);
+        u.SetStatus(StatusTravelMode);
+        int positions[1] = {1};
+        int count = 1;
+        PairList path;
+        ASSERT_TRUE(f->AiMoveStack(from.x, from.y, to.x, to.y, positions, count, path)) << river;
+        EXPECT_TRUE(f->HexStackCell(from.x, from.y).Empty()) << river;
+        ASSERT_EQ(f->HexStackCell(to.x, to.y).Count(), 1u) << river;
+        const Unit& moved = f->HexStackCell(to.x, to.y).Head()->value;
+        EXPECT_EQ(moved.HasStatus(StatusTravelMode), river);
+        if (river) {
+            EXPECT_EQ(moved.usedMovement, f->MovementAllowance(moved));
+        }
+        f->HexStackCell(to.x, to.y).Clear();
+    }
+}
+
+// Flying helicopters in an own hex ringed by the enemy hop two hexes straight
+// out, all of them in one action; a step's one-place buffer grows to list them.
+TEST_F(AiUnitMoveTest, EncircledHelicoptersHopOutTogether)
+{
+    OobUnit* helis = Type(116, ClassARM, MobilityHEL);
+    f.Place(helis, 5, 5).SetStatus(StatusTravelMode);
+    f.Place(helis, 5, 5).SetStatus(StatusTravelMode);
+    f.Place(inf, 5, 5);
+    Pair n;
+    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
+        if (f->map.NeighborHex(d, 5, 5, n)) f.Place(gerInf, n.x, n.y);
+    f->RebuildAiMaps();
+    ASSERT_TRUE(f->IsEncircledHex(5, 5));
+    std::vector<int> out(1, 0);
+    f->stepPositions = &out;
+    PairList path;
+    int count = 0;
+    ASSERT_TRUE(f->AiHelicopterHop(5, 5, path, out.data(), count));
+    f->stepPositions = nullptr;
+    EXPECT_EQ(count, 2);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[1], 2);
+    ASSERT_EQ(path.Count(), 3u);
+    const Pair to = path.Tail()->value;
+    EXPECT_EQ(HexDistance(5, 5, to.x, to.y), 2);
+    EXPECT_EQ(f->HexStackCell(to.x, to.y).Count(), 2u);
+    EXPECT_EQ(f->HexStackCell(5, 5).Count(), 1u);  // the infantry stays
 }
 
 TEST_F(AiUnitMoveTest, SupplyUnitsKeepOutOfTheEnemysSight)

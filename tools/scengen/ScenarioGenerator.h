@@ -73,6 +73,7 @@ inline OobUnit* AddHqType(OobOrganization* formation, std::int32_t& nextId)
     type->speed = 6;
     type->strength = 10;
     type->name.AssignText((OobNodeName(formation).Std() + " HQ").c_str());
+    type->typeText.AssignText("Staff");
     formation->AppendChild(type);
     return type;
 }
@@ -196,17 +197,19 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
         battle.SetHexFlags(x, y, scengen::Pick(random, 2) ? HexMines1 : HexObstacles);
     }
 
+    // Each kind has its own type text: only units of one kind may combine.
     struct Kind {
         int unitClass, mobility, speed, strength;
         std::uint32_t status;
+        const char* typeText;
     };
     const Kind kinds[] = {
-        {ClassINF, MobilityFT, 4, 120, 0},
-        {ClassINF, MobilityMOT, 6, 100, StatusTravelMode},
-        {ClassARM, MobilityTRK, 8, 12, 0},
-        {ClassART, MobilityMOT, 6, 6, 0},
-        {ClassREC, MobilityAC, 10, 8, StatusTravelMode},
-        {ClassENG, MobilityFT, 4, 60, 0},
+        {ClassINF, MobilityFT, 4, 120, 0, "Rifle Company"},
+        {ClassINF, MobilityMOT, 6, 100, StatusTravelMode, "Motorized Rifle Company"},
+        {ClassARM, MobilityTRK, 8, 12, 0, "Tank Company"},
+        {ClassART, MobilityMOT, 6, 6, 0, "Field Battery"},
+        {ClassREC, MobilityAC, 10, 8, StatusTravelMode, "Armoured Car Company"},
+        {ClassENG, MobilityFT, 4, 60, 0, "Engineer Company"},
     };
     constexpr int kKinds = sizeof(kinds) / sizeof(kinds[0]);
     constexpr int kUnitsPerDivision = 50;
@@ -258,6 +261,7 @@ void GenerateBattle(Battle& battle, const GeneratedBattleOptions& options)
             if (kind.unitClass == ClassART) type->flags |= OobFlagIndirectFire;
             if (options.hq) scengen::SetFireValues(*type);
             type->name.AssignText(("Unit " + std::to_string(i + 1)).c_str());
+            type->typeText.AssignText(kind.typeText);
             parent->AppendChild(type);
 
             // Massed toward the front: the square of a draw keeps most units near it.
