@@ -197,11 +197,18 @@ std::string FireRecordText(const Unit& firing, Pair from, Direction direction, P
     return Finish(out);
 }
 
-std::string ObjectiveRecordText(Pair hex, std::int32_t value)
+std::string ObjectiveRecordText(Pair hex, std::int32_t value, const std::vector<Unit>& removed)
 {
     std::ostringstream out = Begin('b');
     PutHex(out, hex);
     out << ' ' << value;
+    if (!removed.empty()) {
+        out << ' ' << removed.size();
+        for (const Unit& unit : removed) {
+            out << ' ';
+            unit.WriteUnit(out);
+        }
+    }
     return Finish(out);
 }
 
@@ -379,7 +386,20 @@ bool DecodeFireFields(std::string_view fields, const GameBase& battle, FireField
 bool DecodeObjectiveFields(std::string_view fields, const GameBase& battle, ObjectiveFields& out)
 {
     std::istringstream in = Fields(fields);
-    return ReadHex(in, out.hex) && (in >> out.value) && OnMap(battle, out.hex);
+    out.removed.clear();
+    if (!ReadHex(in, out.hex) || !(in >> out.value) || !OnMap(battle, out.hex)) return false;
+    in >> std::ws;
+    if (in.eof()) return true;
+    std::int32_t count = 0;
+    if (!(in >> count) || count < 0) return false;
+    // Each unit is read before the next is asked for: a count the text cannot
+    // hold fails at its first missing unit, not in an allocation.
+    for (std::int32_t i = 0; i < count; ++i) {
+        Unit unit;
+        if (!unit.ReadUnit(in, battle.oob) || !unit.type) return false;
+        out.removed.push_back(unit);
+    }
+    return true;
 }
 
 TextFields DecodeTextFields(std::string_view fields) { return TextFields{fields}; }

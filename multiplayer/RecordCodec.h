@@ -42,8 +42,9 @@ std::string AiOrderDeletedRecordText(std::int32_t formationId);
 std::string CorpsAttachmentRecordText(const GameBase& battle, int side);
 // f
 std::string FireRecordText(const Unit& firing, Pair from, Direction direction, Pair target, bool targetFlag);
-// b
-std::string ObjectiveRecordText(Pair hex, std::int32_t value);
+// b: the units the removal put on the removed-units list follow, in list
+// order, when there are any.
+std::string ObjectiveRecordText(Pair hex, std::int32_t value, const std::vector<Unit>& removed = {});
 // m
 std::string ReportRecordText(std::string_view text);
 // n
@@ -139,6 +140,7 @@ struct FireFields {
 struct ObjectiveFields {
     Pair hex;
     std::int32_t value = 0;
+    std::vector<Unit> removed;  // for the removed-units list; none in older records
 };
 
 struct TextFields {
@@ -173,6 +175,7 @@ bool DecodeAiOrderDeletedFields(std::string_view fields, const GameBase& battle,
 bool DecodeCorpsAttachmentFields(std::string_view fields, const GameBase& battle, CorpsAttachmentFields& out);
 // f: false only when the fields do not read.
 bool DecodeFireFields(std::string_view fields, const GameBase& battle, FireFields& out);
+// b: the hex on the map; the removed units, when given, each name a unit type.
 bool DecodeObjectiveFields(std::string_view fields, const GameBase& battle, ObjectiveFields& out);
 // m k v: the whole text.
 TextFields DecodeTextFields(std::string_view fields);

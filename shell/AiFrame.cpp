@@ -184,8 +184,9 @@ void AiFrame::RunAiSteps()
     {
         WaitCursor wait;
         AiReportContextOn();
+        const std::size_t removedBefore = Game->removedUnits.Count();
         choice = AiSteps().ChooseAction(action);
-        if (choice == AiChoice::Action && action.kind == AiActionKind::Movement) ShowAiMovement(action);
+        if (choice == AiChoice::Action && action.kind == AiActionKind::Movement) ShowAiMovement(action, removedBefore);
         AiReportContextOff();
     }
     if (choice == AiChoice::Action) {
@@ -234,11 +235,11 @@ void AiFrame::ShowAiAction(const AiAction& shown)
     ShowAiMessage(shown.text.Text(), true);
 }
 
-void AiFrame::ShowAiMovement(AiAction& moved)
+void AiFrame::ShowAiMovement(AiAction& moved, std::size_t removedBefore)
 {
     if (Map) Map->RedrawHexList(moved.extra);
     NotifyHexList(moved.extra);
-    NotifyAiMovePath(moved.path);
+    NotifyAiMovePath(moved.path, removedBefore);
     // The stack records carry no spot states: the hexes passed show or hide the mover with theirs.
     NotifyHexList(moved.path);
     RedrawShownPath(moved);
@@ -274,12 +275,15 @@ void AiFrame::ShowAiMovement(AiAction& moved)
     SetModified(true);
 }
 
-void AiFrame::NotifyAiMovePath(const PairList& path)
+void AiFrame::NotifyAiMovePath(const PairList& path, std::size_t removedBefore)
 {
+    // Units leave the map only at the path's end, the hex they stopped on.
+    const std::size_t none = Game->removedUnits.Count();
     Pair previous{-1, -1};
-    for (const Pair& h : path) {
+    for (const PairListNode* node = path.Head(); node; node = node->next) {
+        const Pair h = node->value;
         NotifyStackMoved(IsHex(previous) ? previous : h, h);
-        NotifyUnitRemoved(h);
+        NotifyUnitRemoved(h, node->next ? none : removedBefore);
         previous = h;
     }
 }

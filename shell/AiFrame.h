@@ -76,11 +76,12 @@ protected:
 
 private:
     void ShowAiAction(const AiAction& action);
-    void ShowAiMovement(AiAction& action);
+    // removedBefore: the removed-units list's length before the action was chosen.
+    void ShowAiMovement(AiAction& action, std::size_t removedBefore);
     void PerformAiAction();
     void ShowAiMessage(const char* text, bool cancelEnabled);
     void AfterActionStep();
-    void NotifyAiMovePath(const PairList& path);
+    void NotifyAiMovePath(const PairList& path, std::size_t removedBefore);
     void RedrawShownPath(const AiAction& moved);
     std::unique_ptr<CombatEventHooks> MakeEventHooks();
 

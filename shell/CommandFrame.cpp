@@ -255,6 +255,7 @@ void CommandFrame::OnRemoveFromMap()
     int positions[kMaxSelected];
     if (!TakeSelection(x, y, positions, n)) return;
     String text;
+    const std::size_t removedBefore = Game->removedUnits.Count();
     Game->RemoveFromMapCommand(text, x, y, positions, n);
     if (!text.Empty()) {
         ShowStatusError(text.Text());
@@ -263,7 +264,7 @@ void CommandFrame::OnRemoveFromMap()
     SetModified(true);
     PlaceHotSpot(x, y);
     NotifyHexChanged(Pair{x, y});
-    NotifyUnitRemoved(Pair{x, y});
+    NotifyUnitRemoved(Pair{x, y}, removedBefore);
 }
 
 void CommandFrame::OnUndoLastMovement()

@@ -186,7 +186,9 @@ public:
     void NotifyUnitOrientation(Pair hex);
     void NotifyRailDamage(Pair hex);
     void NotifyStackMoved(Pair from, Pair to);
-    void NotifyUnitRemoved(Pair hex);
+    // removedBefore: the length of the removed-units list before the removal;
+    // the entries after it go with the record.
+    void NotifyUnitRemoved(Pair hex, std::size_t removedBefore);
     void NotifyUnitState(int group);
     // position: 1-based in the firing stack, 0 the last unit.
     void NotifyFireResolved(int position, Pair from, Direction direction, Pair target, bool targetFlag);

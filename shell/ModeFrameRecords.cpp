@@ -149,12 +149,18 @@ void ModeFrame::NotifyStackMoved(Pair from, Pair to)
     SendRecord(StackMoveRecordText(*Game, from, to));
 }
 
-void ModeFrame::NotifyUnitRemoved(Pair hex)
+void ModeFrame::NotifyUnitRemoved(Pair hex, std::size_t removedBefore)
 {
     Notified("NotifyUnitRemoved");
     if (PlayMode == ModeNone || !Game->map.IsOnMap(hex.x, hex.y)) return;
+    // The hex records leave no trace of the units that went: the other side
+    // puts the same entries on its removed-units list from this record.
+    std::vector<Unit> removed;
+    std::size_t n = 0;
+    for (const Unit& unit : Game->removedUnits)
+        if (n++ >= removedBefore) removed.push_back(unit);
     const std::int32_t value = Game->objectives.At(hex.x, hex.y).value;
-    if (value < 0) SendRecord(ObjectiveRecordText(hex, value));
+    if (value < 0 || !removed.empty()) SendRecord(ObjectiveRecordText(hex, value, removed));
 }
 
 void ModeFrame::NotifyUnitState(int group)
@@ -459,6 +465,7 @@ bool ModeFrame::ApplyExitObjective(const ObjectiveFields& f)
 {
     ObjectiveCell& cell = Game->objectives.At(f.hex.x, f.hex.y);
     cell.value = f.value;
+    for (const Unit& unit : f.removed) AppendUnitCopy(Game->removedUnits, unit);
     const HexCoord hot = Map->HotSpot();
     if (cell.nation >= 0 && !Game->HasFogOfWar(SideOfNation(cell.nation)) && hot.column == f.hex.x && hot.row == f.hex.y)
         HexInfo->ShowHexInfo(f.hex.x, f.hex.y);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "RecordScene.h"
 
 namespace {
@@ -37,6 +39,60 @@ TEST_F(RecordCodec, HexFieldsMustLieOnTheMap)
     ObjectiveFields objective;
     EXPECT_TRUE(DecodeObjectiveFields("2 3 -5", B(), objective));
     EXPECT_FALSE(DecodeObjectiveFields("-1 -1 -5", B(), objective));
+}
+
+TEST_F(RecordCodec, ExitObjectiveCarriesTheRemovedUnits)
+{
+    // A combined unit and the entry its attached unit gets of its own.
+    Unit combined = Unit::UnitFromType(scene.inf);
+    combined.status |= StatusCombined;
+    combined.AttachUnit(scene.tanks);
+    combined.strength = 14;
+    const std::vector<Unit> removed{combined, Unit::UnitFromType(scene.tanks)};
+    auto text = [](const Unit& u) {
+        std::ostringstream out;
+        u.WriteUnit(out);
+        return out.str();
+    };
+
+    const std::string record = ObjectiveRecordText(Pair{2, 3}, 0, removed);
+    ASSERT_EQ(record[0], 'b');
+    ObjectiveFields f;
+    ASSERT_TRUE(DecodeObjectiveFields(std::string_view(record).substr(1), B(), f));
+    EXPECT_EQ(f.hex, (Pair{2, 3}));
+    EXPECT_EQ(f.value, 0);
+    ASSERT_EQ(f.removed.size(), 2u);
+    for (std::size_t i = 0; i < removed.size(); ++i) EXPECT_EQ(text(f.removed[i]), text(removed[i])) << i;
+    // Without units the record keeps its older form.
+    EXPECT_EQ(ObjectiveRecordText(Pair{2, 3}, -5), "b2 3 -5");
+
+    struct Case {
+        const char* fields;
+        bool ok;
+        std::size_t units;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"2 3 -5", true, 0, "an older record"},
+        {"2 3 -5 0", true, 0, "no units"},
+        {"2 3 -5 1 102 1 1 5 0 0 0", true, 1, "one unit"},
+        {"2 3 -5 -1 102 1 1 5 0 0 0", false, 0, "negative count"},
+        {"2 3 -5 2 102 1 1 5 0 0 0", false, 0, "a unit missing"},
+        {"2 3 -5 2147483647 102 1 1 5 0 0 0", false, 0, "a count the text cannot hold"},
+        {"2 3 -5 1 77 1 1 5 0 0 0", false, 0, "no such unit type"},
+        {"2 3 -5 1 13 1 1 5 0 0 0", false, 0, "a formation is no unit"},
+        {"2 3 -5 1 102 1 1 5", false, 0, "a unit cut short"},
+        {"2 3 -5 x", false, 0, "no count"},
+        {"2 3 -5 1 102 1 1 5 0 0 16777216 999 -1", false, 0, "attached unit of no type"},
+        {"9 3 -5 1 102 1 1 5 0 0 0", false, 0, "off the map"},
+    };
+    for (const Case& c : cases) {
+        ObjectiveFields d;
+        EXPECT_EQ(DecodeObjectiveFields(c.fields, B(), d), c.ok) << c.why;
+        if (c.ok) {
+            EXPECT_EQ(d.removed.size(), c.units) << c.why;
+        }
+    }
 }
 
 TEST_F(RecordCodec, AiOrderAndConditionChecks)

@@ -201,6 +201,48 @@ TEST_F(ModeFrameTest, RecordedChangesReplayOntoTheBattle)
     EXPECT_TRUE(frame->HasControl());
 }
 
+TEST_F(ModeFrameTest, RemovedUnitsReplayOntoTheRemovedList)
+{
+    MakeFrame();
+    ASSERT_TRUE(StartDemoBattle());
+    GameState& game = *frame->Game;
+    const std::string start = StateText(game);
+    auto removedText = [&game] {
+        std::ostringstream out;
+        for (const Unit& u : game.removedUnits) {
+            u.WriteUnit(out);
+            out << '\n';
+        }
+        return out.str();
+    };
+    ASSERT_TRUE(frame->StartRecording(Path("r.btr").c_str()));
+    // Two hexes leave the map, the way the commands tell of it: the hex, then the removal.
+    for (int side : {0, 1}) {
+        const Pair hex = FirstHexOf(game, side);
+        ASSERT_NE(hex.x, -1);
+        const int count = static_cast<int>(game.HexStackCell(hex.x, hex.y).Count());
+        std::vector<int> positions;
+        for (int p = 1; p <= count; ++p) positions.push_back(p);
+        const std::size_t before = game.removedUnits.Count();
+        game.RemoveUnitsFromMap(hex.x, hex.y, positions.data(), count);
+        ASSERT_GT(game.removedUnits.Count(), before);
+        frame->NotifyHexChanged(hex);
+        frame->NotifyUnitRemoved(hex, before);
+    }
+    const std::string removed = removedText();
+    const std::string end = StateText(game);
+    ASSERT_TRUE(frame->LeaveMode());
+
+    std::istringstream in(start);
+    ASSERT_TRUE(game.ReadGameState(in, true));
+    ASSERT_TRUE(game.removedUnits.Empty());
+    ASSERT_TRUE(frame->OpenReplayFile(Path("r.btr").c_str()));
+    RunReplay();
+    EXPECT_EQ(LastBoxText(), "End of Battle Replay");
+    EXPECT_EQ(removedText(), removed);
+    EXPECT_EQ(StateText(game), end);
+}
+
 TEST_F(ModeFrameTest, DamagedReplaysEndWithAnErrorAndKeepTheBattle)
 {
     MakeFrame();
@@ -217,6 +259,7 @@ TEST_F(ModeFrameTest, DamagedReplaysEndWithAnErrorAndKeepTheBattle)
                           Case{"arrived group past the end", "r9|\n", true},
                           Case{"stack move off the map", "x-5 -5 0\n900 900 0|\n", true},
                           Case{"reinforcement past the end", "i7|\n", false},
+                          Case{"removed unit of no type", "b2 3 0 1 -1 1 1 5 0 0 0|\n", true},
                           Case{"empty record ends the replay", "|\nr9|\n", false},
                           Case{"last record without its bar", "r9", false},
                           Case{"a damaged state", longState, true}}) {
