@@ -114,9 +114,9 @@ box_ok() {
   for b in $(timeout 5 xdotool search --onlyvisible --name "^(Tarvel '51|Multi-Player Message)\$" 2>/dev/null); do
     set -- $(geometry "$b")
     [ "$3" -lt 700 ] || continue
-    timeout 5 xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 - 16))
-    sleep 0.3
-    timeout 5 xdotool click 1
+    # Its OK is the default button, wherever the box puts it.
+    enter "$b"
+    gone "$b"
     return 0
   done
   return 1
@@ -189,6 +189,8 @@ if [ -z "$w" ]; then
   w=$(window_of "Key Dialog") || fail "no Key Dialog from the caller's Mode menu"
 fi
 type_to "$w" "network"
+# The dialog found first may have been a window of its making that is gone now.
+w=$(window_of "Key Dialog") || fail "the Key Dialog went away while typing"
 # OK: 27, 39, 50 x 14 of 160 x 60.
 press_in "$w" 52 46 160 60
 gone "$w" || fail "the Key Dialog stays"

@@ -22,14 +22,16 @@ title=$(sed -n 2p "$battle" | tr -d '\r')
 
 # Dismisses every window of that title that opens until the screen comes to
 # rest without one (reports that follow one another; each shot takes its time).
+report_shown() { [ -n "$(find_window "$1")" ]; }
 dismiss_all() { # title
   k=0
   while [ $k -lt 8 ]; do
     w=$(find_window "$1")
     if [ -z "$w" ]; then
       quiet
+      # A reaction shot is paced by a timer: its report may follow a quiet screen.
+      wait_until 3 report_shown "$1" || return 0
       w=$(find_window "$1")
-      [ -n "$w" ] || return 0
     fi
     enter "$w"
     gone "$w"
