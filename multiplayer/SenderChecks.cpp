@@ -266,6 +266,15 @@ bool CommandCheck::Allows(std::string_view record, std::uint32_t sender, const P
         return DecodeAiOrderDeletedFields(fields, battle, f) && commands(f.formation);
     }
     case 'K': return !fields.empty() && fields[0] == static_cast<char>('0' + mover);
+    case 'b': {
+        // Only the side to move takes units off the map. Attached units ride
+        // along whoever holds their organisation, so the side is what counts.
+        ObjectiveFields f;
+        if (!DecodeObjectiveFields(fields, battle, f)) return false;
+        for (const Unit& u : f.removed)
+            if (u.UnitSide() != mover) return false;
+        return true;
+    }
     default: return true;
     }
 }

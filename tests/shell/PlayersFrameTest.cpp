@@ -8,6 +8,7 @@
 #include "ai/GameState.h"
 #include "model/Oob.h"
 #include "multiplayer/DPlaySession.h"
+#include "multiplayer/RecordCodec.h"
 #include "multiplayer/RecordDispatch.h"
 #include "multiplayer/TimerDialog.h"
 #include "platform/core/Controls.h"
@@ -331,6 +332,10 @@ TEST_F(PlayersFrameTest, APlayerChangesOnlyItsOwnUnitsAndOnlyTheCommanderStartsA
         {"i1", commander, true},
         // A side's attachments only for the side to move.
         {"K" + std::to_string(1 - mover) + " 0", commander, false},
+        // Units taken off the map go to the removed list only from the side to move.
+        {ObjectiveRecordText(mine, 0, {*game.HexStackCell(mine.x, mine.y).begin()}), player, true},
+        {ObjectiveRecordText(mine, 0, {*game.HexStackCell(enemy.x, enemy.y).begin()}), player, false},
+        {ObjectiveRecordText(mine, 0, {*game.HexStackCell(enemy.x, enemy.y).begin()}), commander, false},
     };
     CommandCheck check;
     for (const Row& r : rows) {
