@@ -32,13 +32,20 @@ void RouteSearch::Fit(int c, int r)
     rows = r > 0 ? r : 0;
     const std::size_t n = static_cast<std::size_t>(columns) * rows;
     marks.assign(n, Unreached);
+    marked.clear();
     prices.assign(n, PriceCell{});
     stamp = 0;
 }
 
+void RouteSearch::ClearMarks()
+{
+    for (const std::size_t i : marked) marks[i] = Unreached;
+    marked.clear();
+}
+
 void RouteSearch::Begin(const RouteStepPrice& price)
 {
-    std::fill(marks.begin(), marks.end(), Unreached);
+    ClearMarks();
     pricer = &price;
     if (++stamp == 0) {
         // The stamp wrapped: forget every cached price.
@@ -66,7 +73,9 @@ std::int32_t RouteSearch::StepPrice(int x, int y, int dir, int toX, int toY)
 void RouteSearch::AddNode(const RouteNode& node, RouteNodes& nodes)
 {
     nodes.push_back(node);
-    marks[Index(node.x, node.y)] = Open;
+    const std::size_t at = Index(node.x, node.y);
+    if (marks[at] == Unreached) marked.push_back(at);
+    marks[at] = Open;
     open.push_back(static_cast<std::int32_t>(nodes.size() - 1));
 }
 
@@ -190,7 +199,7 @@ void RouteSearch::Queue(Step step)
 bool RouteSearch::BeginReachable(int startX, int startY, std::int32_t remaining, RouteNodes& nodes)
 {
     nodes.clear();
-    std::fill(marks.begin(), marks.end(), Unreached);
+    ClearMarks();
     open.clear();
     heap.clear();
     if (startX < 0 || startY < 0 || startX >= columns || startY >= rows) return false;

@@ -102,6 +102,10 @@ private:
     int columns = 0;
     int rows = 0;
     std::vector<std::int32_t> marks;
+    // Every hex marked since the last clear (each node's, once), so a search
+    // clears what the one before it reached instead of the whole map.
+    std::vector<std::size_t> marked;
+    void ClearMarks();
     std::vector<PriceCell> prices;
     std::uint32_t stamp = 0;
     const RouteStepPrice* pricer = nullptr;
