@@ -23,19 +23,6 @@ editor="Varnhold Battles Scenario Editor"
 count_windows() { # name
   timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
 }
-# Waits until the screen stops changing: two equal screenshots in a row.
-settled() { # screenshot name
-  i=0
-  timeout 20 import -window root "$out/${prefix}_last.png" 2>/dev/null
-  while [ $i -lt 20 ]; do
-    sleep 0.5
-    timeout 20 import -window root "$out/$1" 2>/dev/null || continue
-    [ "$(differ "$out/$1" "$out/${prefix}_last.png")" = "0" ] && return 0
-    cp "$out/$1" "$out/${prefix}_last.png"
-    i=$((i + 1))
-  done
-  fail "the screen did not settle for $1"
-}
 stop_editor() {
   kill "$pid" 2>/dev/null
   i=0

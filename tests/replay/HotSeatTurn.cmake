@@ -1,26 +1,6 @@
 # Hot-seat play: one process plays the first side's turn to the hand-over and
 # keeps the file it writes; others read that file, watching the replay or not.
 # Every battle saved after a read must be the same, byte for byte.
-file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
-function(drive)
-  execute_process(COMMAND ${DRIVER} ${ARGN} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "replay_driver ${ARGN}: ${rc}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Drive.cmake)
 drive(hotseat-send ${SCENARIO} ${WORKDIR}/hand.btt)
-file(SHA256 ${WORKDIR}/hand.btt sent_hash)
-drive(pbem-read ${WORKDIR}/hand.btt yes ${WORKDIR}/watched.btl ${WORKDIR}/watched_again.btl)
-drive(pbem-read ${WORKDIR}/hand.btt no ${WORKDIR}/declined.btl)
-file(SHA256 ${WORKDIR}/hand.btt read_hash)
-if(NOT sent_hash STREQUAL read_hash)
-  message(FATAL_ERROR "reading the hand-over changed its file")
-endif()
-foreach(other watched_again declined)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORKDIR}/watched.btl ${WORKDIR}/${other}.btl
-    RESULT_VARIABLE same)
-  if(NOT same EQUAL 0)
-    message(FATAL_ERROR "${other}.btl differs from watched.btl (${WORKDIR})")
-  endif()
-endforeach()
+read_both_ways(hand.btt)

@@ -20,19 +20,6 @@ answer_sides
 box=$(wait_window "Axis Command Report") || fail "no phase box within 30 s"
 frame=$(wait_window "$title") || fail "no main window \"$title\""
 close_phase_box "$box"
-# Waits until the screen stops changing: two equal screenshots in a row.
-settled() { # screenshot name
-  i=0
-  timeout 20 import -window root "$out/${prefix}_last.png" 2>/dev/null
-  while [ $i -lt 20 ]; do
-    sleep 0.5
-    timeout 20 import -window root "$out/$1" 2>/dev/null || continue
-    [ "$(differ "$out/$1" "$out/${prefix}_last.png")" = "0" ] && return 0
-    cp "$out/$1" "$out/${prefix}_last.png"
-    i=$((i + 1))
-  done
-  fail "the screen did not settle for $1"
-}
 # The first rule's check box and its label, as a picture of its own.
 first_box() { # screenshot out
   set -- "$1" "$2" $(geometry "$dialog")

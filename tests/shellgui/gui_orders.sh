@@ -117,6 +117,12 @@ terrain undone
 # Target dialog (the hex holds two), then the Fire Report.
 select_hex 21 20
 click_hex 3 24 20 ctrl
+# Under load the toolkit can see the click before the Ctrl that xdotool pressed
+# a moment earlier: the click is then a move, which fails and changes nothing.
+if [ -z "$(find_window "Target Dialog")" ] && ! wait_until 5 report_shown "Target Dialog"; then
+  echo "the Ctrl click was taken for a plain one: once more"
+  click_hex 3 24 20 ctrl
+fi
 expect_dialog "Target Dialog" target
 pane2_shows target_dialog 21 20
 close_dialog "Target dialog"
