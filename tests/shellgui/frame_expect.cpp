@@ -8,21 +8,28 @@
 //                                                 position with the hot spot on hex (C, R)
 //   frame_expect jump W H X Y CW CH OUT.bmp       the map's client area after a click at (X, Y)
 //                                                 in a jump window whose client is CW x CH
+//   frame_expect scheduled                        the Scheduled Dialog's lines on the demo battle,
+//                                                 each after the number of units of its group
+//   frame_expect supply                           the Supply Variation Dialog's lines
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/GameState.h"
 #include "mapview/DrawingHelpers.h"
 #include "mapview/MapView.h"
 #include "model/HexMap.h"
+#include "model/ScheduledEvents.h"
 #include "model/Sides.h"
 #include "platform/core/Application.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/headless/Headless.h"
 #include "shell/GameStatusBar.h"
 #include "shell/PhaseDialog.h"
+#include "shell/ScheduleDialogs.h"
 
 namespace {
 
@@ -104,6 +111,35 @@ bool JumpArea(char** a)
     });
 }
 
+// The lines of a Units list dialog on the demo battle as the game starts it;
+// the Scheduled Dialog's lines begin with the number of units of their group.
+bool UnitsList(const std::string& which)
+{
+    AppTitleText.AssignText("Tarvel '51");
+    SetSideNames("Russian", "Axis");
+    GameState game;
+    std::ifstream scenario("demo.scn");
+    String report;
+    if (!game.StartNewBattleWithMaps(scenario, report, DefaultOptionalRules)) return false;
+    FrameWindow frame;
+    if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr)) return false;
+    std::unique_ptr<EventListDialog> dialog;
+    if (which == "scheduled") dialog = std::make_unique<ScheduleDialog>("ScheduleDialog", &frame, &game);
+    else dialog = std::make_unique<SupplyVarDialog>(&frame, &game);
+    if (!dialog->Create(&frame)) return false;
+    // The n-th line is the n-th group of a side without fog of war.
+    std::vector<int> units;
+    for (const Reinforcement& event : game.reinforcements)
+        if (!game.HasFogOfWar(UnitGroupSide(event.group))) units.push_back(static_cast<int>(event.group.units.Count()));
+    const ListBox& list = dialog->EventList();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (which == "scheduled") std::printf("%d ", i < static_cast<int>(units.size()) ? units[static_cast<size_t>(i)] : -1);
+        std::printf("%s\n", list.GetText(i).Text());
+    }
+    dialog->DestroyWindow();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +153,7 @@ int main(int argc, char** argv)
     else if (what == "pane2" && argc == 6) done = Pane2(argv + 2);
     else if (what == "map" && argc == 9) done = MapArea(argv + 2);
     else if (what == "jump" && argc == 9) done = JumpArea(argv + 2);
+    else if ((what == "scheduled" || what == "supply") && argc == 2) done = UnitsList(what);
     if (!done) std::fprintf(stderr, "frame_expect: cannot make %s\n", what.c_str());
     return done ? 0 : 1;
 }

@@ -162,8 +162,9 @@ click_at() { # x y
   timeout 5 xdotool click 1
 }
 # Opens the menu whose title lies x pixels along the main window's menu bar and
-# waits for its popup ($menu). A menu of the bar does not take keys under a
-# display without a window manager, so it is clicked.
+# waits for its popup ($menu). F10 opens the bar's first menu, but the open
+# menu takes no further key (not even Escape), with or without a window
+# manager, and the titles carry no mnemonics, so it is clicked.
 open_menu() { # x
   set -- "$1" $(geometry "$frame")
   click_at $(($2 + $1)) $(($3 + 12))

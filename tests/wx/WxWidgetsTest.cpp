@@ -1,7 +1,9 @@
 // The shell's shared widgets on real windows: the parameter report with its
 // tab stops, the organisation tree with its pictures, a unit list, the
-// jump dialog, the key dialog's masked edit and the fire-type dialog's picture buttons. Each keeps a screenshot in the build folder for a person to
-// look at.
+// jump dialog, the key dialog's masked edit and the fire-type dialog's picture
+// buttons. Each keeps a screenshot in the build folder for a person to look
+// at; the unit list and the jump dialog are read back from the screen and
+// compared with what the program composes for them.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <wx/button.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/vlbox.h>
 
 #include "ai/GameState.h"
 #include "mapview/DrawingHelpers.h"
@@ -27,6 +30,8 @@
 #include "model/Unit.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
+#include "platform/gfx/DC.h"
+#include "platform/gfx/Surface.h"
 #include "platform/wx/WxBackend.h"
 #include "multiplayer/KeyDialog.h"
 #include "shell/FireDialogs.h"
@@ -56,6 +61,29 @@ void Screenshot(const Window& w, const char* name)
                                 std::to_string(r.Height() + 40) + "+" + std::to_string(std::max(0, r.left - 8)) +
                                 "+" + std::to_string(std::max(0, r.top - 32)) + " " + path;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The pixels of the screen that differ from the picture's part, read where the
+// widget's client area shows that part; -1 when the screen cannot be read.
+int DifferingPixels(const wxWindow& shown, const Surface& expected, const Rect& part, const char* name)
+{
+    const wxPoint at = shown.ClientToScreen(wxPoint(part.left, part.top));
+    const std::string path = std::string(TARVEL_SHOT_DIR) + "/" + name;
+    const std::string command = "import -window root -crop " + std::to_string(part.Width()) + "x" +
+                                std::to_string(part.Height()) + "+" + std::to_string(at.x) + "+" + std::to_string(at.y) +
+                                " " + path;
+    if (std::system(command.c_str()) != 0) return -1;
+    wxImage shot(path);
+    if (!shot.IsOk() || shot.GetWidth() != part.Width() || shot.GetHeight() != part.Height()) return -1;
+    int differ = 0;
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) {
+            const Colour c = expected.GetPixel(part.left + x, part.top + y);
+            if (shot.GetRed(x, y) != GetRValue(c) || shot.GetGreen(x, y) != GetGValue(c) ||
+                shot.GetBlue(x, y) != GetBValue(c))
+                ++differ;
+        }
+    return differ;
 }
 
 const DialogTemplate kTreeDialog{"WidgetTreeDialog", "Organization Dialog", 0, 0, 193, 109,
@@ -194,6 +222,41 @@ TEST_F(WxWidgetsTest, UnitListDrawsSymbolsAndIcons)
     dialog.ShowWindow(SW_SHOW);
     Settle(app);
     Screenshot(dialog, "unit_list.png");
+    // Each line on the screen is the line the list draws for its unit, in
+    // the state the native list gives it.
+    auto* shown = dynamic_cast<wxVListBox*>(MirrorOf(list)->outer);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetItemCount(), 3u);
+    const int width = shown->GetClientSize().x;
+    Surface lines(width, 3 * UnitListBox::kLineHeight);
+    lines.Fill(RGB(255, 255, 255));
+    for (int n = 0; n < 3; ++n) {
+        Surface line(width, UnitListBox::kLineHeight);
+        line.Fill(RGB(255, 255, 255));
+        DC draw(&line);
+        DrawItemInfo info = list.ItemInfo(n);
+        info.rcItem = Rect(0, 0, width, UnitListBox::kLineHeight);
+        info.itemState = shown->IsSelected(n) ? static_cast<unsigned>(ODS_SELECTED) : 0u;
+        if (shown->IsCurrent(n) && shown->HasFocus()) info.itemState |= ODS_FOCUS;
+        info.dc = &draw;
+        list.DrawItem(info);
+        lines.Blit(Rect(0, n * UnitListBox::kLineHeight, width, (n + 1) * UnitListBox::kLineHeight), line, Point(0, 0));
+    }
+    // The left ends, where the symbol and the status icon go, of a rifle
+    // company, a broken one and a tank company: drawn, and all different.
+    const auto leftEndsDiffer = [&lines](int a, int b) {
+        const auto at = [&lines](int x, int n, int y) {
+            return n < 0 ? RGB(255, 255, 255) : lines.GetPixel(x, n * UnitListBox::kLineHeight + y) & 0xFFFFFF;
+        };
+        int differ = 0;
+        for (int y = 0; y < UnitListBox::kLineHeight; ++y)
+            for (int x = 0; x < 40; ++x) differ += at(x, a, y) != at(x, b, y);
+        return differ;
+    };
+    for (int n = 0; n < 3; ++n) EXPECT_GT(leftEndsDiffer(n, -1), 40) << "line " << n;
+    EXPECT_GT(leftEndsDiffer(0, 1), 10);
+    EXPECT_GT(leftEndsDiffer(0, 2), 10);
+    EXPECT_EQ(DifferingPixels(*shown, lines, lines.Bounds(), "unit_list_lines.png"), 0);
     dialog.DestroyWindow();
 }
 
@@ -212,6 +275,22 @@ TEST_F(WxWidgetsTest, JumpDialogShowsTheWholeMap)
     Settle(app);
     EXPECT_EQ(dialog.GetWindowRect().Width(), 266);
     Screenshot(dialog, "jump_dialog.png");
+    // The screen shows the map's overview as the view draws it for the
+    // dialog's client area: forest and clear hexes and the view's frame.
+    const Size client = dialog.GetClientSize();
+    Surface overview(client.cx, client.cy);
+    {
+        MemDC dc;
+        dc.SelectBitmap(&overview);
+        view.DrawOverviewWithFrame(*dc, client.cx, client.cy);
+        dc.RestoreMemDCBitmap();
+    }
+    const Colour first = overview.GetPixel(client.cx / 2, client.cy / 2) & 0xFFFFFF;
+    int others = 0;
+    for (int y = 0; y < client.cy; ++y)
+        for (int x = 0; x < client.cx; ++x) others += (overview.GetPixel(x, y) & 0xFFFFFF) != first;
+    EXPECT_GT(others, client.cx * client.cy / 20);
+    EXPECT_EQ(DifferingPixels(*MirrorOf(dialog)->client, overview, overview.Bounds(), "jump_dialog_map.png"), 0);
     dialog.DestroyWindow();
     view.DestroyWindow();
 }
