@@ -308,7 +308,7 @@ wxSize NaturalSize(wxWindow* w)
 }
 
 // The template's rectangles were measured with another font: a one-line
-// label or box whose text is a few pixels wider than its rectangle grows to
+// label or box whose text is wider than its rectangle grows to
 // its text, on the side its alignment leaves open and inside its parent.
 Rect WidenedToText(const Control& c, const Mirror& m, const Rect& r)
 {
