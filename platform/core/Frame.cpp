@@ -9,6 +9,9 @@
 
 namespace {
 
+// A fixed pane's width is its text's; its border and the text's inset come on top.
+constexpr int kPaneMargin = 8;
+
 String Line(const String& text, int which)
 {
     std::string_view t = text.View();
@@ -308,7 +311,7 @@ bool StatusBar::SetIndicators(const unsigned* ids, int count)
             p.style = SBPS_STRETCH | SBPS_NOBORDERS;
         } else {
             p.text = LoadString(p.id);
-            p.width = 7 * static_cast<int>(p.text.StringLength()) + 8;
+            p.width = 7 * static_cast<int>(p.text.StringLength());
         }
         panes.push_back(std::move(p));
     }
@@ -395,13 +398,13 @@ Rect StatusBar::GetItemRect(int index) const
         if (p.style & SBPS_STRETCH)
             ++stretchers;
         else
-            fixed += p.width;
+            fixed += p.width + kPaneMargin;
     }
     int spare = std::max(0, total - fixed);
     int x = 0;
     for (int i = 0; i < GetCount(); ++i) {
         const StatusPane& p = panes[static_cast<size_t>(i)];
-        int w = (p.style & SBPS_STRETCH) ? spare / std::max(1, stretchers) : p.width;
+        int w = (p.style & SBPS_STRETCH) ? spare / std::max(1, stretchers) : p.width + kPaneMargin;
         if (i == index)
             return Rect(x, 0, x + w, GetClientSize().cy);
         x += w;

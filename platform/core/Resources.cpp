@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/DialogTemplate.h"
+#include "platform/core/DialogTemplateList.h"
 
 namespace {
 struct Store {
@@ -59,6 +60,14 @@ void RegisterDialogTemplate(const DialogTemplate* t)
 {
     if (t != nullptr && t->name != nullptr)
         TheStore().dialogs[t->name] = t;
+}
+
+std::vector<const DialogTemplate*> RegisteredDialogTemplates()
+{
+    std::vector<const DialogTemplate*> out;
+    for (const auto& entry : TheStore().dialogs)
+        out.push_back(entry.second);
+    return out;
 }
 
 const DialogTemplate* FindDialogTemplate(const char* name)

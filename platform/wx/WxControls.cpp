@@ -294,12 +294,56 @@ void FitToTemplate(wxWindow* native, ControlKind kind, bool multiLine)
     }
 }
 
+// The size the widget's text asks for: its best size is never below the
+// size it was made at, which counts as its minimum.
+wxSize NaturalSize(wxWindow* w)
+{
+    wxSize min = w->GetMinSize();
+    w->SetMinSize(wxDefaultSize);
+    w->InvalidateBestSize();
+    wxSize best = w->GetBestSize();
+    w->SetMinSize(min);
+    w->InvalidateBestSize();
+    return best;
+}
+
+// The template's rectangles were measured with another font: a one-line
+// label or box whose text is wider than its rectangle grows to
+// its text, on the side its alignment leaves open and inside its parent.
+Rect WidenedToText(const Control& c, const Mirror& m, const Rect& r)
+{
+    ControlKind kind = c.Kind();
+    if (m.outer == nullptr || (kind != ControlKind::Static && kind != ControlKind::CheckBox && kind != ControlKind::RadioButton))
+        return r;
+    std::uint32_t cs = c.ControlStyle();
+    if (kind == ControlKind::Static && (cs & SS_SUNKEN)) return r;
+    wxString text = m.outer->GetLabel();
+    if (text.empty() || text.Find('\n') != wxNOT_FOUND) return r;
+    wxSize best = NaturalSize(m.outer);
+    // A text that wraps over the lines of a taller rectangle stays as it is.
+    if (best.x <= r.Width() || r.Height() >= 2 * best.y) return r;
+    // The platform parent's width: the native one may not be laid out yet.
+    int room = c.GetParent() ? c.GetParent()->GetClientSize().cx : r.right;
+    int extra = best.x - r.Width();
+    Rect out = r;
+    if (kind == ControlKind::Static && (cs & 3) == SS_RIGHT) {
+        out.left = std::max(0, r.left - extra);
+    } else if (kind == ControlKind::Static && (cs & 3) == SS_CENTER) {
+        out.left = std::max(0, r.left - extra / 2);
+        out.right = std::min(std::max(room, r.right), out.left + best.x);
+    } else {
+        out.right = std::min(std::max(room, r.right), r.left + best.x);
+    }
+    return out;
+}
+
 }  // namespace
 
 Rect NativeControlRect(const Control& c, const Mirror& m, const Rect& r)
 {
-    if (c.Kind() != ControlKind::ComboBox || m.closedHeight <= 0) return r;
-    return Rect(r.left, r.top, r.right, r.top + m.closedHeight);
+    if (c.Kind() == ControlKind::ComboBox && m.closedHeight > 0)
+        return Rect(r.left, r.top, r.right, r.top + m.closedHeight);
+    return WidenedToText(c, m, r);
 }
 
 namespace {
@@ -812,6 +856,12 @@ void SyncControl(Control& c, Mirror& m)
     case ControlKind::ComboBox: SyncComboBox(c, native); break;
     case ControlKind::TreeView: SyncTreeView(c, native); break;
     case ControlKind::Trackbar: SyncTrackbar(c, native); break;
+    }
+    if (c.Kind() == ControlKind::Static || c.Kind() == ControlKind::CheckBox || c.Kind() == ControlKind::RadioButton) {
+        // A new text may need the room its rectangle lacks.
+        Rect r = NativeControlRect(c, m, c.GetWindowRectInParent());
+        wxRect want(r.left, r.top, r.Width(), r.Height());
+        if (native->GetRect() != want) native->SetSize(want);
     }
     m.syncing = false;
 }

@@ -11,6 +11,7 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
+#include "platform/core/Frame.h"
 #include "platform/gfx/Surface.h"
 #include "platform/wx/WxBackend.h"
 
@@ -137,6 +138,13 @@ void WxBackend::Present(Window& w, const Surface& surface, const Rect& src, Poin
     for (int y = 0; y < shown.Height(); ++y)
         std::memcpy(backing.Row(shown.top + y) + shown.left, surface.Row(s.top + y) + s.left, bytes);
     backing.Touched(shown);
+    // A bar that the toolkit draws from its buttons and panes keeps its
+    // pixels: the bar's own picture has no button images and would stay on
+    // the screen until the next native paint.
+    if (m->kind == Mirror::Kind::Bar) {
+        auto* bar = dynamic_cast<ControlBar*>(&w);
+        if (bar != nullptr && !bar->ShowsPresentedPicture()) return;
+    }
     ShowOnScreen(*m, shown);
 }
 

@@ -87,13 +87,27 @@ TEST_F(GameStatusBarTest, PanesAndTheControlIndicator)
     MainFrame& f = MakeFrame();
     GameStatusBar& bar = *f.StatusBar;
     ASSERT_EQ(bar.GetCount(), 3);
-    EXPECT_EQ(bar.GetItemRect(1).Width(), 80);
-    EXPECT_EQ(bar.GetItemRect(2).Width(), 50);
+    // The widths asked for are the panes' texts'; border and inset come on top.
+    EXPECT_EQ(bar.GetItemRect(1).Width(), 80 + 8);
+    EXPECT_EQ(bar.GetItemRect(2).Width(), 50 + 8);
     bar.SetHexCoordinates(12, 7);
     EXPECT_EQ(bar.GetPaneText(2), String("(12, 7)"));
 
     f.ShowWindow(SW_SHOW);
     app->PumpUntilIdle();
+    {
+        // The widest coordinates show whole: their last column stays clear of
+        // the text area's edge, where a cut text would end.
+        bar.SetHexCoordinates(88, 88);
+        app->PumpUntilIdle();
+        const Rect coords = bar.GetItemRect(2);
+        int last = -1;
+        for (int x = coords.left; x < coords.right; ++x)
+            for (int y = coords.top + 3; y < coords.bottom - 3; ++y)
+                if (hb().ScreenPixel(bar, x, y) == kButtonText) last = x;
+        EXPECT_GT(last, coords.left + 20) << "the coordinates are drawn";
+        EXPECT_LT(last, coords.right - 5) << "the coordinates are cut at the pane's edge";
+    }
     const Rect pane = bar.GetItemRect(0);
     const int top = (pane.top + pane.bottom) / 2 - 16;
     // What the indicator cell shows: the symbol picture's cell drawn over the bar's face.

@@ -227,7 +227,9 @@ map_origin() { # screenshot c r region-x region-y region-w region-h -> "x y"
 pane2_is() { # screenshot c r
   set -- "$1" "$2" "$3" $(geometry "$frame")
   "$expect" pane2 "$6" "$2" "$3" "$out/${prefix}_pane2_expected.bmp" || fail "frame_expect pane2"
-  crop "$out/$1" $(($4 + $6 - 50)) $(($5 + $7 - 20)) 50 20 "$out/${prefix}_pane2_shown.png"
+  # The pane is as wide as its text's 50 pixels and its border.
+  pane_w=$(timeout 10 identify -format %w "$out/${prefix}_pane2_expected.bmp")
+  crop "$out/$1" $(($4 + $6 - pane_w)) $(($5 + $7 - 20)) "$pane_w" 20 "$out/${prefix}_pane2_shown.png"
   [ "$(differ "$out/${prefix}_pane2_shown.png" "$out/${prefix}_pane2_expected.bmp")" = "0" ]
 }
 
