@@ -333,16 +333,18 @@ struct Session::Impl {
     {
         if (target == from->id || target == kNobody)
             return;
-        if (options.hostForwards) {
-            // Everything waits for the user-interface thread, which forwards what it accepts.
-            if (target != kAllPlayers && target != localId && !Member(target))
-                return;
+        auto deliverHere = [&] {
             SessionMessage m;
             m.from = from->id;
             m.to = target;
             m.data = std::move(data);
             const std::size_t size = m.data.size();
             Deliver(std::move(m), Charge(from->pending, size));
+        };
+        if (options.hostForwards) {
+            // Everything waits for the user-interface thread, which forwards what it accepts.
+            if (target == kAllPlayers || target == localId || Member(target))
+                deliverHere();
             return;
         }
         const Bytes frame = MakeFrame(FrameType::Data, from->id, target, data);
@@ -356,12 +358,7 @@ struct Session::Impl {
                 Queue(to, frame, Charge(from->pending, frame->size()));
             return;
         }
-        SessionMessage m;
-        m.from = from->id;
-        m.to = target;
-        m.data = std::move(data);
-        const std::size_t size = m.data.size();
-        Deliver(std::move(m), Charge(from->pending, size));
+        deliverHere();
     }
 
     bool HandleFromMember(const PeerPtr& peer, Frame& f)

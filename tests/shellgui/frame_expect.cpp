@@ -67,18 +67,24 @@ bool Pane2(char** a)
     return SaveBmpFile(a[3], out);
 }
 
+// The demo battle as the game starts it, under a frame of its own.
+bool StartDemo(GameState& game, FrameWindow& frame)
+{
+    AppTitleText.AssignText("Tarvel '51");
+    SetSideNames("Russian", "Axis");
+    std::ifstream scenario("demo.scn");
+    String report;
+    if (!game.StartNewBattleWithMaps(scenario, report, DefaultOptionalRules)) return false;
+    return frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr);
+}
+
 // The demo battle's map window of the given client size, as the game sets it up.
 template <class Place>
 bool ComposeMap(int width, int height, const char* out, Place place)
 {
-    AppTitleText.AssignText("Tarvel '51");
-    SetSideNames("Russian", "Axis");
     GameState game;
-    std::ifstream scenario("demo.scn");
-    String report;
-    if (!game.StartNewBattleWithMaps(scenario, report, DefaultOptionalRules)) return false;
     FrameWindow frame;
-    if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr)) return false;
+    if (!StartDemo(game, frame)) return false;
     MapView map(&game);
     // The game's settings: no blinking (as the test's profile says), the defaults otherwise.
     map.SetBlinkHotSpot(false);
@@ -115,14 +121,9 @@ bool JumpArea(char** a)
 // the Scheduled Dialog's lines begin with the number of units of their group.
 bool UnitsList(const std::string& which)
 {
-    AppTitleText.AssignText("Tarvel '51");
-    SetSideNames("Russian", "Axis");
     GameState game;
-    std::ifstream scenario("demo.scn");
-    String report;
-    if (!game.StartNewBattleWithMaps(scenario, report, DefaultOptionalRules)) return false;
     FrameWindow frame;
-    if (!frame.Create("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 1600, 1200), nullptr)) return false;
+    if (!StartDemo(game, frame)) return false;
     std::unique_ptr<EventListDialog> dialog;
     if (which == "scheduled") dialog = std::make_unique<ScheduleDialog>("ScheduleDialog", &frame, &game);
     else dialog = std::make_unique<SupplyVarDialog>(&frame, &game);

@@ -36,10 +36,15 @@ choose_view_item() { # y
   choose_in_menu $(($1 - 25))
 }
 # A second click on the title closes it.
+# GTK takes a click too soon after the one that opened the menu for a double
+# click and keeps the menu open: click again, a few times at most.
 close_menu() {
   set -- $(geometry "$frame")
-  click_at $(($1 + 416)) $(($2 + 12))
-  gone "$menu" || fail "the View menu stays open"
+  for try in 1 2 3; do
+    click_at $(($1 + 416)) $(($2 + 12))
+    gone "$menu" && return 0
+  done
+  fail "the View menu stays open"
 }
 
 start_game view_run.log demo.scn
