@@ -70,6 +70,7 @@ void GameAiMove::StartAtHead()
 
 void GameAiMove::ResetAiMove()
 {
+    stackIndex.Invalidate();
     ResetAiMapsChain();
     ForgetCurrentOrder();
     RestartAiMove();
@@ -87,6 +88,7 @@ int GameAiMove::ClearAiMoveForSide(int side)
 bool GameAiMove::StartAiMoveForNewGame(std::istream& stream, String& report, std::uint32_t rules)
 {
     const bool result = StartNewBattleWithMaps(stream, report, rules);
+    stackIndex.Invalidate();
     ForgetCurrentOrder();
     RestartAiMove();
     return result;
@@ -95,6 +97,7 @@ bool GameAiMove::StartAiMoveForNewGame(std::istream& stream, String& report, std
 bool GameAiMove::ReadAiMoveState(std::istream& stream, bool upgrade)
 {
     const bool result = ReadBattleWithMaps(stream, upgrade);
+    stackIndex.Invalidate();
     ForgetCurrentOrder();
     RestartAiMove();
     return result;
@@ -115,6 +118,8 @@ String& GameAiMove::StartPhaseAiMove(String& report, PairList& hexes, IntList& r
         return turnState.phase == MovementPhase && IsSide(turnState.sideToMove) &&
                !aiOrders[turnState.sideToMove].Empty();
     };
+    // The stacks the index names only grow between builds: each phase starts afresh.
+    stackIndex.Invalidate();
     if (ordersToRun()) ClearAiUnitMarks();
     StartPhaseWithMaps(report, hexes, reinforced, released, supplied, restored, airList, withdrawn);
     if (ordersToRun()) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ai/GameAiFire.h"
+#include "ai/StackTypeIndex.h"
 #include "model/HexGeometry.h"
 #include "model/Lists.h"
 #include "model/Random.h"
@@ -356,6 +357,9 @@ public:
     // The caller's positions while a step runs, for an action that lists a whole stack.
     std::vector<int>* stepPositions = nullptr;
 
+    // Where the units of each type may stand, for the searches over an order's area.
+    mutable StackTypeIndex stackIndex{unitStacks, map};
+
 protected:
     // The formation's own tally, or none.
     static const FormationTally* TallyOf(const OobNode* formation, const FormationTallyList& tallies);
@@ -378,6 +382,9 @@ protected:
     template <typename Test>
     Pair RandomHexAround(int x, int y, int r, Test test) const;
     bool NearBridgeWork(Pair a, Pair b) const;
+    // The stacks of the order's area that may hold units under the command of
+    // its formation, in the order of a walk by columns.
+    std::vector<std::int32_t> OrderCommandStacks() const;
 
 private:
     template <typename Decide>

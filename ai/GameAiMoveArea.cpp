@@ -53,10 +53,31 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
     static constexpr Try after[] = {&GameAiMove::AiLeaveModesNearEnemy, &GameAiMove::AiHelicopterLand,
                                     &GameAiMove::AiHelicopterTakeOff};
     const OobOrganization* formation = OrderFormation();
-    for (int x = a.minX; x <= a.maxX; ++x)
-        for (int y = a.minY; y <= a.maxY; ++y) {
-            // Every try acts on units of the hex: an empty one gives nothing,
-            // and a try that finds none of the units it needs gives nothing.
+    // Every try acts on units of the hex: an empty one gives nothing, and a
+    // try that finds none of the units it needs gives nothing. The walk by
+    // columns looks only at the stacks that may hold such units, and looks
+    // them up again after a try that may have moved units.
+    std::vector<std::int32_t> cells, others;
+    const std::int32_t rows = unitStacks.rows;
+    bool looked = false;
+    std::uint64_t seen = 0;
+    std::size_t next = 0;
+    std::int32_t last = -1;
+    for (;;) {
+        if (!looked || stackIndex.Version() != seen) {
+            stackIndex.CommandStacks(formation, a.minX, a.maxX, a.minY, a.maxY, cells);
+            stackIndex.OtherAreaStacks(a.minX, a.maxX, a.minY, a.maxY, others);
+            cells.insert(cells.end(), others.begin(), others.end());
+            std::inplace_merge(cells.begin(), cells.end() - static_cast<std::ptrdiff_t>(others.size()), cells.end());
+            cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+            looked = true;
+            seen = stackIndex.Version();
+            next = static_cast<std::size_t>(std::upper_bound(cells.begin(), cells.end(), last) - cells.begin());
+        }
+        if (next >= cells.size()) break;
+        last = cells[next++];
+        {
+            const int x = last / rows, y = last % rows;
             const UnitList& stack = HexStackCell(x, y);
             if (stack.Empty()) continue;
             bool has[Any + 1] = {false, HexTerrain(x, y) == TerrainWater, false, false, true};
@@ -78,6 +99,7 @@ bool GameAiMove::AiAreaHexActions(PairList& path, int* positions, int& count)
             for (Try t : after)
                 if (fresh() && (this->*t)(x, y, path, positions, count)) return true;
         }
+    }
     fresh();
     return false;
 }

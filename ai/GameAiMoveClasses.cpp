@@ -81,32 +81,45 @@ bool GameAiMove::FindNearestOrderUnit(Pair& hex, int& position, PhaseFind* later
     std::int64_t laterBest[5] = {none, none, none, none, none};
     bool found = false;
     const Pair t = moveTarget;
-    for (int x = a.minX; x <= a.maxX; ++x) {
+    // The walk by columns over the hexes that may hold the formation's units:
+    // the other hexes of the area give neither the unit nor a later note.
+    const std::int32_t rows = unitStacks.rows;
+    for (std::int32_t cell : OrderCommandStacks()) {
+        const int x = cell / rows, y = cell % rows;
         // Only a nearer unit can win, and a hex is no nearer than its column
-        // or its row is: the hexes outside that window are not looked at.
+        // or its row is.
         if (std::abs(static_cast<std::int64_t>(x) - t.x) >= best) continue;
-        const int low = static_cast<int>(std::max<std::int64_t>(a.minY, t.y - best + 1));
-        for (int y = low; y <= a.maxY && y < t.y + best; ++y) {
-            if (!map.IsOnMap(x, y) || HexStackCell(x, y).Empty()) continue;
-            const std::int64_t d = HexDistance(x, y, t.x, t.y);
-            if (d >= best) continue;
-            int p = 1;
-            for (const Unit& unit : HexStackCell(x, y)) {
-                // The tests have no effects; the cheap ones go first.
-                if (IsOrderUnitCandidate(unit, classPhase) && IsUnderCommandOf(formation, unit.type) &&
-                    IsOrderUnitEligible(unit, x, y)) {
-                    best = d;
-                    hex = Pair{x, y};
-                    position = p;
-                    found = true;
-                    break;
-                }
-                if (later && !found) NoteLaterPhase(unit, x, y, p, d, formation, laterBest, later);
-                ++p;
+        if (y < t.y - best + 1 || y >= t.y + best) continue;
+        if (!map.IsOnMap(x, y) || HexStackCell(x, y).Empty()) continue;
+        const std::int64_t d = HexDistance(x, y, t.x, t.y);
+        if (d >= best) continue;
+        int p = 1;
+        for (const Unit& unit : HexStackCell(x, y)) {
+            // The tests have no effects; the cheap ones go first.
+            if (IsOrderUnitCandidate(unit, classPhase) && IsUnderCommandOf(formation, unit.type) &&
+                IsOrderUnitEligible(unit, x, y)) {
+                best = d;
+                hex = Pair{x, y};
+                position = p;
+                found = true;
+                break;
             }
+            if (later && !found) NoteLaterPhase(unit, x, y, p, d, formation, laterBest, later);
+            ++p;
         }
     }
     return found;
+}
+
+std::vector<std::int32_t> GameAiMove::OrderCommandStacks() const
+{
+    std::vector<std::int32_t> cells;
+    if (!currentOrder || !currentOrder->formation) return cells;
+    const HexRect& a = currentOrder->area;
+    stackIndex.CommandStacks(currentOrder->formation->AsOrganization(), std::max(a.minX, 0),
+                             std::min(a.maxX, map.columns - 1), std::max(a.minY, 0), std::min(a.maxY, map.rows - 1),
+                             cells);
+    return cells;
 }
 
 void GameAiMove::NoteLaterPhase(const Unit& unit, int x, int y, int p, std::int64_t d,

@@ -1,6 +1,9 @@
 // Issuing a computer-opponent order: the formation's units and HQ, the area
 // radius of its level and the front line traced through the objective.
 
+#include <cstdint>
+#include <vector>
+
 #include "ai/GameAiMove.h"
 #include "model/Random.h"
 #include "model/Sides.h"
@@ -44,9 +47,15 @@ void GameAiMove::GatherFormation(AiOrder& order, int side) const
 {
     order.area = HexRect{};
     order.SetAiOrderHq(Unit{}, -1, -1);
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y)
-            if (!HexStackCell(x, y).Empty()) RefreshAiOrderAtHex(x, y, order);
+    // Only the stacks that may hold the formation's units can widen the area
+    // or give the HQ; they come in the order of the walk by columns.
+    std::vector<std::int32_t> cells;
+    stackIndex.WithinStacks(order.formation, cells);
+    const std::int32_t rows = unitStacks.rows;
+    for (std::int32_t cell : cells) {
+        const int x = cell / rows, y = cell % rows;
+        if (!HexStackCell(x, y).Empty()) RefreshAiOrderAtHex(x, y, order);
+    }
     if (!IsSide(side)) return;
     for (const UnitGroup& group : arrivedGroups[side]) {
         if (!map.IsOnMap(group.column, group.row)) continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ai/GameAiMove.h"
 #include "ai/NearestChoice.h"
@@ -35,13 +36,10 @@ void GameAiMove::ClearFormationMarks()
 {
     const OobOrganization* f = OrderFormation();
     if (!f || currentOrder->area.IsEmpty()) return;
-    const HexRect& a = currentOrder->area;
-    for (int x = a.minX; x <= a.maxX; ++x)
-        for (int y = a.minY; y <= a.maxY; ++y) {
-            if (!map.IsOnMap(x, y)) continue;
-            for (Unit& unit : HexStackCell(x, y))
-                if (unit.type && IsUnderCommandOf(f, unit.type)) unit.phaseFlags &= ~PhaseAiMark1;
-        }
+    const std::int32_t rows = unitStacks.rows;
+    for (std::int32_t cell : OrderCommandStacks())
+        for (Unit& unit : HexStackCell(cell / rows, cell % rows))
+            if (unit.type && IsUnderCommandOf(f, unit.type)) unit.phaseFlags &= ~PhaseAiMark1;
 }
 
 void GameAiMove::DecideOrderState()
@@ -81,6 +79,13 @@ bool GameAiMove::AiUnitPass(PairList& path, int* positions, int& count, Decide d
 {
     const OobOrganization* f = OrderFormation();
     if (!f) return false;
+    // The sweep passes over hexes without the formation's units doing nothing:
+    // it goes straight to the next that may hold one. A decision may move
+    // units or change the order, so the hexes are looked up again after one.
+    const AiOrder* order = currentOrder;
+    int code = order->scanCode;
+    std::vector<Pair> sweep;
+    bool stale = true;
     while (IsHex(orderScan)) {
         const Pair h = orderScan;
         if (map.IsOnMap(h.x, h.y))
@@ -88,6 +93,7 @@ bool GameAiMove::AiUnitPass(PairList& path, int* positions, int& count, Decide d
                 const Unit* unit = StackPosition(h.x, h.y, p);
                 if (!unit) break;
                 if (!unit->type || !IsUnderCommandOf(f, unit->type)) continue;
+                stale = true;
                 int one[1] = {p};
                 path.Clear();
                 removedAtExit = false;
@@ -98,7 +104,29 @@ bool GameAiMove::AiUnitPass(PairList& path, int* positions, int& count, Decide d
                     return true;
                 }
             }
-        AdvanceOrderScan();
+        if (currentOrder != order || currentOrder->scanCode < 0 || currentOrder->scanCode >= ScanCodeCount ||
+            OrderFormation() != f) {
+            AdvanceOrderScan();
+            continue;
+        }
+        if (stale || currentOrder->scanCode != code) {
+            code = currentOrder->scanCode;
+            const std::int32_t rows = unitStacks.rows;
+            sweep.clear();
+            for (std::int32_t cell : OrderCommandStacks()) sweep.push_back(Pair{cell / rows, cell % rows});
+            std::sort(sweep.begin(), sweep.end(),
+                      [code](Pair a, Pair b) { return a != b && IsAtOrBeforeInScan(a.x, a.y, b.x, b.y, code); });
+            stale = false;
+        }
+        // As AdvanceOrderScan: a hex outside the area ends the sweep.
+        if (!currentOrder->area.Contains(h.x, h.y)) {
+            orderScan = NoHex;
+            continue;
+        }
+        const auto next = std::upper_bound(sweep.begin(), sweep.end(), h, [code](Pair a, Pair b) {
+            return a != b && IsAtOrBeforeInScan(a.x, a.y, b.x, b.y, code);
+        });
+        orderScan = next == sweep.end() ? NoHex : *next;
     }
     return false;
 }
@@ -316,11 +344,10 @@ void GameAiMove::BuildHoldLine()
 int GameAiMove::CountFormationLineUnits(IntList* mobilities, bool combined) const
 {
     if (!currentOrder || currentOrder->area.IsEmpty()) return 0;
-    const HexRect& a = currentOrder->area;
+    // Only the hexes that may hold the formation's units count any.
+    const std::int32_t rows = unitStacks.rows;
     int n = 0;
-    for (int x = a.minX; x <= a.maxX; ++x)
-        for (int y = a.minY; y <= a.maxY; ++y)
-            if (map.IsOnMap(x, y)) n += LineUnitsInHex(x, y, mobilities, combined);
+    for (std::int32_t cell : OrderCommandStacks()) n += LineUnitsInHex(cell / rows, cell % rows, mobilities, combined);
     return n;
 }
 

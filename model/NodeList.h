@@ -7,6 +7,13 @@
 #include <iterator>
 #include <utility>
 
+// Told of every list that may have gained nodes (linked, inserted, moved or
+// copied in); a payload type with listeners declares its own overload.
+template <typename T>
+void NodeListGained(const T*, const void*)
+{
+}
+
 template <typename T>
 struct ListNode {
     T value;
@@ -21,12 +28,17 @@ public:
 
     NodeList() = default;
     NodeList(const NodeList& other) { AppendAll(other); }
-    NodeList(NodeList&& other) noexcept : head(other.head) { other.head = nullptr; }
+    NodeList(NodeList&& other) noexcept : head(other.head)
+    {
+        other.head = nullptr;
+        Gained();
+    }
     NodeList& operator=(const NodeList& other)
     {
         if (this != &other) {
             NodeList copy(other);
             std::swap(head, copy.head);
+            Gained();
         }
         return *this;
     }
@@ -36,6 +48,7 @@ public:
             Clear();
             head = other.head;
             other.head = nullptr;
+            Gained();
         }
         return *this;
     }
@@ -66,6 +79,7 @@ public:
             node->back = tail;
             head->back = node;
         }
+        Gained();
         return node;
     }
 
@@ -101,6 +115,7 @@ public:
             node->back = prev;
             pos->back = node;
         }
+        Gained();
         return node;
     }
 
@@ -169,4 +184,7 @@ public:
     Iterator end() const { return Iterator(nullptr); }
 
     Node* head = nullptr;
+
+private:
+    void Gained() const { NodeListGained(static_cast<const T*>(nullptr), static_cast<const void*>(this)); }
 };

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A plain pointer: it outlives every watch, whatever the order of destruction.
+thread_local UnitListWatch* firstWatch = nullptr;
+
 // Facing and position are one of the six directions, or none.
 bool ReadUnitDirection(std::istream& stream, Direction& d)
 {
@@ -131,3 +134,24 @@ UnitNode* InsertUnitCopy(UnitList& list, UnitNode* after, const Unit& unit)
 }
 
 void CopyUnitList(const UnitList& from, UnitList& to) { to.AppendAll(from); }
+
+void NodeListGained(const Unit*, const void* list)
+{
+    for (UnitListWatch* watch = firstWatch; watch; watch = watch->next)
+        watch->hear(watch->context, static_cast<const UnitList*>(list));
+}
+
+UnitListWatch::UnitListWatch(Hear h, void* c) : hear(h), context(c), next(firstWatch)
+{
+    if (next) next->prev = this;
+    firstWatch = this;
+}
+
+UnitListWatch::~UnitListWatch()
+{
+    if (prev)
+        prev->next = next;
+    else
+        firstWatch = next;
+    if (next) next->prev = prev;
+}

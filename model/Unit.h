@@ -102,6 +102,25 @@ public:
 using UnitList = NodeList<Unit>;
 using UnitNode = UnitList::Node;
 
+// Every unit list that may have gained units tells the watches of its thread.
+void NodeListGained(const Unit*, const void* list);
+
+// Hears, while it lives, of every unit list of this thread that may have
+// gained units: an index of the stacks learns of each change that way.
+class UnitListWatch {
+public:
+    using Hear = void (*)(void* context, const UnitList* list);
+    UnitListWatch(Hear hear, void* context);
+    ~UnitListWatch();
+    UnitListWatch(const UnitListWatch&) = delete;
+    UnitListWatch& operator=(const UnitListWatch&) = delete;
+
+    Hear hear;
+    void* context;
+    UnitListWatch* next = nullptr;
+    UnitListWatch* prev = nullptr;
+};
+
 // Each copies the unit into a new node, attached units node by node, and
 // returns the node.
 UnitNode* AppendUnitCopy(UnitList& list, const Unit& unit);
