@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/GameAiMove.h"
+#include "ai/StackTypeIndex.h"
 #include "model/HexMap.h"
 #include "tests/ai/AiCorridor.h"
 #include "tests/rules/ScriptedRandom.h"
@@ -379,3 +383,95 @@ TEST_F(AiUnitMoveTest, ARetreatWithNoFartherNeighbourGivesNoAction)
 }
 
 }  // namespace
+
+// The search keeps an index of the stacks between calls: a unit that enters
+// a hex by any way at all, not only by a move, is found all the same.
+TEST_F(AiUnitMoveTest, TheSearchFindsUnitsThatArriveByAnyWay)
+{
+    const struct {
+        const char* name;
+        void (*arrive)(BattleFixture<GameAiMove>& f, OobUnit* type);
+    } cases[] = {
+        {"put into an empty hex", [](BattleFixture<GameAiMove>& f, OobUnit* type) { f.Place(type, 6, 5); }},
+        {"stack moved whole",
+         [](BattleFixture<GameAiMove>& f, OobUnit* type) {
+             f.Place(type, 12, 9);
+             f->unitStacks.At(6, 5) = std::move(f->unitStacks.At(12, 9));
+         }},
+        {"stack read from its text",
+         [](BattleFixture<GameAiMove>& f, OobUnit* type) {
+             f.Place(type, 12, 9);
+             std::stringstream text;
+             f->WriteHexState(text, Pair{12, 9});
+             f->HexStackCell(12, 9).Clear();
+             ASSERT_TRUE(f->ReadHexState(text, Pair{6, 5}, false));
+         }},
+        {"map shifted",
+         [](BattleFixture<GameAiMove>& f, OobUnit* type) {
+             f.Place(type, 5, 4);
+             f->ShiftMapContents(1, 1);
+         }},
+        {"grid made anew",
+         [](BattleFixture<GameAiMove>& f, OobUnit* type) {
+             f->HexStackCell(1, 5).Clear();
+             FitGrid(f->unitStacks, 0, 0);
+             FitGrid(f->unitStacks, 20, 10);
+             f.Place(type, 1, 5);
+             f.Place(type, 6, 5);
+         }},
+    };
+    EnemyLine();
+    for (const auto& c : cases) {
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 10; ++y) f->HexStackCell(x, y).Clear();
+        f.Place(inf, 1, 5);
+        Order(10, 5);
+        f->currentOrder->area = HexRect{0, 15, 0, 9};
+        f->classPhase = 1;
+        Pair hex;
+        int position = 0;
+        ASSERT_TRUE(f->FindNearestOrderUnit(hex, position)) << c.name;
+        ASSERT_EQ(hex, (Pair{1, 5})) << c.name;
+        c.arrive(f, inf);
+        ASSERT_TRUE(f->FindNearestOrderUnit(hex, position)) << c.name;
+        EXPECT_EQ(hex, (Pair{6, 5})) << c.name;
+        f->EmptyAiOrderList(0);
+    }
+}
+
+// Walking down the tree gives the types that walking up from each type does.
+TEST(StackTypeIndexTest, CommandTypesAreThoseUnderCommand)
+{
+    // army (HQ) > corps (no HQ) > division (HQ) > regiment (no HQ); a
+    // brigade without HQ right under the army.
+    auto* army = new OobOrganization(0, LevelAG, nullptr);
+    OrderOfBattle oob;
+    oob.AppendEntry(army);
+    const auto org = [](OobOrganization* parent, int level) {
+        return static_cast<OobOrganization*>(parent->AppendChild(new OobOrganization(0, level, parent)));
+    };
+    const auto unit = [](OobOrganization* parent, int unitClass) {
+        auto* u = new OobUnit(0, LevelC, parent);
+        u->unitClass = unitClass;
+        return static_cast<OobUnit*>(parent->AppendChild(u));
+    };
+    OobOrganization* corps = org(army, LevelK);
+    OobOrganization* division = org(corps, LevelD);
+    OobOrganization* regiment = org(division, LevelR);
+    OobOrganization* brigade = org(army, LevelB);
+    std::vector<OobUnit*> all = {unit(army, ClassHQ),     unit(army, ClassINF),     unit(corps, ClassART),
+                                 unit(division, ClassHQ), unit(division, ClassARM), unit(regiment, ClassINF),
+                                 unit(regiment, ClassREC), unit(brigade, ClassINF)};
+    for (const OobOrganization* o : {army, corps, division, regiment, brigade}) {
+        std::vector<const OobUnit*> expected, got;
+        for (const OobUnit* t : all)
+            if (IsUnderCommandOf(o, t)) expected.push_back(t);
+        StackTypeIndex::CommandTypes(o, got);
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << o->level;
+    }
+    std::vector<const OobUnit*> none;
+    StackTypeIndex::CommandTypes(nullptr, none);
+    EXPECT_TRUE(none.empty());
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/Lists.h"
 #include "model/Oob.h"
 #include "model/Sides.h"
 #include "model/Unit.h"
@@ -220,4 +223,63 @@ TEST_F(UnitTest, ListsCopyUnitsWithTheirAttachedUnits)
     EXPECT_TRUE(list.Empty());
     DisposeUnitList(list);
     EXPECT_TRUE(list.Empty());
+}
+
+// Indexes of the stacks rely on hearing of every way a unit list can gain units.
+TEST(UnitListWatchTest, HearsEveryGainOfAUnitListOnly)
+{
+    std::vector<const UnitList*> heard;
+    const auto hear = [](void* context, const UnitList* list) {
+        static_cast<std::vector<const UnitList*>*>(context)->push_back(list);
+    };
+    UnitList source;
+    AppendUnitCopy(source, Unit());
+    UnitList target;
+    UnitListWatch watch(hear, &heard);
+    const struct {
+        const char* name;
+        void (*change)(UnitList& target, UnitList& source);
+        bool gains;
+    } cases[] = {
+        {"append", [](UnitList& t, UnitList&) { AppendUnitCopy(t, Unit()); }, true},
+        {"prepend", [](UnitList& t, UnitList&) { PrependUnitCopy(t, Unit()); }, true},
+        {"insert inside", [](UnitList& t, UnitList&) { InsertUnitCopy(t, t.Head(), Unit()); }, true},
+        {"link a node", [](UnitList& t, UnitList& s) { t.LinkAtTail(s.Unlink(s.Head())); }, true},
+        {"append a list", [](UnitList& t, UnitList& s) { CopyUnitList(s, t); }, true},
+        {"copy onto", [](UnitList& t, UnitList& s) { t = s; }, true},
+        {"move onto", [](UnitList& t, UnitList& s) { t = UnitList(s); }, true},
+        {"swap", [](UnitList& t, UnitList& s) { std::swap(t, s); }, true},
+        {"unlink", [](UnitList& t, UnitList&) { delete t.Unlink(t.Head()); }, false},
+        {"remove", [](UnitList& t, UnitList&) { t.Remove(t.Head()); }, false},
+        {"clear", [](UnitList& t, UnitList&) { t.Clear(); }, false},
+    };
+    for (const auto& c : cases) {
+        if (source.Empty()) AppendUnitCopy(source, Unit());
+        if (target.Empty()) AppendUnitCopy(target, Unit());
+        heard.clear();
+        c.change(target, source);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), &target) > 0, c.gains) << c.name;
+    }
+
+    // Other lists of the same layout tell nobody.
+    heard.clear();
+    IntList ids;
+    ids.Append(1);
+    PairList hexes;
+    hexes.Append(Pair{1, 2});
+    EXPECT_TRUE(heard.empty());
+
+    // Watches nest; one that is gone hears no more.
+    std::vector<const UnitList*> inner;
+    {
+        UnitListWatch second(hear, &inner);
+        heard.clear();
+        AppendUnitCopy(target, Unit());
+        EXPECT_EQ(heard, std::vector<const UnitList*>{&target});
+        EXPECT_EQ(inner, std::vector<const UnitList*>{&target});
+    }
+    inner.clear();
+    AppendUnitCopy(target, Unit());
+    EXPECT_TRUE(inner.empty());
+    EXPECT_EQ(heard.size(), 2u);
 }
