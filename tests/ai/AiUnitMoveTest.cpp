@@ -475,3 +475,28 @@ TEST(StackTypeIndexTest, CommandTypesAreThoseUnderCommand)
     StackTypeIndex::CommandTypes(nullptr, none);
     EXPECT_TRUE(none.empty());
 }
+
+// The area actions walk only the stacks that may need them, but these are
+// more than the formation's own: a unit of any formation on Water lands, in
+// its place in the walk by columns.
+TEST_F(AiUnitMoveTest, AreaActionsReachUnitsOnWaterOfAnyFormation)
+{
+    EnemyLine();
+    auto* other = f.Organization(150, FixtureRussian, LevelD, nullptr, "Other");
+    OobUnit* tanks = f.UnitType(151, other, ClassARM, MobilityTRK, 10, LevelC, "Tanks");
+    tanks->speed = 10;
+    for (int m = 0; m < ParameterData::Mobilities; ++m) f->parameters.moveCost[TerrainWater][m] = 1;
+    f.Terrain(3, 5, TerrainWater);
+    f.Place(inf, 2, 2);
+    f.Place(inf, 9, 5);
+    Order(10, 5);
+    PairList path;
+    int positions[1] = {0};
+    int count = 0;
+    ASSERT_FALSE(f->AiAreaHexActions(path, positions, count));  // nothing to do yet
+    f.Place(tanks, 3, 5);
+    ASSERT_TRUE(f->AiAreaHexActions(path, positions, count));
+    ASSERT_EQ(path.Count(), 2u);
+    EXPECT_EQ(path.Head()->value, (Pair{3, 5}));
+    EXPECT_TRUE(f->HexStackCell(3, 5).Empty());
+}
