@@ -131,7 +131,10 @@ void StartAndMeasure(benchmark::State& state, bool answerSides)
                 dup2(null, 1);
                 dup2(null, 2);
             }
-            execl(TARVEL_GAME, TARVEL_GAME, "demo.scn", static_cast<char*>(nullptr));
+            // Another build's program may be measured on this build's data, for a before and after.
+            const char* other = std::getenv("TARVEL_BENCH_GAME");
+            const char* game = other && *other ? other : TARVEL_GAME;
+            execl(game, game, "demo.scn", static_cast<char*>(nullptr));
             _exit(127);
         }
         ::Window shown = WaitForWindow(display, pid, kFirstWindow, false);
