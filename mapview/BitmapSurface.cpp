@@ -59,21 +59,37 @@ BitmapFailureGroup::~BitmapFailureGroup()
     MessageBox(nullptr, text.c_str(), kCaption, MB_OK);
 }
 
+void PicturePixels::Decode() const
+{
+    std::string file;
+    file.swap(path);
+    auto decoded = std::make_unique<Surface>();
+    // The file passed its checks when it was loaded; it may have changed since.
+    if (!LoadBmpFile(file, *decoded)) {
+        ShowBitmapFailure(file.c_str());
+        return;
+    }
+    if (keyFromPixel) decoded->SetColorKeyFromPixel();
+    pixels = std::move(decoded);
+}
+
 bool BitmapSurface::Load(const char* path)
 {
     // A file that cannot be read has no size, so no surface is made for it.
-    Surface pixels;
-    if (!path || !LoadBmpFile(path, pixels)) {
+    Size size;
+    if (!path || !ReadBmpFileSize(path, size)) {
         width = height = 0;
         surface.reset();
         hasColorKey = 0;
         ShowBitmapFailure(path ? path : "");
         return false;
     }
-    width = pixels.Width();
-    height = pixels.Height();
+    width = size.cx;
+    height = size.cy;
     hasColorKey = 0;
-    surface = std::make_unique<Surface>(std::move(pixels));
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    surface.Defer(failed ? std::string(path) : absolute.string());
     return true;
 }
 
@@ -98,6 +114,11 @@ bool BitmapSurface::CreateBitmapSurfaceStorage(int w, int h)
 
 int BitmapSurface::SetColorKeyFromPixel()
 {
+    if (surface.Deferred()) {
+        surface.KeyFromPixel();
+        hasColorKey = 1;
+        return 1;
+    }
     if (!surface || !surface->SetColorKeyFromPixel()) return 0;
     hasColorKey = 1;
     return 1;
@@ -105,17 +126,19 @@ int BitmapSurface::SetColorKeyFromPixel()
 
 int BitmapSurface::DrawBitmapSurface(const Rect& dst, DirectDrawWnd& window, Point srcPt, bool toSurface1) const
 {
-    if (!surface) return 0;
-    return window.BlitToWorkSurface(dst, surface.get(), Rect(srcPt, dst.GetSize()),
+    const Surface* pixels = surface.get();
+    if (!pixels) return 0;
+    return window.BlitToWorkSurface(dst, pixels, Rect(srcPt, dst.GetSize()),
                                     hasColorKey ? BLIT_KEYSRC : BLIT_NONE, toSurface1);
 }
 
 int BitmapSurface::BlitIntoBitmapSurface(const Rect& dst, const Surface& src, const Rect& srcRect, unsigned flags)
 {
-    if (!surface) return 0;
-    if (dst.GetSize() == srcRect.GetSize()) return surface->Blit(dst, src, srcRect.TopLeft(), flags) ? 1 : 0;
+    Surface* pixels = surface.get();
+    if (!pixels) return 0;
+    if (dst.GetSize() == srcRect.GetSize()) return pixels->Blit(dst, src, srcRect.TopLeft(), flags) ? 1 : 0;
     if (dst.IsRectEmpty() || srcRect.IsRectEmpty()) return 0;
-    return surface->StretchBlit(dst, src, srcRect, flags) ? 1 : 0;
+    return pixels->StretchBlit(dst, src, srcRect, flags) ? 1 : 0;
 }
 
 int BitmapSurface::BlitIntoBitmapSurface(Point dst, const Surface& src, const Rect& srcRect, unsigned flags)

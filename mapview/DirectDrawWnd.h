@@ -8,7 +8,9 @@
 // scroll offset) unless they are called client rectangles; this layer converts,
 // clips, blits and presents.
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mapview/ScrollWnd.h"
@@ -110,11 +112,58 @@ private:
     bool attached;
 };
 
+// The pixels of a bitmap surface. A picture read from a file is decoded when
+// first used: most sheets (other views, nations not in the battle) are never
+// drawn, and decoded they would hold tens of megabytes from the start.
+class PicturePixels {
+public:
+    PicturePixels() = default;
+    PicturePixels& operator=(std::unique_ptr<Surface> made)
+    {
+        pixels = std::move(made);
+        path.clear();
+        keyFromPixel = false;
+        return *this;
+    }
+    // A file whose headers passed every check; read on first use.
+    void Defer(std::string file)
+    {
+        pixels.reset();
+        path = std::move(file);
+        keyFromPixel = false;
+    }
+    // Keys the top-left pixel's colour once the pixels are there.
+    void KeyFromPixel() { keyFromPixel = true; }
+    bool Deferred() const { return !path.empty(); }
+    // Reads a deferred file: a file that no longer reads leaves no pixels.
+    explicit operator bool() const { return get() != nullptr; }
+    Surface* get() const
+    {
+        if (!path.empty()) Decode();
+        return pixels.get();
+    }
+    Surface* operator->() const { return get(); }
+    friend bool operator==(const PicturePixels& p, std::nullptr_t) { return p.get() == nullptr; }
+    Surface& operator*() const { return *get(); }
+    void reset()
+    {
+        pixels.reset();
+        path.clear();
+        keyFromPixel = false;
+    }
+
+private:
+    void Decode() const;
+    mutable std::unique_ptr<Surface> pixels;
+    mutable std::string path;
+    mutable bool keyFromPixel = false;
+};
+
 // A picture held off screen: symbol sheets, strips, the overview picture.
 struct BitmapSurface {
     int width = 0;
     int height = 0;
-    std::unique_ptr<Surface> surface;
+    PicturePixels surface;
     unsigned char hasColorKey = 0;
 
     // Reads a bitmap file. A file that cannot be read leaves no surface and

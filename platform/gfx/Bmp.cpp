@@ -1,5 +1,6 @@
 #include "platform/gfx/Bmp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -131,11 +132,30 @@ void BmpImage::SetPixel(int x, int y, Colour c)
     if (bitCount == 32) p[3] = 0;
 }
 
-bool ReadBmp(std::span<const std::uint8_t> file, BmpImage& image, std::string* error)
+namespace {
+
+// What the headers say. Every check of the reader is made here, so a
+// picture whose headers pass is read whole; the pixels are not looked at.
+struct BmpLayout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    bool topDown = false;
+    bool fields = false;
+    std::uint32_t masks[3] = {0, 0, 0};
+    std::vector<Colour> palette;
+    std::int32_t xppm = 0;
+    std::int32_t yppm = 0;
+    std::uint64_t pos = 0;       // of the pixels
+    std::uint64_t rowBytes = 0;
+};
+
+// The headers, the masks and the colour table lie within this many bytes.
+constexpr std::uint64_t kMaxLeadBytes = kFileHeaderSize + kMaxHeaderSize + 16 + 256 * 4;
+
+// data holds the file's first min(size, kMaxLeadBytes) bytes at least; size is the file's length.
+bool ReadLayout(const std::uint8_t* data, std::uint64_t size, BmpLayout& layout, std::string* error)
 {
-    image = BmpImage();
-    const std::uint64_t size = file.size();
-    const std::uint8_t* data = file.data();
     if (size < kFileHeaderSize + 4) return Fail(error, "file too short for a BMP header");
     if (data[0] != 'B' || data[1] != 'M') return Fail(error, "not a BMP file");
     const std::uint64_t offBits = U32(data + 10);
@@ -225,13 +245,44 @@ bool ReadBmp(std::span<const std::uint8_t> file, BmpImage& image, std::string* e
     const std::uint64_t rowBytes = BmpImage::BmpRowBytes(static_cast<int>(bitCount), static_cast<int>(width));
     const std::uint64_t imageBytes = rowBytes * static_cast<std::uint64_t>(height);
     if (pos > size || imageBytes > size - pos) return Fail(error, "truncated pixel data");
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = bitCount;
+    layout.topDown = topDown;
+    layout.fields = fields;
+    std::copy(masks, masks + 3, layout.masks);
+    layout.palette = std::move(palette);
+    layout.xppm = xppm;
+    layout.yppm = yppm;
+    layout.pos = pos;
+    layout.rowBytes = rowBytes;
+    return true;
+}
+
+}  // namespace
+
+bool ReadBmp(std::span<const std::uint8_t> file, BmpImage& image, std::string* error)
+{
+    image = BmpImage();
+    BmpLayout layout;
+    if (!ReadLayout(file.data(), file.size(), layout, error)) return false;
+    const std::int64_t width = layout.width;
+    const std::int64_t height = layout.height;
+    const std::uint32_t bitCount = layout.bitCount;
+    const bool topDown = layout.topDown;
+    const bool fields = layout.fields;
+    const std::uint32_t* masks = layout.masks;
+    const std::uint64_t rowBytes = layout.rowBytes;
+    const std::uint64_t imageBytes = rowBytes * static_cast<std::uint64_t>(height);
+    const std::uint64_t pos = layout.pos;
+    const std::uint8_t* data = file.data();
 
     BmpImage out;
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.xPelsPerMeter = xppm;
-    out.yPelsPerMeter = yppm;
-    out.palette = std::move(palette);
+    out.xPelsPerMeter = layout.xppm;
+    out.yPelsPerMeter = layout.yppm;
+    out.palette = std::move(layout.palette);
     const std::uint8_t* pixels = data + pos;
     if (bitCount == 16 || (bitCount == 32 && fields)) {
         out.bitCount = 32;
@@ -278,6 +329,25 @@ bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error)
     std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
     if (length > 0 && !in.read(reinterpret_cast<char*>(data.data()), length)) return Fail(error, "cannot read the file");
     return ReadBmp(data, image, error);
+}
+
+bool ReadBmpFileSize(const std::string& path, Size& size, std::string* error)
+{
+    size = Size();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, "cannot open the file");
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0) return Fail(error, "cannot read the file");
+    if (length > kMaxBmpFileBytes) return Fail(error, "file too large");
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> lead(static_cast<std::size_t>(std::min<std::uint64_t>(length, kMaxLeadBytes)));
+    if (!lead.empty() && !in.read(reinterpret_cast<char*>(lead.data()), static_cast<std::streamsize>(lead.size())))
+        return Fail(error, "cannot read the file");
+    BmpLayout layout;
+    if (!ReadLayout(lead.data(), static_cast<std::uint64_t>(length), layout, error)) return false;
+    size = Size(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    return true;
 }
 
 bool WriteBmp(const BmpImage& image, std::vector<std::uint8_t>& file)

@@ -48,6 +48,9 @@ struct BmpImage {
 // Reading. On failure the image is left empty and error (when given) says why.
 bool ReadBmp(std::span<const std::uint8_t> file, BmpImage& image, std::string* error = nullptr);
 bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error = nullptr);
+// Makes every check of ReadBmpFile from the headers alone: the picture's size
+// when ReadBmpFile would read the file, else false and why.
+bool ReadBmpFileSize(const std::string& path, Size& size, std::string* error = nullptr);
 
 // Writing: a 40-byte information header, the palette (for 1, 4, 8 bits) and
 // the rows as stored.

@@ -1,12 +1,7 @@
 #include "platform/video/VideoPlayer.h"
 
 #include "platform/video/LibraryLogs.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/VideoLibraries.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -28,9 +23,10 @@ constexpr std::int64_t kMaxFrameGapMs = 5000;
 
 void QuietVideoLibraryLogs()
 {
+    if (!VideoLibrariesLoaded()) return;
     static const bool done = [] {
-        av_log_set_level(AV_LOG_QUIET);
-        av_log_set_callback([](void*, int, const char*, va_list) {});
+        VideoLib().av_log_set_level(AV_LOG_QUIET);
+        VideoLib().av_log_set_callback([](void*, int, const char*, va_list) {});
         return true;
     }();
     (void)done;
@@ -43,23 +39,23 @@ namespace {
 AVFormatContext* OpenContainer(const char* path, String* error)
 {
     QuietVideoLibraryLogs();
-    AVFormatContext* ctx = avformat_alloc_context();
+    AVFormatContext* ctx = VideoLib().avformat_alloc_context();
     if (ctx == nullptr) {
         error->AssignText("no memory for the clip");
         return nullptr;
     }
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", "avi", 0);
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    VideoLib().av_dict_set(&options, "format_whitelist", "avi", 0);
+    VideoLib().av_dict_set(&options, "protocol_whitelist", "file", 0);
     std::string url = std::string("file:") + path;
-    int r = avformat_open_input(&ctx, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int r = VideoLib().avformat_open_input(&ctx, url.c_str(), nullptr, &options);
+    VideoLib().av_dict_free(&options);
     if (r < 0) {
         error->AssignText("cannot open the clip");
         return nullptr;  // avformat_open_input freed the context
     }
-    if (avformat_find_stream_info(ctx, nullptr) < 0) {
-        avformat_close_input(&ctx);
+    if (VideoLib().avformat_find_stream_info(ctx, nullptr) < 0) {
+        VideoLib().avformat_close_input(&ctx);
         error->AssignText("cannot read the clip's streams");
         return nullptr;
     }
@@ -137,15 +133,15 @@ struct VideoPlayer::Media {
 
     ~Media()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&next);
-        av_frame_free(&shown);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
+        VideoLib().sws_freeContext(scaler);
+        VideoLib().av_frame_free(&next);
+        VideoLib().av_frame_free(&shown);
+        VideoLib().av_packet_free(&packet);
+        VideoLib().avcodec_free_context(&decoder);
         if (video)
-            avformat_close_input(&video);
+            VideoLib().avformat_close_input(&video);
         if (sound)
-            avformat_close_input(&sound);
+            VideoLib().avformat_close_input(&sound);
     }
 
     std::int64_t FrameMs() const { return static_cast<std::int64_t>(1000.0 / fps + 0.5); }
@@ -154,7 +150,7 @@ struct VideoPlayer::Media {
     int ReceivePicture(AVFrame* out)
     {
         for (;;) {
-            int r = avcodec_receive_frame(decoder, out);
+            int r = VideoLib().avcodec_receive_frame(decoder, out);
             if (r == 0) {
                 if (out->width <= 0 || out->height <= 0 || out->width > kMaxSide || out->height > kMaxSide)
                     return -1;
@@ -164,21 +160,21 @@ struct VideoPlayer::Media {
                 return 0;
             if (r != AVERROR(EAGAIN) || flushing)
                 return -1;
-            r = av_read_frame(video, packet);
+            r = VideoLib().av_read_frame(video, packet);
             if (r == AVERROR_EOF) {
                 // A clip cut short ends where its data ends.
-                avcodec_send_packet(decoder, nullptr);
+                VideoLib().avcodec_send_packet(decoder, nullptr);
                 flushing = true;
                 continue;
             }
             if (r < 0)
                 return -1;
             if (packet->stream_index != videoStream) {
-                av_packet_unref(packet);
+                VideoLib().av_packet_unref(packet);
                 continue;
             }
-            r = avcodec_send_packet(decoder, packet);
-            av_packet_unref(packet);
+            r = VideoLib().avcodec_send_packet(decoder, packet);
+            VideoLib().av_packet_unref(packet);
             if (r < 0 && r != AVERROR(EAGAIN))
                 return -1;
         }
@@ -190,7 +186,7 @@ struct VideoPlayer::Media {
         if (f->best_effort_timestamp == AV_NOPTS_VALUE)
             ms = static_cast<std::int64_t>(static_cast<double>(decoded) * 1000.0 / fps);
         else
-            ms = av_rescale_q(f->best_effort_timestamp - startTime, timeBase, AVRational{1, 1000});
+            ms = VideoLib().av_rescale_q(f->best_effort_timestamp - startTime, timeBase, AVRational{1, 1000});
         ms = std::max<std::int64_t>(0, ms);
         if (ms > std::max<std::int64_t>(lastPtsMs, 0) + kMaxFrameGapMs)
             ms = lastPtsMs < 0 ? 0 : lastPtsMs + FrameMs();
@@ -213,7 +209,7 @@ struct VideoPlayer::Media {
             }
             if (soundEnded)
                 break;
-            if (av_read_frame(sound, packet) < 0) {
+            if (VideoLib().av_read_frame(sound, packet) < 0) {
                 soundEnded = true;
                 break;
             }
@@ -222,7 +218,7 @@ struct VideoPlayer::Media {
             else
                 pending.clear();
             pendingPos = 0;
-            av_packet_unref(packet);
+            VideoLib().av_packet_unref(packet);
         }
         return given;
     }
@@ -238,12 +234,16 @@ VideoPlayer::~VideoPlayer()
 bool VideoPlayer::Open(const char* path)
 {
     Close();
+    if (!VideoLibrariesLoaded()) {
+        lastError.AssignText("cannot load the video libraries");
+        return false;
+    }
     auto m = std::make_unique<Media>();
     m->path = path ? path : "";
     m->video = OpenContainer(m->path.c_str(), &lastError);
     if (m->video == nullptr)
         return false;
-    int vs = av_find_best_stream(m->video, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    int vs = VideoLib().av_find_best_stream(m->video, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (vs < 0) {
         lastError.AssignText("the clip has no picture");
         return false;
@@ -254,19 +254,19 @@ bool VideoPlayer::Open(const char* path)
         lastError.AssignText("the clip's picture size is refused");
         return false;
     }
-    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    const AVCodec* codec = VideoLib().avcodec_find_decoder(par->codec_id);
     if (codec == nullptr) {
         lastError.AssignText("no decoder for the clip's pictures");
         return false;
     }
-    m->decoder = avcodec_alloc_context3(codec);
-    if (m->decoder == nullptr || avcodec_parameters_to_context(m->decoder, par) < 0) {
+    m->decoder = VideoLib().avcodec_alloc_context3(codec);
+    if (m->decoder == nullptr || VideoLib().avcodec_parameters_to_context(m->decoder, par) < 0) {
         lastError.AssignText("no memory for the clip");
         return false;
     }
     m->decoder->max_pixels = static_cast<std::int64_t>(kMaxSide) * kMaxSide;
     m->decoder->thread_count = 1;
-    if (avcodec_open2(m->decoder, codec, nullptr) < 0) {
+    if (VideoLib().avcodec_open2(m->decoder, codec, nullptr) < 0) {
         lastError.AssignText("cannot decode the clip's pictures");
         return false;
     }
@@ -275,20 +275,20 @@ bool VideoPlayer::Open(const char* path)
     m->startTime = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
     m->width = par->width;
     m->height = par->height;
-    AVRational rate = av_guess_frame_rate(m->video, st, nullptr);
+    AVRational rate = VideoLib().av_guess_frame_rate(m->video, st, nullptr);
     if (rate.num > 0 && rate.den > 0)
         m->fps = std::clamp(av_q2d(rate), 1.0, 240.0);
     if (m->video->duration > 0)
         m->lengthMs = m->video->duration / (AV_TIME_BASE / 1000);
 
-    int as = av_find_best_stream(m->video, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    int as = VideoLib().av_find_best_stream(m->video, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (as >= 0 && PlayableSoundFormat(m->video->streams[as]->codecpar, &m->soundFormat)) {
         m->soundStream = as;
         m->soundPlayable = true;
     }
-    m->packet = av_packet_alloc();
-    m->next = av_frame_alloc();
-    m->shown = av_frame_alloc();
+    m->packet = VideoLib().av_packet_alloc();
+    m->next = VideoLib().av_frame_alloc();
+    m->shown = VideoLib().av_frame_alloc();
     if (!m->packet || !m->next || !m->shown || !frame.Create(m->width, m->height)) {
         lastError.AssignText("no memory for the clip");
         return false;
@@ -430,8 +430,8 @@ VideoPlayer::Event VideoPlayer::Update(std::uint64_t nowMs)
             break;
         if (got)
             ++framesSkipped;
-        av_frame_unref(m.shown);
-        av_frame_move_ref(m.shown, m.next);
+        VideoLib().av_frame_unref(m.shown);
+        VideoLib().av_frame_move_ref(m.shown, m.next);
         m.hasNext = false;
         got = true;
     }
@@ -485,14 +485,14 @@ bool VideoPlayer::ConvertShown()
 {
     Media& m = *media;
     const AVFrame* f = m.shown;
-    m.scaler = sws_getCachedContext(m.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), m.width,
+    m.scaler = VideoLib().sws_getCachedContext(m.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), m.width,
                                     m.height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (m.scaler == nullptr)
         return false;
     // BGR0 in memory is 0x00RRGGBB in a little-endian word: the Surface's own layout.
     std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(frame.Bits()), nullptr, nullptr, nullptr};
     int dstStride[4] = {frame.Stride(), 0, 0, 0};
-    return sws_scale(m.scaler, f->data, f->linesize, 0, f->height, dst, dstStride) == m.height;
+    return VideoLib().sws_scale(m.scaler, f->data, f->linesize, 0, f->height, dst, dstStride) == m.height;
 }
 
 bool VideoPlayer::DecodeNextFrame(std::int64_t* ptsMs)

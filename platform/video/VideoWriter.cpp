@@ -1,11 +1,7 @@
 #include "platform/video/VideoWriter.h"
 
 #include "platform/video/LibraryLogs.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/video/VideoLibraries.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,27 +19,27 @@ struct Writer {
 
     ~Writer()
     {
-        av_frame_free(&picture);
-        av_packet_free(&packet);
-        avcodec_free_context(&encoder);
+        VideoLib().av_frame_free(&picture);
+        VideoLib().av_packet_free(&packet);
+        VideoLib().avcodec_free_context(&encoder);
         if (out) {
             if (out->pb)
-                avio_closep(&out->pb);
-            avformat_free_context(out);
+                VideoLib().avio_closep(&out->pb);
+            VideoLib().avformat_free_context(out);
         }
     }
 
     bool WritePackets()
     {
         for (;;) {
-            int r = avcodec_receive_packet(encoder, packet);
+            int r = VideoLib().avcodec_receive_packet(encoder, packet);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 return true;
             if (r < 0)
                 return false;
-            av_packet_rescale_ts(packet, encoder->time_base, video->time_base);
+            VideoLib().av_packet_rescale_ts(packet, encoder->time_base, video->time_base);
             packet->stream_index = video->index;
-            if (av_interleaved_write_frame(out, packet) < 0)
+            if (VideoLib().av_interleaved_write_frame(out, packet) < 0)
                 return false;
         }
     }
@@ -111,6 +107,7 @@ bool Fail(String* error, const char* what)
 
 bool WriteVideoClip(const char* path, const VideoClipContent& content, const VideoFrameDrawer& draw, String* error)
 {
+    if (!VideoLibrariesLoaded()) return Fail(error, "cannot load the video libraries");
     QuietVideoLibraryLogs();
     if (content.framesPerSecond <= 0 || content.frameCount < 0 || (content.channels != 1 && content.channels != 2) ||
         content.samplesPerSec <= 0)
@@ -118,18 +115,18 @@ bool WriteVideoClip(const char* path, const VideoClipContent& content, const Vid
     if (content.withPicture && !IsAcceptableSurfaceSize(content.width, content.height))
         return Fail(error, "bad picture size");
     Writer w;
-    if (avformat_alloc_output_context2(&w.out, nullptr, "avi", path) < 0 || w.out == nullptr)
+    if (VideoLib().avformat_alloc_output_context2(&w.out, nullptr, "avi", path) < 0 || w.out == nullptr)
         return Fail(error, "cannot make an AVI file");
     w.out->flags |= AVFMT_FLAG_BITEXACT;
-    w.packet = av_packet_alloc();
+    w.packet = VideoLib().av_packet_alloc();
     if (w.packet == nullptr)
         return Fail(error, "no memory");
 
     if (content.withPicture) {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        const AVCodec* codec = VideoLib().avcodec_find_encoder(AV_CODEC_ID_MJPEG);
         if (codec == nullptr)
             return Fail(error, "no MJPEG encoder");
-        w.encoder = avcodec_alloc_context3(codec);
+        w.encoder = VideoLib().avcodec_alloc_context3(codec);
         if (w.encoder == nullptr)
             return Fail(error, "no memory");
         AVCodecContext* c = w.encoder;
@@ -142,24 +139,24 @@ bool WriteVideoClip(const char* path, const VideoClipContent& content, const Vid
         c->global_quality = FF_QP2LAMBDA * 3;
         c->dct_algo = FF_DCT_INT;
         c->thread_count = 1;
-        if (avcodec_open2(c, codec, nullptr) < 0)
+        if (VideoLib().avcodec_open2(c, codec, nullptr) < 0)
             return Fail(error, "cannot start the MJPEG encoder");
-        w.video = avformat_new_stream(w.out, nullptr);
-        if (w.video == nullptr || avcodec_parameters_from_context(w.video->codecpar, c) < 0)
+        w.video = VideoLib().avformat_new_stream(w.out, nullptr);
+        if (w.video == nullptr || VideoLib().avcodec_parameters_from_context(w.video->codecpar, c) < 0)
             return Fail(error, "cannot add the picture stream");
         w.video->time_base = c->time_base;
-        w.picture = av_frame_alloc();
+        w.picture = VideoLib().av_frame_alloc();
         if (w.picture == nullptr)
             return Fail(error, "no memory");
         w.picture->format = c->pix_fmt;
         w.picture->width = c->width;
         w.picture->height = c->height;
-        if (av_frame_get_buffer(w.picture, 0) < 0)
+        if (VideoLib().av_frame_get_buffer(w.picture, 0) < 0)
             return Fail(error, "no memory");
     }
     const bool withSound = !content.samples.empty();
     if (withSound) {
-        w.sound = avformat_new_stream(w.out, nullptr);
+        w.sound = VideoLib().avformat_new_stream(w.out, nullptr);
         if (w.sound == nullptr)
             return Fail(error, "cannot add the sound stream");
         AVCodecParameters* par = w.sound->codecpar;
@@ -167,15 +164,15 @@ bool WriteVideoClip(const char* path, const VideoClipContent& content, const Vid
         const int bits = content.muLaw ? 8 : 16;
         par->codec_id = content.muLaw ? AV_CODEC_ID_PCM_MULAW : AV_CODEC_ID_PCM_S16LE;
         par->sample_rate = content.samplesPerSec;
-        av_channel_layout_default(&par->ch_layout, content.channels);
+        VideoLib().av_channel_layout_default(&par->ch_layout, content.channels);
         par->bits_per_coded_sample = bits;
         par->block_align = bits / 8 * content.channels;
         par->bit_rate = static_cast<std::int64_t>(content.samplesPerSec) * bits * content.channels;
         w.sound->time_base = AVRational{1, content.samplesPerSec};
     }
-    if (avio_open(&w.out->pb, path, AVIO_FLAG_WRITE) < 0)
+    if (VideoLib().avio_open(&w.out->pb, path, AVIO_FLAG_WRITE) < 0)
         return Fail(error, "cannot write the file");
-    if (avformat_write_header(w.out, nullptr) < 0)
+    if (VideoLib().avformat_write_header(w.out, nullptr) < 0)
         return Fail(error, "cannot write the file's header");
 
     const std::size_t totalFrames = content.samples.size() / static_cast<std::size_t>(content.channels);
@@ -186,7 +183,7 @@ bool WriteVideoClip(const char* path, const VideoClipContent& content, const Vid
         while (soundDone < frameEnd) {
             std::size_t n = std::min<std::size_t>(frameEnd - soundDone, 4096);
             const std::size_t count = n * static_cast<std::size_t>(content.channels);
-            if (av_new_packet(w.packet, static_cast<int>(count * (content.muLaw ? 1 : 2))) < 0)
+            if (VideoLib().av_new_packet(w.packet, static_cast<int>(count * (content.muLaw ? 1 : 2))) < 0)
                 return false;
             std::uint8_t* out = w.packet->data;
             for (std::size_t i = 0; i < count; ++i) {
@@ -202,7 +199,7 @@ bool WriteVideoClip(const char* path, const VideoClipContent& content, const Vid
             w.packet->pts = w.packet->dts = static_cast<std::int64_t>(soundDone);
             w.packet->duration = static_cast<std::int64_t>(n);
             w.packet->stream_index = w.sound->index;
-            if (av_interleaved_write_frame(w.out, w.packet) < 0)
+            if (VideoLib().av_interleaved_write_frame(w.out, w.packet) < 0)
                 return false;
             soundDone += n;
         }
@@ -217,23 +214,23 @@ bool WriteVideoClip(const char* path, const VideoClipContent& content, const Vid
             canvas.Fill(0);
             if (draw)
                 draw(n, canvas);
-            if (av_frame_make_writable(w.picture) < 0)
+            if (VideoLib().av_frame_make_writable(w.picture) < 0)
                 return Fail(error, "no memory");
             SurfaceToYuv420(canvas, w.picture);
             w.picture->pts = n;
-            if (avcodec_send_frame(w.encoder, w.picture) < 0 || !w.WritePackets())
+            if (VideoLib().avcodec_send_frame(w.encoder, w.picture) < 0 || !w.WritePackets())
                 return Fail(error, "cannot encode a picture");
             std::size_t soundEnd = static_cast<std::size_t>(static_cast<std::int64_t>(n + 1) * content.samplesPerSec /
                                                             content.framesPerSecond);
             if (withSound && !writeSoundUpTo(soundEnd))
                 return Fail(error, "cannot write the sound");
         }
-        if (avcodec_send_frame(w.encoder, nullptr) < 0 || !w.WritePackets())
+        if (VideoLib().avcodec_send_frame(w.encoder, nullptr) < 0 || !w.WritePackets())
             return Fail(error, "cannot finish the pictures");
     }
     if (withSound && !writeSoundUpTo(totalFrames))
         return Fail(error, "cannot write the sound");
-    if (av_write_trailer(w.out) < 0)
+    if (VideoLib().av_write_trailer(w.out) < 0)
         return Fail(error, "cannot finish the file");
     return true;
 }

@@ -307,6 +307,47 @@ TEST(BitmapSurfaceFile, LoadsAndReportsFailures)
     std::remove(path.c_str());
 }
 
+// A sheet's pixels are read when first drawn, keyed as loaded; a file gone
+// by then draws nothing and is named, as a file missing at the start is.
+TEST(BitmapSurfaceFile, PixelsAreReadWhenFirstUsed)
+{
+    Headless().Reset();
+    Headless().AcceptUnscriptedMessageBoxes(true);
+    Headless().SetScreenSize(Size(8, 4));
+    Application app("Tarvel51");
+    Surface picture(3, 2);
+    picture.Fill(kMagenta);
+    picture.SetPixel(1, 1, RGB(9, 9, 9));
+    const std::string path = testing::TempDir() + "lazy_sheet_test.bmp";
+    ASSERT_TRUE(SaveBmpFile(path, picture));
+    Window frame;
+    ASSERT_TRUE(frame.Create("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect(0, 0, 100, 100), nullptr));
+    DirectDrawWnd view(0, 0);
+    ASSERT_TRUE(view.Create("", 0, Rect(0, 0, 8, 4), &frame, 10));
+
+    BitmapSurface sheet;
+    ASSERT_TRUE(sheet.Load(path.c_str()));
+    EXPECT_EQ(sheet.SetColorKeyFromPixel(), 1);
+    EXPECT_TRUE(sheet.surface.Deferred());
+    EXPECT_EQ(sheet.DrawBitmapSurface(Rect(0, 0, 3, 2), view, Point(0, 0), true), 1);
+    EXPECT_FALSE(sheet.surface.Deferred());
+    EXPECT_EQ(view.WorkSurface1()->GetPixel(0, 0), kWhite);  // the key
+    EXPECT_EQ(view.WorkSurface1()->GetPixel(1, 1), RGB(9, 9, 9));
+    ASSERT_TRUE(sheet.surface->HasColorKey());
+    EXPECT_EQ(sheet.surface->GetColorKey(), kMagenta);
+
+    BitmapSurface gone;
+    ASSERT_TRUE(gone.Load(path.c_str()));
+    std::remove(path.c_str());
+    EXPECT_TRUE(Headless().messageBoxes.empty());
+    EXPECT_EQ(gone.DrawBitmapSurface(Rect(0, 0, 3, 2), view, Point(0, 0), true), 0);
+    EXPECT_EQ(gone.surface, nullptr);
+    ASSERT_EQ(Headless().messageBoxes.size(), 1u);
+    EXPECT_NE(Headless().messageBoxes[0].text.find("lazy_sheet_test.bmp"), std::string::npos);
+    view.DestroyWindow();
+    frame.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {

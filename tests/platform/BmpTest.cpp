@@ -344,6 +344,67 @@ TEST(Bmp, RandomDamageNeverCrashes)
     EXPECT_GT(read, 0);
 }
 
+// The header check of a picture read later must refuse exactly what the
+// reader refuses, or a damaged sheet would fail only when first drawn.
+TEST(Bmp, HeadersAloneGiveTheReadersVerdict)
+{
+    const std::string path = ::testing::TempDir() + "bmp_size_probe.bmp";
+    const auto agree = [&](const Bytes& b, const std::string& what) {
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
+            std::fclose(f);
+        }
+        BmpImage img;
+        const bool read = ReadBmp(b, img);
+        Size size(-1, -1);
+        std::string why;
+        ASSERT_EQ(ReadBmpFileSize(path, size, &why), read) << what;
+        EXPECT_EQ(size, read ? Size(img.width, img.height) : Size()) << what;
+        EXPECT_EQ(why.empty(), read) << what;
+    };
+    // A header near the largest, with a full colour table after it.
+    BmpSpec longHeader = EightBit();
+    longHeader.clrUsed = 0;
+    longHeader.palette.resize(256, RGB(1, 2, 3));
+    Bytes wide = Build(longHeader);
+    wide.insert(wide.begin() + 14 + 40, 4000, 0);
+    Put32(wide, 14, 4040);
+    Put32(wide, 10, 14 + 4040 + 1024);
+    agree(wide, "long header");
+    wide.resize(wide.size() - 1);
+    agree(wide, "long header, last row cut");
+
+    const Bytes seeds[] = {Build(EightBit()), [] {
+                               BmpSpec s;
+                               s.width = 5;
+                               s.height = -2;
+                               s.bitCount = 32;
+                               s.compression = 3;
+                               s.masks = {0xFF0000, 0xFF00, 0xFF};
+                               s.rows.assign(40, 0x55);
+                               return Build(s);
+                           }()};
+    std::mt19937 rng(52);
+    for (const Bytes& seed : seeds) {
+        agree(seed, "intact");
+        for (int round = 0; round < 400; ++round) {
+            Bytes b = seed;
+            const int changes = 1 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < changes; ++i) {
+                const std::size_t at = rng() % std::min<std::size_t>(b.size(), 70);
+                b[at] = static_cast<std::uint8_t>(rng());
+            }
+            if (rng() % 4 == 0) b.resize(rng() % (b.size() + 1));
+            agree(b, "round " + std::to_string(round));
+        }
+    }
+    Size size;
+    EXPECT_FALSE(ReadBmpFileSize(path + ".missing", size));
+    std::remove(path.c_str());
+}
+
 TEST(Bmp, WritesAndReadsBack)
 {
     // A surface through a 24-bit file.

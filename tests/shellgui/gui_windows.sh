@@ -34,6 +34,9 @@ set -- $first
 echo "the main window first shows at $1,$2 size $3x$4 on a ${screen_w}x${screen_h} screen"
 [ "$3" -eq "$screen_w" ] || fail "the main window first shows $3 wide, not maximised"
 [ "$4" -ge $((screen_h * 9 / 10)) ] || fail "the main window first shows $4 high, not maximised"
+# No clip has played, so the video libraries are not mapped yet (with their codecs, tens of megabytes).
+! grep -q "libavcodec\|libavformat" "/proc/$pid/maps" || fail "the video libraries were loaded before any clip"
+echo "no video library loaded"
 
 # 2. The message box stands over the drawn map: the window behind it shows
 # more than its background.
