@@ -4,6 +4,7 @@
 // tail, so appending is constant-time; no size is kept.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -14,6 +15,12 @@ struct ListNode {
     ListNode* back = nullptr;
 };
 
+// Whether NodeList<T> counts the nodes its lists gain (see NodeList::Links).
+template <typename T>
+struct NodeListCountsLinks {
+    static constexpr bool value = false;
+};
+
 template <typename T>
 class NodeList {
 public:
@@ -21,7 +28,11 @@ public:
 
     NodeList() = default;
     NodeList(const NodeList& other) { AppendAll(other); }
-    NodeList(NodeList&& other) noexcept : head(other.head) { other.head = nullptr; }
+    NodeList(NodeList&& other) noexcept : head(other.head)
+    {
+        other.head = nullptr;
+        Linked();
+    }
     NodeList& operator=(const NodeList& other)
     {
         if (this != &other) {
@@ -36,6 +47,7 @@ public:
             Clear();
             head = other.head;
             other.head = nullptr;
+            Linked();
         }
         return *this;
     }
@@ -56,6 +68,7 @@ public:
     // Links a node built by the caller (next = null, back = itself) at the tail.
     Node* LinkAtTail(Node* node)
     {
+        Linked();
         node->next = nullptr;
         if (!head) {
             node->back = node;
@@ -90,6 +103,7 @@ public:
     Node* InsertBefore(Node* pos, T value)
     {
         if (!pos) return Append(std::move(value));
+        Linked();
         Node* node = new Node{std::move(value), pos, nullptr};
         if (pos == head) {
             node->back = head->back;
@@ -168,5 +182,16 @@ public:
     Iterator begin() const { return Iterator(head); }
     Iterator end() const { return Iterator(nullptr); }
 
+    // How many times any list of this type has gained nodes, where the type
+    // counts them: a summary of such lists is current while this stands still.
+    static std::uint64_t Links() { return links; }
+
     Node* head = nullptr;
+
+private:
+    static void Linked()
+    {
+        if constexpr (NodeListCountsLinks<T>::value) ++links;
+    }
+    static inline std::uint64_t links = 0;
 };

@@ -99,6 +99,11 @@ public:
 
 // Unit stacks and groups: the shared node layout with one Unit per node. The
 // list owns its units; freeing a node frees the unit's attached-units list.
+// Units enter a hex only through a new node: the list of occupied hexes relies on the count.
+template <>
+struct NodeListCountsLinks<Unit> {
+    static constexpr bool value = true;
+};
 using UnitList = NodeList<Unit>;
 using UnitNode = UnitList::Node;
 
