@@ -522,7 +522,7 @@ void GameBase::ForEachOccupiedHex(F&& f) const
     const UnitList* stacks = unitStacks.cells.data();
     const std::int32_t rows = unitStacks.rows;
     // The stacks and their units lie far apart: fetch them a few hexes ahead.
-    constexpr std::size_t kNodeAhead = 8, kTypeAhead = 4;
+    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
     for (std::size_t i = 0; i < cells->size();) {
         const std::int32_t* at = cells->data();
         if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
