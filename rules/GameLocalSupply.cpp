@@ -117,14 +117,18 @@ void GameLocalSupply::ComputeTraceableMask(int side)
         // enemy holds can lie in its zone of control.
         const std::size_t cells = unitStacks.cells.size();
         const std::int32_t rows = map.rows;
-        std::vector<std::int8_t>& holders = work.holders;
+        // Per hex: bit 0 when the side holds it, bit 1 when the enemy does.
+        auto holding = [&](int holder) {
+            return static_cast<std::uint8_t>((holder == side ? 1 : 0) | (holder == enemy ? 2 : 0));
+        };
+        std::vector<std::uint8_t>& holders = work.holders;
         std::vector<std::uint8_t>& nearEnemy = work.nearEnemy;
-        holders.assign(cells, -1);
+        holders.assign(cells, holding(-1));
         nearEnemy.assign(cells, 0);
         ForEachOccupiedHex([&](int x, int y) {
             const int holder = HexHolderAt(x, y);
             const std::int32_t cell = x * rows + y;
-            holders[cell] = static_cast<std::int8_t>(holder);
+            holders[cell] = holding(holder);
             if (holder != enemy) return;
             std::int32_t around[6];
             NeighbourCells(map, x, y, around);
@@ -136,15 +140,15 @@ void GameLocalSupply::ComputeTraceableMask(int side)
         std::size_t cell = 0;
         for (int x = 0; x < map.columns; ++x)
             for (int y = 0; y < rows; ++y, ++cell) {
-                const int holder = holders[cell];
+                const std::uint8_t held = holders[cell];
                 if ((flags[cell] & HexAnyMines) && !HexHasMineEngineer(x, y) && !(flags[cell] & HexPenetrated))
                     mask[cell] = 0;
-                else if (holder == side)
+                else if (held & 1)
                     mask[cell] = 1;
                 else if (nearEnemy[cell] && InEnemyZoc(x, y, side))
                     mask[cell] = 0;
                 else
-                    mask[cell] = holder != enemy ? 1 : 0;
+                    mask[cell] = (held & 2) ? 0 : 1;
             }
         return;
     }

@@ -73,7 +73,7 @@ private:
         std::vector<std::uint8_t> traceKnown;
         std::vector<std::uint8_t> traceYes;
         std::vector<std::uint8_t> source;  // 1 where a source of the side stands
-        std::vector<std::int8_t> holders;
+        std::vector<std::uint8_t> holders;
         std::vector<std::uint8_t> nearEnemy;
     } work;
 
