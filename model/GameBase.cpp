@@ -185,6 +185,21 @@ String GameBase::BaseStatusText() const
 
 // ---- Hex queries ----
 
+const std::vector<std::int32_t>& GameBase::OccupiedCells() const
+{
+    if (OccupiedCellsCurrent()) return occupied.cells;
+    occupied.cells.clear();
+    const std::size_t n = unitStacks.cells.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (!unitStacks.cells[i].Empty()) occupied.cells.push_back(static_cast<std::int32_t>(i));
+    occupied.links = UnitListGains();
+    occupied.stacks = unitStacks.cells.data();
+    occupied.size = n;
+    occupied.rows = unitStacks.rows;
+    ++occupied.builds;
+    return occupied.cells;
+}
+
 int GameBase::HexSpotState(int x, int y) const
 {
     const int holder = HexHolder(x, y);

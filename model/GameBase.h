@@ -11,6 +11,7 @@
 // way: free its grids, call the layer below, allocate its grids for the new map
 // size and return the lower result; so one call re-fits the whole object.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -190,6 +191,16 @@ public:
         const UnitList& stack = unitStacks.At(x, y);
         return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
     }
+    // The hexes that hold units, as cells (x * rows + y) in map order. A hex
+    // gains units only through a new node of a unit list, so the list is made
+    // afresh once any has gained one; a hex emptied since stays listed.
+    const std::vector<std::int32_t>& OccupiedCells() const;
+    // Calls f(x, y) for every listed hex in map order, as a walk over every
+    // hex that skips the empty ones; a hex that gains units during the walk
+    // is visited when the walk gets there. f must treat an emptied hex as
+    // the full walk would treat it.
+    template <class F>
+    void ForEachOccupiedHex(F&& f) const;
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
@@ -378,6 +389,20 @@ public:
     bool ReadSideTallies(std::istream& stream);
 
 private:
+    bool OccupiedCellsCurrent() const
+    {
+        return occupied.links == UnitListGains() && occupied.stacks == unitStacks.cells.data() &&
+               occupied.size == unitStacks.cells.size() && occupied.rows == unitStacks.rows;
+    }
+    mutable struct {
+        std::vector<std::int32_t> cells;
+        std::uint64_t links = 0;
+        const UnitList* stacks = nullptr;
+        std::size_t size = 0;
+        std::int32_t rows = 0;
+        std::uint64_t builds = 0;
+    } occupied;
+
     bool ReadScenarioSections(std::istream& stream, bool upgrade, const std::uint32_t* playerRules);
     bool ReadScenarioSection(std::istream& stream, int section);
     bool FailScenario(const char* text);
@@ -489,3 +514,30 @@ private:
     void ShiftAiBridgeOrders(int dx, int dy);
     void ShiftDeployHexes(int dx, int dy);
 };
+
+template <class F>
+void GameBase::ForEachOccupiedHex(F&& f) const
+{
+    const std::vector<std::int32_t>* cells = &OccupiedCells();
+    const UnitList* stacks = unitStacks.cells.data();
+    const std::int32_t rows = unitStacks.rows;
+    // The stacks and their units lie far apart: fetch them a few hexes ahead.
+    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
+    for (std::size_t i = 0; i < cells->size();) {
+        const std::int32_t* at = cells->data();
+        if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
+        if (i + kTypeAhead < cells->size())
+            if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
+        const std::int32_t cell = at[i];
+        const std::uint64_t built = occupied.builds;
+        const int x = cell / rows, y = cell % rows;
+        if (x < map.columns && y < map.rows) f(x, y);
+        ++i;
+        // Made afresh by f or for it: go on after this hex in the new list.
+        if (built != occupied.builds || !OccupiedCellsCurrent()) {
+            cells = &OccupiedCells();
+            stacks = unitStacks.cells.data();
+            i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
+        }
+    }
+}

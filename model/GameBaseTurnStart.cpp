@@ -175,26 +175,27 @@ String GameBase::ApplyReleases(IntList& released, PairList& hexes)
 
 void GameBase::ReleaseOrganizations(IntList& organizations, PairList& hexes)
 {
-    for (int x = 0; x < unitStacks.columns && !organizations.Empty(); ++x)
-        for (int y = 0; y < unitStacks.rows && !organizations.Empty(); ++y) {
-            bool matched = false;
-            for (Unit& unit : unitStacks.At(x, y)) {
-                for (IntList::Node* e = organizations.Head(); e;) {
-                    IntList::Node* next = e->next;
-                    const auto* entry = reinterpret_cast<const OobNode*>(e->value);
-                    if (unit.type && unit.type == entry) {
-                        unit.ClearStatus(StatusFixed);
-                        organizations.Remove(e);
-                        matched = true;
-                    } else if (unit.type && NodeWithin(entry, unit.type)) {
-                        unit.ClearStatus(StatusFixed);
-                        matched = true;
-                    }
-                    e = next;
+    if (organizations.Empty()) return;
+    ForEachOccupiedHex([&](int x, int y) {
+        if (organizations.Empty()) return;
+        bool matched = false;
+        for (Unit& unit : unitStacks.At(x, y)) {
+            for (IntList::Node* e = organizations.Head(); e;) {
+                IntList::Node* next = e->next;
+                const auto* entry = reinterpret_cast<const OobNode*>(e->value);
+                if (unit.type && unit.type == entry) {
+                    unit.ClearStatus(StatusFixed);
+                    organizations.Remove(e);
+                    matched = true;
+                } else if (unit.type && NodeWithin(entry, unit.type)) {
+                    unit.ClearStatus(StatusFixed);
+                    matched = true;
                 }
+                e = next;
             }
-            if (matched) hexes.AppendPairOnce(x, y);
         }
+        if (matched) hexes.AppendPairOnce(x, y);
+    });
 }
 
 // ---- Withdrawals ----
@@ -233,23 +234,22 @@ bool GameBase::RemoveOrganizationUnits(const OobNode* organization, PairList& he
 {
     if (!organization) return false;
     bool any = false;
-    for (int x = 0; x < unitStacks.columns; ++x)
-        for (int y = 0; y < unitStacks.rows; ++y) {
-            UnitList& stack = unitStacks.At(x, y);
-            bool removed = false;
-            for (UnitNode* p = stack.Head(); p;) {
-                UnitNode* next = p->next;
-                if (p->value.type && NodeWithin(organization, p->value.type) && !p->value.HasStatus(StatusIsolated)) {
-                    stack.Remove(p);
-                    removed = true;
-                }
-                p = next;
+    ForEachOccupiedHex([&](int x, int y) {
+        UnitList& stack = unitStacks.At(x, y);
+        bool removed = false;
+        for (UnitNode* p = stack.Head(); p;) {
+            UnitNode* next = p->next;
+            if (p->value.type && NodeWithin(organization, p->value.type) && !p->value.HasStatus(StatusIsolated)) {
+                stack.Remove(p);
+                removed = true;
             }
-            if (removed) {
-                hexes.AppendPairOnce(x, y);
-                any = true;
-            }
+            p = next;
         }
+        if (removed) {
+            hexes.AppendPairOnce(x, y);
+            any = true;
+        }
+    });
     return any;
 }
 
@@ -267,19 +267,18 @@ bool GameBase::HasSingleUseUnits() const
 String GameBase::RemoveSingleUseUnits(PairList& hexes)
 {
     bool any = false;
-    for (int x = 0; x < unitStacks.columns; ++x)
-        for (int y = 0; y < unitStacks.rows; ++y) {
-            UnitList& stack = unitStacks.At(x, y);
-            for (UnitNode* p = stack.Head(); p;) {
-                UnitNode* next = p->next;
-                if (p->value.type && p->value.type->HasFlag(OobFlagSingleUse)) {
-                    stack.Remove(p);
-                    hexes.AppendPair(x, y);
-                    any = true;
-                }
-                p = next;
+    ForEachOccupiedHex([&](int x, int y) {
+        UnitList& stack = unitStacks.At(x, y);
+        for (UnitNode* p = stack.Head(); p;) {
+            UnitNode* next = p->next;
+            if (p->value.type && p->value.type->HasFlag(OobFlagSingleUse)) {
+                stack.Remove(p);
+                hexes.AppendPair(x, y);
+                any = true;
             }
+            p = next;
         }
+    });
     return any ? String("*** Single Use units have been removed ***\n") : String();
 }
 
@@ -291,16 +290,15 @@ String GameBase::ReleaseFixedUnits(IntList& released, PairList& hexes)
     const int side = turnState.sideToMove;
     const int enemy = OtherSide(side);
     if (enemy < 0) return report;
-    for (int x = 0; x < unitStacks.columns; ++x)
-        for (int y = 0; y < unitStacks.rows; ++y) {
-            if (HexHolder(x, y) != side || spotState[enemy].At(x, y) != 1) continue;
-            for (Unit& unit : unitStacks.At(x, y)) {
-                if (!unit.HasStatus(StatusFixed)) continue;
-                unit.ClearStatus(StatusFixed);
-                hexes.AppendPairOnce(x, y);
-                report.AppendString(ReleaseTriggeredFor(unit.type, released, hexes));
-            }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side || spotState[enemy].At(x, y) != 1) return;
+        for (Unit& unit : unitStacks.At(x, y)) {
+            if (!unit.HasStatus(StatusFixed)) continue;
+            unit.ClearStatus(StatusFixed);
+            hexes.AppendPairOnce(x, y);
+            report.AppendString(ReleaseTriggeredFor(unit.type, released, hexes));
         }
+    });
     return report;
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 // A plain pointer: it outlives every watch, whatever the order of destruction.
 thread_local UnitListWatch* firstWatch = nullptr;
+thread_local std::uint64_t gains = 0;
 
 // Facing and position are one of the six directions, or none.
 bool ReadUnitDirection(std::istream& stream, Direction& d)
@@ -135,8 +136,11 @@ UnitNode* InsertUnitCopy(UnitList& list, UnitNode* after, const Unit& unit)
 
 void CopyUnitList(const UnitList& from, UnitList& to) { to.AppendAll(from); }
 
+std::uint64_t UnitListGains() { return gains; }
+
 void NodeListGained(const Unit*, const void* list)
 {
+    ++gains;
     for (UnitListWatch* watch = firstWatch; watch; watch = watch->next)
         watch->hear(watch->context, static_cast<const UnitList*>(list));
 }

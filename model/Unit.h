@@ -104,6 +104,10 @@ using UnitNode = UnitList::Node;
 
 // Every unit list that may have gained units tells the watches of its thread.
 void NodeListGained(const Unit*, const void* list);
+// How many times a unit list of this thread may have gained units. Units enter
+// a hex only through a new node, so a summary of the stacks is current while
+// this stands still.
+std::uint64_t UnitListGains();
 
 // Hears, while it lives, of every unit list of this thread that may have
 // gained units: an index of the stacks learns of each change that way.

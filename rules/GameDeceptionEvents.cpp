@@ -160,18 +160,17 @@ String GameTurnEvents::SignalsEvents(PairList& hexes)
     const int enemy = OtherSide(side);
     if (!IsRealSide(side)) return String();
     std::string text;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            const int holder = HexHolder(x, y);
-            if (holder == enemy && HexSpotState(x, y) == 0 && SigintDetects(x, y)) {
-                text += "SIGINT detects enemy HQ" + Location(x, y) + "\n";
-                hexes.AppendPairOnce(x, y);
-            }
-            if (holder == side && JammingHits(x, y)) {
-                text += "Enemy jamming affects HQ" + Location(x, y) + "\n";
-                hexes.AppendPairOnce(x, y);
-            }
+    ForEachOccupiedHex([&](int x, int y) {
+        const int holder = HexHolderAt(x, y);
+        if (holder == enemy && HexSpotState(x, y) == 0 && SigintDetects(x, y)) {
+            text += "SIGINT detects enemy HQ" + Location(x, y) + "\n";
+            hexes.AppendPairOnce(x, y);
         }
+        if (holder == side && JammingHits(x, y)) {
+            text += "Enemy jamming affects HQ" + Location(x, y) + "\n";
+            hexes.AppendPairOnce(x, y);
+        }
+    });
     return String(text);
 }
 

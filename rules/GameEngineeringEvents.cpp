@@ -28,12 +28,12 @@ double BridgeMoraleFactor(int rating)
 String GameTurnEvents::BridgeWorks(PairList& hexes)
 {
     std::string text;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y)
-            if (HeldBySideToMove(x, y) && HexBridgeWork(x, y, hexes)) {
-                hexes.AppendPairOnce(x, y);
-                text += "Bridge operations completed" + Location(x, y) + "\n";
-            }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) == turnState.sideToMove && HexBridgeWork(x, y, hexes)) {
+            hexes.AppendPairOnce(x, y);
+            text += "Bridge operations completed" + Location(x, y) + "\n";
+        }
+    });
     return String(text);
 }
 
@@ -89,15 +89,14 @@ String GameTurnEvents::ImprovedPositions(PairList& hexes)
     if (conditions == ConditionsFrozen) return String();
     std::string text;
     int count = 0;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (!HeldBySideToMove(x, y)) continue;
-            const String line = ImprovePosition(x, y);
-            if (line.Empty()) continue;
-            ++count;
-            hexes.AppendPairOnce(x, y);
-            text += line.Std();
-        }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != turnState.sideToMove) return;
+        const String line = ImprovePosition(x, y);
+        if (line.Empty()) return;
+        ++count;
+        hexes.AppendPairOnce(x, y);
+        text += line.Std();
+    });
     if (count == 0) return String();
     return String(std::to_string(count) + " improved position(s)\n" + text);
 }
@@ -133,15 +132,14 @@ String GameTurnEvents::MineLaying(PairList& hexes)
 {
     if (conditions == ConditionsFrozen) return String();
     std::string text;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (!HeldBySideToMove(x, y) || !MineLayingSucceeds(x, y)) continue;
-            SetHexFlags(x, y, HexMines1);
-            ClearHexFlags(x, y, HexPenetrated);
-            StopMineWork(x, y);
-            hexes.AppendPairOnce(x, y);
-            text += "Unit laying mine field" + Location(x, y) + "\n";
-        }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != turnState.sideToMove || !MineLayingSucceeds(x, y)) return;
+        SetHexFlags(x, y, HexMines1);
+        ClearHexFlags(x, y, HexPenetrated);
+        StopMineWork(x, y);
+        hexes.AppendPairOnce(x, y);
+        text += "Unit laying mine field" + Location(x, y) + "\n";
+    });
     return String(text);
 }
 
@@ -163,15 +161,14 @@ void GameTurnEvents::StopMineWork(int x, int y)
 String GameTurnEvents::MineClearing(PairList& hexes)
 {
     std::string text;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (!HeldBySideToMove(x, y) || !TestHexFlag(x, y, HexMinesOrObstacles | HexRubble) ||
-                !HexHasClearingUnit(x, y) || !ClearOneLevel(x, y))
-                continue;
-            if (!TestHexFlag(x, y, HexMinesOrObstacles) || TestHexFlag(x, y, HexRubbleCleared)) StopMineWork(x, y);
-            hexes.AppendPairOnce(x, y);
-            text += "Unit clearing mines, obstacles,\n    or rubble" + Location(x, y) + "\n";
-        }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != turnState.sideToMove || !TestHexFlag(x, y, HexMinesOrObstacles | HexRubble) ||
+            !HexHasClearingUnit(x, y) || !ClearOneLevel(x, y))
+            return;
+        if (!TestHexFlag(x, y, HexMinesOrObstacles) || TestHexFlag(x, y, HexRubbleCleared)) StopMineWork(x, y);
+        hexes.AppendPairOnce(x, y);
+        text += "Unit clearing mines, obstacles,\n    or rubble" + Location(x, y) + "\n";
+    });
     return String(text);
 }
 

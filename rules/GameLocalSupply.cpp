@@ -100,9 +100,58 @@ bool GameLocalSupply::CanTraceSupply(int x, int y, int nx, int ny) const
     return true;
 }
 
+bool GameLocalSupply::GridsMatchStacks() const
+{
+    const auto same = [&](const auto& grid) { return grid.columns == map.columns && grid.rows == map.rows; };
+    const std::size_t cells = static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows);
+    return same(unitStacks) && same(hexFlags) && same(TraceableMask) && same(SupplyValues) &&
+           unitStacks.cells.size() == cells && hexFlags.cells.size() == cells && TraceableMask.cells.size() == cells &&
+           SupplyValues.cells.size() == cells;
+}
+
 void GameLocalSupply::ComputeTraceableMask(int side)
 {
     const int enemy = OtherSide(side);
+    if (GridsMatchStacks()) {
+        // The holders once, from the occupied hexes; only a hex beside one the
+        // enemy holds can lie in its zone of control.
+        const std::size_t cells = unitStacks.cells.size();
+        const std::int32_t rows = map.rows;
+        // Per hex: bit 0 when the side holds it, bit 1 when the enemy does.
+        auto holding = [&](int holder) {
+            return static_cast<std::uint8_t>((holder == side ? 1 : 0) | (holder == enemy ? 2 : 0));
+        };
+        std::vector<std::uint8_t>& holders = work.holders;
+        std::vector<std::uint8_t>& nearEnemy = work.nearEnemy;
+        holders.assign(cells, holding(-1));
+        nearEnemy.assign(cells, 0);
+        ForEachOccupiedHex([&](int x, int y) {
+            const int holder = HexHolderAt(x, y);
+            const std::int32_t cell = x * rows + y;
+            holders[cell] = holding(holder);
+            if (holder != enemy) return;
+            std::int32_t around[6];
+            NeighbourCells(map, x, y, around);
+            for (const std::int32_t n : around)
+                if (n >= 0) nearEnemy[n] = 1;
+        });
+        const std::uint32_t* flags = hexFlags.cells.data();
+        std::uint8_t* mask = TraceableMask.cells.data();
+        std::size_t cell = 0;
+        for (int x = 0; x < map.columns; ++x)
+            for (int y = 0; y < rows; ++y, ++cell) {
+                const std::uint8_t held = holders[cell];
+                if ((flags[cell] & HexAnyMines) && !HexHasMineEngineer(x, y) && !(flags[cell] & HexPenetrated))
+                    mask[cell] = 0;
+                else if (held & 1)
+                    mask[cell] = 1;
+                else if (nearEnemy[cell] && InEnemyZoc(x, y, side))
+                    mask[cell] = 0;
+                else
+                    mask[cell] = (held & 2) ? 0 : 1;
+            }
+        return;
+    }
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) {
             std::uint8_t mask;
@@ -341,33 +390,54 @@ void GameLocalSupply::PropagateSupply(int side)
     }
 }
 
+void GameLocalSupply::IsolateHex(int x, int y, std::string& lines, PairList& hexes)
+{
+    IsolationChanged = false;
+    const bool supplied = SupplyValues.At(x, y) != 0;
+    for (Unit& unit : HexStackCell(x, y)) {
+        if (!supplied) {
+            if (TypeOf(unit).mobility == MobilityNAV || IsFlyingHelicopter(unit)) continue;
+            if (!unit.HasStatus(StatusIsolated)) IsolationChanged = true;
+            unit.SetStatus(StatusIsolated);
+            lines += "    ";
+            lines += OobNodeName(unit.type).Std();
+            lines += HexMap::LocationText(x, y).Std();
+            lines += '\n';
+        } else if (unit.HasStatus(StatusIsolated)) {
+            unit.ClearStatus(StatusIsolated);
+            IsolationChanged = true;
+        }
+    }
+    if (IsolationChanged) hexes.AppendPair(x, y);
+}
+
 String GameLocalSupply::IsolationReport(int side, PairList& hexes)
 {
     std::string lines;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side) {
-                SupplyValues.At(x, y) = 0;
-                continue;
+    if (GridsMatchStacks()) {
+        // Only the side's hexes keep their values; the hexes between two
+        // occupied ones hold no units, so they are cleared together.
+        std::int32_t* values = SupplyValues.cells.data();
+        std::size_t next = 0;
+        ForEachOccupiedHex([&](int x, int y) {
+            const std::size_t cell = static_cast<std::size_t>(x) * map.rows + y;
+            std::fill(values + next, values + cell, 0);
+            next = cell + 1;
+            if (HexHolderAt(x, y) != side)
+                values[cell] = 0;
+            else
+                IsolateHex(x, y, lines, hexes);
+        });
+        std::fill(values + next, values + SupplyValues.cells.size(), 0);
+    } else {
+        for (int x = 0; x < map.columns; ++x)
+            for (int y = 0; y < map.rows; ++y) {
+                if (HexHolder(x, y) != side)
+                    SupplyValues.At(x, y) = 0;
+                else
+                    IsolateHex(x, y, lines, hexes);
             }
-            IsolationChanged = false;
-            const bool supplied = SupplyValues.At(x, y) != 0;
-            for (Unit& unit : HexStackCell(x, y)) {
-                if (!supplied) {
-                    if (TypeOf(unit).mobility == MobilityNAV || IsFlyingHelicopter(unit)) continue;
-                    if (!unit.HasStatus(StatusIsolated)) IsolationChanged = true;
-                    unit.SetStatus(StatusIsolated);
-                    lines += "    ";
-                    lines += OobNodeName(unit.type).Std();
-                    lines += HexMap::LocationText(x, y).Std();
-                    lines += '\n';
-                } else if (unit.HasStatus(StatusIsolated)) {
-                    unit.ClearStatus(StatusIsolated);
-                    IsolationChanged = true;
-                }
-            }
-            if (IsolationChanged) hexes.AppendPair(x, y);
-        }
+    }
     if (lines.empty()) return String();
     return String("*** The following units are isolated ***\n" + lines);
 }

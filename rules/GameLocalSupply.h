@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/HexMap.h"
@@ -49,6 +50,11 @@ public:
 
 private:
     void AllocLocalSupplyGrids();
+    // Whether the grids of hexes all have the map's shape, so that one cell
+    // number names the same hex in each.
+    bool GridsMatchStacks() const;
+    // The isolation of the side's units in one hex.
+    void IsolateHex(int x, int y, std::string& lines, PairList& hexes);
     std::int32_t StepValue(std::int32_t w, int x, int y, int nx, int ny, bool trucks);
     // What the propagation needs of the ground, in one pass over the map:
     // per hex its river and canal sides, whether it is open land, and the
@@ -67,6 +73,8 @@ private:
         std::vector<std::uint8_t> traceKnown;
         std::vector<std::uint8_t> traceYes;
         std::vector<std::uint8_t> source;  // 1 where a source of the side stands
+        std::vector<std::uint8_t> holders;
+        std::vector<std::uint8_t> nearEnemy;
     } work;
 
     std::unique_ptr<OobUnit> probeType;

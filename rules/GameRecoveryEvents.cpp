@@ -46,24 +46,20 @@ String GameTurnEvents::UnitRecovery(PairList& hexes)
 {
     int recovered = 0, gained = 0, losses = 0;
     std::string lines;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (!HeldBySideToMove(x, y) || TestHexFlag(x, y, HexMinesOrChemicals)) continue;
-            bool changed = false;
-            for (Unit& unit : HexStackCell(x, y)) {
-                if (FatigueRecovery(unit, recovered, gained)) changed = true;
-                if (LossRecovery(unit, losses)) {
-                    lines += UnitLine(unit, x, y);
-                    changed = true;
-                }
-                if (unit.HasStatus(StatusInCombat | StatusActive)) changed = true;
-                unit.ClearStatus(StatusInCombat | StatusActive);
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != turnState.sideToMove || TestHexFlag(x, y, HexMinesOrChemicals)) return;
+        bool changed = false;
+        for (Unit& unit : HexStackCell(x, y)) {
+            if (FatigueRecovery(unit, recovered, gained)) changed = true;
+            if (LossRecovery(unit, losses)) {
+                lines += UnitLine(unit, x, y);
+                changed = true;
             }
-            if (changed && !hexes.ContainsPair(x, y)) {
-                auto* node = new PairListNode;
-                hexes.LinkAtTail(InitPairNode(node, Pair{x, y}));
-            }
+            if (unit.HasStatus(StatusInCombat | StatusActive)) changed = true;
+            unit.ClearStatus(StatusInCombat | StatusActive);
         }
+        if (changed) hexes.AppendPairOnce(x, y);
+    });
     std::string text;
     if (recovered > 0) text += CountLine(recovered, " unit recovered fatigue\n", " units recovered fatigue\n");
     if (gained > 0) text += CountLine(gained, " unit gained fatigue\n", " units gained fatigue\n");
@@ -254,13 +250,12 @@ String GameTurnEvents::RestoreUnit(Unit& unit, PairList& hexes)
     if (!parent || mobility < 0 || mobility >= ParameterData::Mobilities) return String();
     RandomPicker picker;
     Pair chosen{-1, -1};
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            const int terrain = HexTerrain(x, y);
-            if (terrain < 0 || terrain >= ParameterData::TerrainTypes) continue;
-            if (HexHasUnitOf(x, y, parent) && parameters.moveCost[terrain][mobility] != 0 && picker.Take())
-                chosen = Pair{x, y};
-        }
+    ForEachOccupiedHex([&](int x, int y) {
+        const int terrain = HexTerrain(x, y);
+        if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return;
+        if (HexHasUnitOf(x, y, parent) && parameters.moveCost[terrain][mobility] != 0 && picker.Take())
+            chosen = Pair{x, y};
+    });
     if (chosen.x < 0) return String();
 
     unit.ClearStatus(StatusOutOfSupply | StatusTravelMode | StatusRailMode | StatusBroken | StatusEliminatedSent);
@@ -279,14 +274,13 @@ String GameTurnEvents::RestoreUnit(Unit& unit, PairList& hexes)
 String GameTurnEvents::TransportRecovery(PairList& hexes)
 {
     int count = 0;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (!HeldBySideToMove(x, y)) continue;
-            bool changed = false;
-            for (Unit& unit : HexStackCell(x, y))
-                if (unit.HasStatus(StatusOnFoot) && RegainTransport(unit, x, y, count)) changed = true;
-            if (changed) hexes.AppendPairOnce(x, y);
-        }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != turnState.sideToMove) return;
+        bool changed = false;
+        for (Unit& unit : HexStackCell(x, y))
+            if (unit.HasStatus(StatusOnFoot) && RegainTransport(unit, x, y, count)) changed = true;
+        if (changed) hexes.AppendPairOnce(x, y);
+    });
     if (count == 0) return String();
     return String(CountLine(count, " unit regained transportation\n", " units regained transportation\n"));
 }

@@ -54,12 +54,11 @@ void GameSupply::CollectHqs()
 {
     HqList.clear();
     const int side = turnState.sideToMove;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side) continue;
-            for (Unit& unit : HexStackCell(x, y))
-                if (unit.type && unit.type->IsHqClass()) HqList.push_back({&unit, unit.type, x, y});
-        }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side) return;
+        for (Unit& unit : HexStackCell(x, y))
+            if (unit.type && unit.type->IsHqClass()) HqList.push_back({&unit, unit.type, x, y});
+    });
 }
 
 // The entry's unit is the one of its type that the pass saw; moving a unit
@@ -192,16 +191,15 @@ bool GameSupply::ExplicitResupply(const Unit& unit, int x, int y)
     RandomPicker picker;
     UnitNode* chosen = nullptr;
     Pair at;
-    for (int sx = 0; sx < map.columns; ++sx)
-        for (int sy = 0; sy < map.rows; ++sy) {
-            if (PassHolder(sx, sy) != side) continue;
-            UnitNode* supplier = FindSupplyUnit(sx, sy, x, y, &unit);
-            if (!supplier) continue;
-            if (picker.Take()) {
-                chosen = supplier;
-                at = {sx, sy};
-            }
+    ForEachOccupiedHex([&](int sx, int sy) {
+        if (PassHolder(sx, sy) != side) return;
+        UnitNode* supplier = FindSupplyUnit(sx, sy, x, y, &unit);
+        if (!supplier) return;
+        if (picker.Take()) {
+            chosen = supplier;
+            at = {sx, sy};
         }
+    });
     if (!chosen) return false;
     ConsumeSupply(unit, chosen, at.x, at.y);
     return true;
@@ -383,59 +381,57 @@ String GameSupply::AmmunitionReport(PairList& hexes)
     const int side = turnState.sideToMove;
     long lowOnAmmo = 0, unavailable = 0;
     ++walkDepth;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side) continue;
-            for (Unit& u : HexStackCell(x, y)) {
-                const OobUnit& type = TypeOf(u);
-                if (type.IsHqClass() || type.unitClass == ClassSUP || IsArtilleryUnit(u)) continue;
-                if (u.HasStatus(StatusOutOfSupply)) {
-                    u.ClearStatus(StatusAmmoSpent);
-                    if (CanResupply(u, x, y, false)) {
-                        u.ClearStatus(StatusOutOfSupply);
-                        hexes.AppendPairOnce(x, y);
-                    } else {
-                        ++lowOnAmmo;
-                    }
-                } else if (u.HasStatus(StatusAmmoSpent)) {
-                    u.ClearStatus(StatusAmmoSpent);
-                    if (!RollSupplyChance(u, x, y) && !CanResupply(u, x, y, false)) {
-                        u.SetStatus(StatusOutOfSupply);
-                        hexes.AppendPairOnce(x, y);
-                        ++lowOnAmmo;
-                    }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side) return;
+        for (Unit& u : HexStackCell(x, y)) {
+            const OobUnit& type = TypeOf(u);
+            if (type.IsHqClass() || type.unitClass == ClassSUP || IsArtilleryUnit(u)) continue;
+            if (u.HasStatus(StatusOutOfSupply)) {
+                u.ClearStatus(StatusAmmoSpent);
+                if (CanResupply(u, x, y, false)) {
+                    u.ClearStatus(StatusOutOfSupply);
+                    hexes.AppendPairOnce(x, y);
+                } else {
+                    ++lowOnAmmo;
+                }
+            } else if (u.HasStatus(StatusAmmoSpent)) {
+                u.ClearStatus(StatusAmmoSpent);
+                if (!RollSupplyChance(u, x, y) && !CanResupply(u, x, y, false)) {
+                    u.SetStatus(StatusOutOfSupply);
+                    hexes.AppendPairOnce(x, y);
+                    ++lowOnAmmo;
                 }
             }
         }
+    });
     --walkDepth;
     RemoveEmptiedSupplyUnits();
     ++walkDepth;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side) continue;
-            for (Unit& u : HexStackCell(x, y)) {
-                const OobUnit& type = TypeOf(u);
-                if (!IsArtilleryUnit(u) || type.unitClass == ClassHQ || type.unitClass == ClassSUP) continue;
-                if (u.HasStatus(StatusAmmoSpent)) {
-                    u.ClearStatus(StatusAmmoSpent);
-                    if (!u.HasStatus(StatusIsolated) && RollSupplyChance(u, x, y)) continue;
-                    if (u.HasStatus(StatusStockpiled)) {
-                        u.ClearStatus(StatusStockpiled);
-                    } else {
-                        u.SetStatus(StatusOutOfSupply);
-                        ++unavailable;
-                    }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side) return;
+        for (Unit& u : HexStackCell(x, y)) {
+            const OobUnit& type = TypeOf(u);
+            if (!IsArtilleryUnit(u) || type.unitClass == ClassHQ || type.unitClass == ClassSUP) continue;
+            if (u.HasStatus(StatusAmmoSpent)) {
+                u.ClearStatus(StatusAmmoSpent);
+                if (!u.HasStatus(StatusIsolated) && RollSupplyChance(u, x, y)) continue;
+                if (u.HasStatus(StatusStockpiled)) {
+                    u.ClearStatus(StatusStockpiled);
+                } else {
+                    u.SetStatus(StatusOutOfSupply);
+                    ++unavailable;
+                }
+                hexes.AppendPairOnce(x, y);
+            } else if (u.HasStatus(StatusOutOfSupply)) {
+                if (CanResupplyArtillery(u, x, y)) {
+                    u.ClearStatus(StatusOutOfSupply);
                     hexes.AppendPairOnce(x, y);
-                } else if (u.HasStatus(StatusOutOfSupply)) {
-                    if (CanResupplyArtillery(u, x, y)) {
-                        u.ClearStatus(StatusOutOfSupply);
-                        hexes.AppendPairOnce(x, y);
-                    } else {
-                        ++unavailable;
-                    }
+                } else {
+                    ++unavailable;
                 }
             }
         }
+    });
     --walkDepth;
     RemoveEmptiedSupplyUnits();
     std::string text;
@@ -451,29 +447,28 @@ String GameSupply::RallyReport(PairList& hexes)
     const int side = turnState.sideToMove;
     long rallied = 0, examined = 0;
     std::string details;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side) continue;
-            for (Unit& u : HexStackCell(x, y)) {
-                const bool wasDetached = u.HasStatus(StatusDetached);
-                if (InCommandRange(u, x, y))
-                    u.ClearStatus(StatusDetached);
-                else
-                    u.SetStatus(StatusDetached);
-                // The other machines learn of the change through the hex.
-                if (u.HasStatus(StatusDetached) != wasDetached) hexes.AppendPairOnce(x, y);
-                if (!u.HasStatus(StatusDisrupted | StatusBroken)) continue;
-                ++examined;
-                if (TestHexFlag(x, y, HexChemicals)) continue;
-                if (u.HasStatus(StatusBroken) && u.fatigue >= 300) continue;
-                if (!InCommand(u, x, y, false) && NextRandom() < 0.5) continue;
-                if (RollDie(6) > EffectiveMorale(u)) continue;
-                ::RallyStep(u);
-                details += DetailLine(u, x, y).Std();
-                ++rallied;
-                hexes.AppendPairOnce(x, y);
-            }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side) return;
+        for (Unit& u : HexStackCell(x, y)) {
+            const bool wasDetached = u.HasStatus(StatusDetached);
+            if (InCommandRange(u, x, y))
+                u.ClearStatus(StatusDetached);
+            else
+                u.SetStatus(StatusDetached);
+            // The other machines learn of the change through the hex.
+            if (u.HasStatus(StatusDetached) != wasDetached) hexes.AppendPairOnce(x, y);
+            if (!u.HasStatus(StatusDisrupted | StatusBroken)) continue;
+            ++examined;
+            if (TestHexFlag(x, y, HexChemicals)) continue;
+            if (u.HasStatus(StatusBroken) && u.fatigue >= 300) continue;
+            if (!InCommand(u, x, y, false) && NextRandom() < 0.5) continue;
+            if (RollDie(6) > EffectiveMorale(u)) continue;
+            ::RallyStep(u);
+            details += DetailLine(u, x, y).Std();
+            ++rallied;
+            hexes.AppendPairOnce(x, y);
         }
+    });
     if (examined == 0) return String();
     return String(ExaminedText(rallied, examined, " unit undisrupted or unbroken\n", " units undisrupted or unbroken\n",
                                details));
@@ -486,20 +481,19 @@ String GameSupply::ArtilleryChanceReport(PairList& hexes, const ParameterData::S
     const int side = turnState.sideToMove;
     long done = 0, examined = 0;
     std::string details;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side || HexTerrain(x, y) == TerrainWater) continue;
-            for (Unit& u : HexStackCell(x, y)) {
-                if (!eligible(u)) continue;
-                ++examined;
-                const int own = u.UnitSide() == 1 ? 1 : 0;
-                if (!(NextRandom() * 100.0 < chance[own])) continue;
-                apply(u);
-                details += DetailLine(u, x, y).Std();
-                ++done;
-                hexes.AppendPairOnce(x, y);
-            }
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side || HexTerrain(x, y) == TerrainWater) return;
+        for (Unit& u : HexStackCell(x, y)) {
+            if (!eligible(u)) continue;
+            ++examined;
+            const int own = u.UnitSide() == 1 ? 1 : 0;
+            if (!(NextRandom() * 100.0 < chance[own])) continue;
+            apply(u);
+            details += DetailLine(u, x, y).Std();
+            ++done;
+            hexes.AppendPairOnce(x, y);
         }
+    });
     if (examined == 0) return String();
     return String(ExaminedText(done, examined, one, many, details));
 }
@@ -529,32 +523,31 @@ String GameSupply::FuelReport(PairList& hexes)
     const bool midnight = IsMidnightTurn();
     long lowOnFuel = 0;
     ++walkDepth;
-    for (int x = 0; x < map.columns; ++x)
-        for (int y = 0; y < map.rows; ++y) {
-            if (HexHolder(x, y) != side) continue;
-            for (Unit& u : HexStackCell(x, y)) {
-                if (!u.HasStatus(StatusLowFuel)) {
-                    if (!u.HasStatus(StatusMoved) || !midnight) continue;
-                    u.ClearStatus(StatusMoved);
+    ForEachOccupiedHex([&](int x, int y) {
+        if (HexHolderAt(x, y) != side) return;
+        for (Unit& u : HexStackCell(x, y)) {
+            if (!u.HasStatus(StatusLowFuel)) {
+                if (!u.HasStatus(StatusMoved) || !midnight) continue;
+                u.ClearStatus(StatusMoved);
+                hexes.AppendPairOnce(x, y);
+                if (!TypeOf(u).CanCarrySupply() || u.HasStatus(StatusRailMode)) continue;
+                if (RollSupplyChance(u, x, y) || CanResupply(u, x, y, true)) continue;
+                u.SetStatus(StatusLowFuel);
+                hexes.AppendPairOnce(x, y);
+                ++lowOnFuel;
+            } else {
+                const bool refuelled = (midnight && CanResupply(u, x, y, true)) ||
+                                       NextRandom() < parameters.refuelPercentage * 0.01 ||
+                                       RuleIsOn(RuleExplicitSupply);
+                if (refuelled) {
+                    u.ClearStatus(StatusLowFuel | StatusMoved);
                     hexes.AppendPairOnce(x, y);
-                    if (!TypeOf(u).CanCarrySupply() || u.HasStatus(StatusRailMode)) continue;
-                    if (RollSupplyChance(u, x, y) || CanResupply(u, x, y, true)) continue;
-                    u.SetStatus(StatusLowFuel);
-                    hexes.AppendPairOnce(x, y);
-                    ++lowOnFuel;
                 } else {
-                    const bool refuelled = (midnight && CanResupply(u, x, y, true)) ||
-                                           NextRandom() < parameters.refuelPercentage * 0.01 ||
-                                           RuleIsOn(RuleExplicitSupply);
-                    if (refuelled) {
-                        u.ClearStatus(StatusLowFuel | StatusMoved);
-                        hexes.AppendPairOnce(x, y);
-                    } else {
-                        ++lowOnFuel;
-                    }
+                    ++lowOnFuel;
                 }
             }
         }
+    });
     --walkDepth;
     RemoveEmptiedSupplyUnits();
     // Supply drawn for fuel is redrawn too, not only that of the ammunition step.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "model/GameBase.h"
@@ -73,6 +75,60 @@ TEST_F(StacksTest, PositionsNameUnitsFromTheTopAndZeroIsTheBottom)
     const int odd[] = {1, 1, 9};
     f->RemoveUnitsFromHex(1, 1, odd, 3);
     EXPECT_EQ(Strengths(1, 1), (std::vector<int>{3, 2}));
+}
+
+// (x, y) of every hex the walk visits, in order.
+std::vector<std::pair<int, int>> Walked(const GameBase& game)
+{
+    std::vector<std::pair<int, int>> out;
+    game.ForEachOccupiedHex([&](int x, int y) { out.emplace_back(x, y); });
+    return out;
+}
+
+using Hexes = std::vector<std::pair<int, int>>;
+
+TEST_F(StacksTest, OccupiedHexesFollowEveryWayUnitsArrive)
+{
+    EXPECT_TRUE(Walked(f.B()).empty());
+    PlaceWith(infantry, 3, 0, 1);
+    PlaceWith(enemy, 1, 4, 2);
+    PlaceWith(armour, 1, 2, 3);
+    // Columns outer, rows inner, as a walk over the whole map.
+    EXPECT_EQ(Walked(f.B()), (Hexes{{1, 2}, {1, 4}, {3, 0}}));
+
+    int top[] = {1};
+    f->MoveUnitsBetweenHexes(1, 2, 4, 5, top, 1);
+    // The emptied hex may stay listed; what matters is that no held hex is missed.
+    const Hexes moved = Walked(f.B());
+    EXPECT_NE(std::find(moved.begin(), moved.end(), std::make_pair(4, 5)), moved.end());
+    EXPECT_TRUE(std::is_sorted(moved.begin(), moved.end()));
+
+    // A whole list moved or copied in brings no new node of its own.
+    UnitList carried;
+    AppendUnitCopy(carried, f->HexStackCell(3, 0).Head()->value);
+    Walked(f.B());
+    f->HexStackCell(0, 3) = std::move(carried);
+    const Hexes assigned = Walked(f.B());
+    EXPECT_NE(std::find(assigned.begin(), assigned.end(), std::make_pair(0, 3)), assigned.end());
+    f->HexStackCell(5, 1) = f->HexStackCell(1, 4);
+    const Hexes copied = Walked(f.B());
+    EXPECT_NE(std::find(copied.begin(), copied.end(), std::make_pair(5, 1)), copied.end());
+}
+
+TEST_F(StacksTest, AWalkVisitsHexesThatGainUnitsOnTheWay)
+{
+    PlaceWith(infantry, 1, 1, 1);
+    PlaceWith(infantry, 4, 4, 2);
+    Hexes seen;
+    f->ForEachOccupiedHex([&](int x, int y) {
+        seen.emplace_back(x, y);
+        if (x == 1 && y == 1) {
+            PlaceWith(enemy, 0, 5, 3);  // behind the walk: a full walk has passed it too
+            PlaceWith(enemy, 3, 2, 4);  // ahead
+            PlaceWith(enemy, 1, 1, 5);  // here: not visited twice
+        }
+    });
+    EXPECT_EQ(seen, (Hexes{{1, 1}, {3, 2}, {4, 4}}));
 }
 
 TEST_F(StacksTest, PlacesInsideTheHex)
