@@ -1,5 +1,7 @@
 #include "model/HexGeometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -276,6 +278,47 @@ bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope
     if (m == slope) return false;
     const double xi = (intercept - (y1 - m * x1)) / (m - slope);
     return BetweenAsFloats(x1, xi, x2);
+}
+
+namespace {
+
+bool InSquare(int x, int y)
+{
+    return x >= 0 && x < 1024 && y >= 0 && y < 1024;
+}
+
+}  // namespace
+
+SightLine::SightLine(int x0, int y0, int x1, int y1, Direction heading)
+    : candidates{heading, heading.ClockwiseDirection(), heading.CounterClockwiseDirection()}
+{
+    LineThroughHexes(x0, y0, x1, y1, slope, intercept);
+    for (int k = 0; k < 3; ++k) sides[k] = DirectionIndex(candidates[k]);
+    const double r = slope * kCornerRadius, h = slope * kHalfCornerRadius;
+    const double heights[7] = {-0.5 + h, -0.5 - h, -r, 0.5 - h, 0.5 + h, r, -0.5 + h};
+    std::copy(heights, heights + 7, corner);
+    // A corner this high off the line puts the crossing at least 2^-10 along
+    // x from it (a side's slope is at most 1.74), while within a square of
+    // 1024 hexes a float rounds x by under 2^-15 and the doubles err by 1e-8.
+    margin = (2.0 + std::abs(slope)) * 0x1p-10;
+    decidable = InSquare(x0, y0) && InSquare(x1, y1) && x0 != x1;
+}
+
+Direction SightLine::ExitSide(int x, int y) const
+{
+    const bool near = decidable && InSquare(x, y);
+    const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
+    for (int k = 0; k < 3; ++k) {
+        const int side = sides[k];
+        if (side > 5) continue;
+        const double g1 = base + corner[side], g2 = base + corner[side + 1];
+        if (near && std::abs(g1) >= margin && std::abs(g2) >= margin) {
+            if ((g1 < 0.0) != (g2 < 0.0)) return candidates[k];
+        } else if (CrossesHexside(candidates[k], x, y, slope, intercept)) {
+            return candidates[k];
+        }
+    }
+    return Direction::None;
 }
 
 bool BetweenAsFloats(double a, double v, double b)

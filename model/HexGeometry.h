@@ -158,6 +158,35 @@ bool InDirectionSector(int x0, int y0, Direction d, int x1, int y1);
 // Whether y = slope * x + intercept crosses side d of hex (x, y), corners included.
 bool CrossesHexside(Direction d, int x, int y, double slope, double intercept);
 bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope, double intercept);
+
+// The line between the centres of two hexes in different columns, walked from
+// hex to hex: what every hexside test along it shares is worked out once.
+class SightLine {
+public:
+    // heading: the side tried first, then its clockwise and counter-clockwise
+    // neighbours.
+    SightLine(int x0, int y0, int x1, int y1, Direction heading);
+
+    // The first of the three sides of hex (x, y) that CrossesHexside says the
+    // line crosses; no direction when none. A side whose two corners lie
+    // clearly on one side of the line, or clearly on both, is decided by their
+    // signs; a corner near the line goes to CrossesHexside, which decides it
+    // in floats.
+    Direction ExitSide(int x, int y) const;
+
+    double slope = 0.0, intercept = 0.0;
+
+private:
+    Direction candidates[3];
+    int sides[3] = {6, 6, 6};
+    // Height of each corner above the centre's height on the line, clockwise
+    // from the Up side's left end; the seventh repeats the first.
+    double corner[7] = {};
+    // Beyond this height above or below a corner the float rounding of the
+    // crossing cannot reach it.
+    double margin = 0.0;
+    bool decidable = false;
+};
 // a <= v <= b or b <= v <= a, compared in single precision.
 bool BetweenAsFloats(double a, double v, double b);
 

@@ -76,7 +76,7 @@ bool GameLos::LosPassesHex(int x0, int y0, int x, int y, int D, int E)
         }
         return false;
     }
-    if (!HexHasUnits(x, y) && !RecomputingSpotting) return true;
+    if (!RecomputingSpotting && !HexHasUnits(x, y)) return true;
     if (HexStackCell(x, y).Empty()) return true;
     if (e * D < d * E) return true;
     LosBlockingX = x;
@@ -182,23 +182,15 @@ bool GameLos::BorderLosDownDownLeft(int x0, int y0, int x1, int D, int E)
 
 bool GameLos::GeneralLos(Direction a, int x0, int y0, int x1, int y1, int D, int E)
 {
-    double slope = 0.0, intercept = 0.0;
-    LineThroughHexes(x0, y0, x1, y1, slope, intercept);
-    const Direction candidates[3] = {a, a.ClockwiseDirection(), a.CounterClockwiseDirection()};
+    const SightLine line(x0, y0, x1, y1, a);
     Pair current{x0, y0};
     bool moved = false;
     for (;;) {
         if (current.x == x1 && current.y == y1) return true;
         if (moved && !LosPassesHex(x0, y0, current.x, current.y, D, E)) return false;
         Pair next;
-        bool found = false;
-        for (const Direction& d : candidates) {
-            if (CrossesHexside(d, current.x, current.y, slope, intercept)) {
-                found = map.NeighborHex(d, current.x, current.y, next);
-                break;
-            }
-        }
-        if (!found) {
+        const Direction d = line.ExitSide(current.x, current.y);
+        if (!d.IsValidDirection() || !map.NeighborHex(d, current.x, current.y, next)) {
             if (LosReportFlag) LosErrorText.AssignText("Failure of general LOS algorithm");
             return false;
         }

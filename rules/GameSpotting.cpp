@@ -90,13 +90,24 @@ void GameSpotting::ComputeSpotting()
     const int rows = map.rows;
     std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
     nextEnemyRow.resize(holders.size());
+    sideHolders.resize(holders.size());
+    nextHeldRow.resize(holders.size());
+    enemyFit.resize(holders.size());
     for (int x = 0; x < map.columns; ++x) {
         const std::size_t column = static_cast<std::size_t>(x) * rows;
-        for (int y = 0; y < rows; ++y) holders[column + y] = static_cast<std::int8_t>(HexHolder(x, y));
-        std::int32_t next = rows;
+        for (int y = 0; y < rows; ++y) {
+            const int holder = HexHolder(x, y);
+            holders[column + y] = static_cast<std::int8_t>(holder);
+            sideHolders[column + y] = static_cast<std::int8_t>(holder == 0 || holder == 1 ? holder : -1);
+        }
+        std::int32_t next = rows, nextHeld = rows;
         for (int y = rows - 1; y >= 0; --y) {
             if (holders[column + y] == O) next = y;
             nextEnemyRow[column + y] = next;
+            if (sideHolders[column + y] >= 0) nextHeld = y;
+            nextHeldRow[column + y] = nextHeld;
+            // Each enemy hex is met by many sight lines.
+            enemyFit[column + y] = holders[column + y] == O && HexHasFitUnit(x, y);
         }
     }
     for (int x = 0; x < map.columns; ++x)
@@ -124,16 +135,23 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
     map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
     const std::int32_t* next = nextEnemyRow.data();
     const std::size_t rows = static_cast<std::size_t>(map.rows);
+    std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
+    bool skipped = false;
     for (int gx = x0; gx <= x1; ++gx)
         for (int gy = next[gx * rows + y0]; gy <= y1; gy = gy + 1 < map.rows ? next[gx * rows + gy + 1] : map.rows) {
-            const bool enemyFit = HexHasFitUnit(gx, gy);
+            const bool fit = enemyFit[gx * rows + gy] != 0;
+            std::int32_t& seenBySide = spotState[side].At(gx, gy);
+            // A sight that could change neither cell is not worked out.
+            if ((seenByEnemy == 1 || (seenByEnemy == 2 && !fit)) &&
+                (seenBySide == 1 || (seenBySide == 2 && !ownFit))) {
+                skipped = true;
+                continue;
+            }
             if (HasLos(x, y, gx, gy)) {
-                std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
-                if (enemyFit)
+                if (fit)
                     seenByEnemy = 1;
                 else if (seenByEnemy == 0)
                     seenByEnemy = 2;
-                std::int32_t& seenBySide = spotState[side].At(gx, gy);
                 if (ownFit)
                     seenBySide = 1;
                 else if (seenBySide == 0)
@@ -142,6 +160,11 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
                 ClearLosBlockingHex();
             }
         }
+    // What a skipped sight would have left behind.
+    if (skipped) {
+        LosReportFlag = false;
+        ClearLosBlockingHex();
+    }
 }
 
 void GameSpotting::SpotFeatureHex(int x, int y)
@@ -151,10 +174,11 @@ void GameSpotting::SpotFeatureHex(int x, int y)
     const int range = std::max(VisibilityRange(), 1);
     int x0, x1, y0, y1;
     map.HexBoxAround(x, y, range, x0, x1, y0, y1);
+    const std::size_t rows = static_cast<std::size_t>(map.rows);
+    const std::int32_t* next = nextHeldRow.data();
     for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = y0; gy <= y1; ++gy) {
-            const int s = HexHolder(gx, gy);
-            if (s != 0 && s != 1) continue;
+        for (int gy = next[gx * rows + y0]; gy <= y1; gy = gy + 1 < map.rows ? next[gx * rows + gy + 1] : map.rows) {
+            const int s = sideHolders[gx * rows + gy];
             std::int32_t& cell = spotState[s].At(x, y);
             if (cell != 1 && HasLos(x, y, gx, gy)) cell = 1;
         }
