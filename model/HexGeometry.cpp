@@ -145,24 +145,17 @@ static void ColumnReach(int x0, int y0, int x1, int& top, int& bottom)
     bottom = y0 + (dx + 1 - p) / 2;
 }
 
-int HexDistance(int x0, int y0, int x1, int y1)
+void ColumnRowsWithin(int x0, int y0, int x1, int r, int& top, int& bottom)
 {
-    const int dx = std::abs(x1 - x0);
-    int top, bottom;
     ColumnReach(x0, y0, x1, top, bottom);
-    if (y1 <= top) return dx + (top - y1);
-    if (y1 >= bottom) return dx + (y1 - bottom);
-    return dx;
-}
-
-double HexCentreX(int x, int)
-{
-    return x * kHalfSqrt3;
-}
-
-double HexCentreY(int x, int y)
-{
-    return (x & 1) ? static_cast<double>(y) : y + 0.5;
+    const int slack = r - std::abs(x1 - x0);
+    if (slack < 0) {
+        top = 1;
+        bottom = 0;
+        return;
+    }
+    top -= slack;
+    bottom += slack;
 }
 
 void LineThroughHexes(int x0, int y0, int x1, int y1, double& slope, double& intercept)
@@ -280,20 +273,11 @@ bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope
     return BetweenAsFloats(x1, xi, x2);
 }
 
-namespace {
-
-bool InSquare(int x, int y)
-{
-    return x >= 0 && x < 1024 && y >= 0 && y < 1024;
-}
-
-}  // namespace
-
 SightLine::SightLine(int x0, int y0, int x1, int y1, Direction heading)
-    : candidates{heading, heading.ClockwiseDirection(), heading.CounterClockwiseDirection()}
+    : choice{heading, heading.ClockwiseDirection(), heading.CounterClockwiseDirection(), Direction::None}
 {
     LineThroughHexes(x0, y0, x1, y1, slope, intercept);
-    for (int k = 0; k < 3; ++k) sides[k] = DirectionIndex(candidates[k]);
+    for (int k = 0; k < 3; ++k) sides[k] = DirectionIndex(choice[k]);
     const double r = slope * kCornerRadius, h = slope * kHalfCornerRadius;
     const double heights[7] = {-0.5 + h, -0.5 - h, -r, 0.5 - h, 0.5 + h, r, -0.5 + h};
     std::copy(heights, heights + 7, corner);
@@ -302,9 +286,13 @@ SightLine::SightLine(int x0, int y0, int x1, int y1, Direction heading)
     // 1024 hexes a float rounds x by under 2^-15 and the doubles err by 1e-8.
     margin = (2.0 + std::abs(slope)) * 0x1p-10;
     decidable = InSquare(x0, y0) && InSquare(x1, y1) && x0 != x1;
+    const int i = sides[0];
+    quick = decidable && i < 6;
+    if (quick)
+        for (int k = 0; k < 4; ++k) ahead[k] = corner[(i + 5 + k) % 6];
 }
 
-Direction SightLine::ExitSide(int x, int y) const
+Direction SightLine::ExitSideNearCorner(int x, int y) const
 {
     const bool near = decidable && InSquare(x, y);
     const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
@@ -313,9 +301,9 @@ Direction SightLine::ExitSide(int x, int y) const
         if (side > 5) continue;
         const double g1 = base + corner[side], g2 = base + corner[side + 1];
         if (near && std::abs(g1) >= margin && std::abs(g2) >= margin) {
-            if ((g1 < 0.0) != (g2 < 0.0)) return candidates[k];
-        } else if (CrossesHexside(candidates[k], x, y, slope, intercept)) {
-            return candidates[k];
+            if ((g1 < 0.0) != (g2 < 0.0)) return choice[k];
+        } else if (CrossesHexside(choice[k], x, y, slope, intercept)) {
+            return choice[k];
         }
     }
     return Direction::None;

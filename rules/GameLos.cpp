@@ -36,6 +36,24 @@ bool GameLos::CheckLos(int x0, int y0, int x1, int y1, bool report)
         }
         return false;
     }
+    return WalkLos(x0, y0, x1, y1, d);
+}
+
+bool GameLos::HasLosWithin(int x0, int y0, int x1, int y1, int range)
+{
+    LosReportFlag = false;
+    ClearLosBlockingHex();
+    bool seen = false;
+    if (map.IsOnMap(x0, y0) && map.IsOnMap(x1, y1)) {
+        const int d = HexDistance(x0, y0, x1, y1);
+        seen = d <= 1 || (d <= range && WalkLos(x0, y0, x1, y1, d));
+    }
+    ClearLosBlockingHex();
+    return seen;
+}
+
+bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
+{
     const int D = d;
     const int E = ElevationDifference(x0, y0, x1, y1);
     if (x0 == x1) return y0 < y1 ? ColumnLosDown(x0, y0, y1, D, E) : ColumnLosUp(x0, y0, y1, D, E);

@@ -131,23 +131,31 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
     const int enemy = OtherSide(side);
     spotState[side].At(x, y) = 1;
     const bool ownFit = HexHasFitUnit(x, y);
+    const int range = VisibilityRange();
     int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
+    map.HexBoxAround(x, y, range, x0, x1, y0, y1);
     const std::int32_t* next = nextEnemyRow.data();
     const std::size_t rows = static_cast<std::size_t>(map.rows);
     std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
-    bool skipped = false;
-    for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = next[gx * rows + y0]; gy <= y1; gy = gy + 1 < map.rows ? next[gx * rows + gy + 1] : map.rows) {
+    bool anyInBox = false;
+    for (int gx = x0; gx <= x1; ++gx) {
+        const std::int32_t* column = next + gx * rows;
+        if (column[y0] > y1) continue;
+        anyInBox = true;
+        // Hexes of the box beyond the range are never seen.
+        int top, bottom;
+        ColumnRowsWithin(x, y, gx, std::max(range, 1), top, bottom);
+        top = std::max(top, y0);
+        bottom = std::min(bottom, y1);
+        if (top > bottom) continue;
+        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) {
             const bool fit = enemyFit[gx * rows + gy] != 0;
             std::int32_t& seenBySide = spotState[side].At(gx, gy);
             // A sight that could change neither cell is not worked out.
             if ((seenByEnemy == 1 || (seenByEnemy == 2 && !fit)) &&
-                (seenBySide == 1 || (seenBySide == 2 && !ownFit))) {
-                skipped = true;
+                (seenBySide == 1 || (seenBySide == 2 && !ownFit)))
                 continue;
-            }
-            if (HasLos(x, y, gx, gy)) {
+            if (HasLosWithin(x, y, gx, gy, range)) {
                 if (fit)
                     seenByEnemy = 1;
                 else if (seenByEnemy == 0)
@@ -156,12 +164,11 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
                     seenBySide = 1;
                 else if (seenBySide == 0)
                     seenBySide = 2;
-            } else {
-                ClearLosBlockingHex();
             }
         }
-    // What a skipped sight would have left behind.
-    if (skipped) {
+    }
+    // Any hex of the box called for a sight, and each sight leaves this behind.
+    if (anyInBox) {
         LosReportFlag = false;
         ClearLosBlockingHex();
     }
@@ -171,17 +178,33 @@ void GameSpotting::SpotFeatureHex(int x, int y)
 {
     // Beyond the sight range (and never less than one hex) no line of sight
     // succeeds, so the walk over the whole map can stop at that box.
-    const int range = std::max(VisibilityRange(), 1);
+    const int sight = VisibilityRange();
+    const int range = std::max(sight, 1);
     int x0, x1, y0, y1;
     map.HexBoxAround(x, y, range, x0, x1, y0, y1);
     const std::size_t rows = static_cast<std::size_t>(map.rows);
     const std::int32_t* next = nextHeldRow.data();
-    for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = next[gx * rows + y0]; gy <= y1; gy = gy + 1 < map.rows ? next[gx * rows + gy + 1] : map.rows) {
+    bool anyInBox = false;
+    for (int gx = x0; gx <= x1; ++gx) {
+        const std::int32_t* column = next + gx * rows;
+        if (column[y0] > y1) continue;
+        // Both cells start unseen, so the first held hex of the box calls for a sight.
+        anyInBox = true;
+        int top, bottom;
+        ColumnRowsWithin(x, y, gx, range, top, bottom);
+        top = std::max(top, y0);
+        bottom = std::min(bottom, y1);
+        if (top > bottom) continue;
+        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) {
             const int s = sideHolders[gx * rows + gy];
             std::int32_t& cell = spotState[s].At(x, y);
-            if (cell != 1 && HasLos(x, y, gx, gy)) cell = 1;
+            if (cell != 1 && HasLosWithin(x, y, gx, gy, sight)) cell = 1;
         }
+    }
+    if (anyInBox) {
+        LosReportFlag = false;
+        ClearLosBlockingHex();
+    }
 }
 
 void GameSpotting::CounterBatteryPass(int x, int y, int spotter)

@@ -170,6 +170,19 @@ TEST(HexGeometry, InDirectionSector)
     EXPECT_TRUE(InDirectionSector(4, 4, D, 4, 9));
 }
 
+TEST(HexGeometry, ColumnRowsWithinHoldExactlyTheHexesInRange)
+{
+    for (const Pair& o : {Pair{4, 6}, Pair{5, 6}, Pair{0, 0}})
+        for (const int r : {-1, 0, 1, 2, 5})
+            for (int x1 = o.x - 7; x1 <= o.x + 7; ++x1) {
+                int top, bottom;
+                ColumnRowsWithin(o.x, o.y, x1, r, top, bottom);
+                for (int y1 = o.y - 12; y1 <= o.y + 12; ++y1)
+                    EXPECT_EQ(top <= y1 && y1 <= bottom, HexDistance(o.x, o.y, x1, y1) <= r)
+                        << o.x << "," << o.y << " -> " << x1 << "," << y1 << " r " << r;
+            }
+}
+
 TEST(HexGeometry, CrossesHexside)
 {
     // Horizontal line through the centre of (2, 3): crosses neither Up nor Down,
