@@ -212,8 +212,6 @@ public:
         return ExitSideNearCorner(x, y);
     }
 
-    double slope = 0.0, intercept = 0.0;
-
 private:
     // Within a square of 1024 hexes the rounding bounds of the sign test hold.
     static bool InSquare(int x, int y) { return x >= 0 && x < 1024 && y >= 0 && y < 1024; }
@@ -222,11 +220,16 @@ private:
     // The candidates in the order tried, then no direction.
     Direction choice[4];
     int sides[3] = {6, 6, 6};
+    // The two centres, for the line as CrossesHexside takes it.
+    int from[4];
+    // The line for the sign tests: LineThroughHexes' line when the tests
+    // cannot decide anything, else one within 1e-12 of its slope.
+    double slope = 0.0, intercept = 0.0;
     // Height of each corner above the centre's height on the line, clockwise
-    // from the Up side's left end; the seventh repeats the first.
-    double corner[7] = {};
+    // from the Up side's left end, and the first three again.
+    double ring[9];
     // The four corners of the three candidates, counter-clockwise side first.
-    double ahead[4] = {};
+    double ahead[4];
     // Beyond this height above or below a corner the float rounding of the
     // crossing cannot reach it.
     double margin = 0.0;

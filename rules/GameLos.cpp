@@ -79,28 +79,32 @@ bool GameLos::HasLos(int x0, int y0, int x1, int y1)
 
 bool GameLos::LosPassesHex(int x0, int y0, int x, int y, int D, int E)
 {
+    return PassesHex(x0, y0, x, y, D, E);
+}
+
+// Inline: every step of every walk asks this.
+[[gnu::always_inline]] inline bool GameLos::PassesHex(int x0, int y0, int x, int y, int D, int E)
+{
     const std::int64_t d = HexDistance(x0, y0, x, y);
     const std::int64_t e = ElevationDifference(x0, y0, x, y);
     const int terrain = HexTerrain(x, y);
     const std::int64_t h =
         (terrain >= 0 && terrain < ParameterData::TerrainTypes) ? parameters.terrainHeight[terrain] : 0;
     // Wide products: elevations and heights come from files.
-    if ((h + e) * D > d * E) {
-        LosBlockingX = x;
-        LosBlockingY = y;
-        if (LosReportFlag) {
-            LosErrorText.AssignText("Line-Of-Sight is blocked by terrain");
-            LosErrorText.AppendString(HexMap::LocationText(x, y));
-        }
-        return false;
-    }
+    if ((h + e) * D > d * E) return LosBlockedAt(x, y, "Line-Of-Sight is blocked by terrain");
     if (!RecomputingSpotting && !HexHasUnits(x, y)) return true;
     if (HexStackCell(x, y).Empty()) return true;
     if (e * D < d * E) return true;
+    return LosBlockedAt(x, y, "Line-Of-Sight is blocked by units");
+}
+
+// Apart from the hot test above, so that the walks can take that in.
+bool GameLos::LosBlockedAt(int x, int y, const char* reason)
+{
     LosBlockingX = x;
     LosBlockingY = y;
     if (LosReportFlag) {
-        LosErrorText.AssignText("Line-Of-Sight is blocked by units");
+        LosErrorText.AssignText(reason);
         LosErrorText.AppendString(HexMap::LocationText(x, y));
     }
     return false;
@@ -205,7 +209,7 @@ bool GameLos::GeneralLos(Direction a, int x0, int y0, int x1, int y1, int D, int
     bool moved = false;
     for (;;) {
         if (current.x == x1 && current.y == y1) return true;
-        if (moved && !LosPassesHex(x0, y0, current.x, current.y, D, E)) return false;
+        if (moved && !PassesHex(x0, y0, current.x, current.y, D, E)) return false;
         Pair next;
         const Direction d = line.ExitSide(current.x, current.y);
         if (!d.IsValidDirection() || !map.NeighborHex(d, current.x, current.y, next)) {

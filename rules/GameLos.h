@@ -55,6 +55,9 @@ public:
     bool RecomputingSpotting = false;
 
 private:
+    bool PassesHex(int x0, int y0, int x, int y, int D, int E);
+    // Records the hex that blocks a line, and why when reporting; false.
+    static bool LosBlockedAt(int x, int y, const char* reason);
     // The walk of CheckLos once the hexes are known to lie d apart, d >= 2.
     bool WalkLos(int x0, int y0, int x1, int y1, int d);
     // The walks along a row, in steps of +1 or -1 columns.
