@@ -4,7 +4,6 @@
 // lower than odd ones. All functions are pure.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iosfwd>
@@ -197,16 +196,16 @@ public:
     Direction ExitSide(int x, int y) const
     {
         // Every step of a sight line asks this: clear of all four corners of
-        // the three sides, their signs pick the side without a branch.
+        // the three sides, their signs alone pick the side.
         if (quick && InSquare(x, y)) {
             const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
             const double c0 = base + ahead[0], c1 = base + ahead[1], c2 = base + ahead[2], c3 = base + ahead[3];
             const double nearest = std::min(std::min(std::abs(c0), std::abs(c1)), std::min(std::abs(c2), std::abs(c3)));
             if (nearest >= margin) {
-                const unsigned crossed = static_cast<unsigned>((c1 < 0.0) != (c2 < 0.0)) |
-                                         static_cast<unsigned>((c2 < 0.0) != (c3 < 0.0)) << 1 |
-                                         static_cast<unsigned>((c0 < 0.0) != (c1 < 0.0)) << 2 | 8u;
-                return choice[std::countr_zero(crossed)];
+                if ((c1 < 0.0) != (c2 < 0.0)) return choice[0];
+                if ((c2 < 0.0) != (c3 < 0.0)) return choice[1];
+                if ((c0 < 0.0) != (c1 < 0.0)) return choice[2];
+                return choice[3];
             }
         }
         return ExitSideNearCorner(x, y);
