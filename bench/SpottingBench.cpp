@@ -30,6 +30,7 @@ void BM_ComputeSpotting(benchmark::State& state)
 BENCHMARK(BM_ComputeSpotting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same at a visibility of 20 hexes, where the general line walk dominates.
+// Aim: 3 ms.
 void BM_ComputeSpottingSight20(benchmark::State& state)
 {
     static std::unique_ptr<GameMovement> battle = MakeBattle();

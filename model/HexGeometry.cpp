@@ -1,5 +1,9 @@
 #include "model/HexGeometry.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -143,24 +147,17 @@ static void ColumnReach(int x0, int y0, int x1, int& top, int& bottom)
     bottom = y0 + (dx + 1 - p) / 2;
 }
 
-int HexDistance(int x0, int y0, int x1, int y1)
+void ColumnRowsWithin(int x0, int y0, int x1, int r, int& top, int& bottom)
 {
-    const int dx = std::abs(x1 - x0);
-    int top, bottom;
     ColumnReach(x0, y0, x1, top, bottom);
-    if (y1 <= top) return dx + (top - y1);
-    if (y1 >= bottom) return dx + (y1 - bottom);
-    return dx;
-}
-
-double HexCentreX(int x, int)
-{
-    return x * kHalfSqrt3;
-}
-
-double HexCentreY(int x, int y)
-{
-    return (x & 1) ? static_cast<double>(y) : y + 0.5;
+    const int slack = r - std::abs(x1 - x0);
+    if (slack < 0) {
+        top = 1;
+        bottom = 0;
+        return;
+    }
+    top -= slack;
+    bottom += slack;
 }
 
 void LineThroughHexes(int x0, int y0, int x1, int y1, double& slope, double& intercept)
@@ -276,6 +273,88 @@ bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope
     if (m == slope) return false;
     const double xi = (intercept - (y1 - m * x1)) / (m - slope);
     return BetweenAsFloats(x1, xi, x2);
+}
+
+namespace {
+
+// 1 / (k * kHalfSqrt3): the centres of hexes k columns apart lie that far apart
+// along x, to the last few bits.
+constexpr std::array<double, 1024> kInverseColumnSpans = [] {
+    std::array<double, 1024> inverse{};
+    for (int k = 1; k < 1024; ++k) inverse[static_cast<std::size_t>(k)] = 1.0 / (k * kHalfSqrt3);
+    return inverse;
+}();
+
+}  // namespace
+
+SightLine::SightLine(int x0, int y0, int x1, int y1, Direction heading) : from{x0, y0, x1, y1}
+{
+    const std::int32_t v = heading.Value();
+    if (v > 0 && v <= Direction::UpLeft && (v & (v - 1)) == 0) {
+        // One of the six: its neighbours by index, as every walk asks.
+        const int i = std::countr_zero(static_cast<std::uint32_t>(v));
+        sides[0] = i;
+        sides[1] = i == 5 ? 0 : i + 1;
+        sides[2] = i == 0 ? 5 : i - 1;
+        for (int k = 0; k < 3; ++k) choice[k] = 1 << sides[k];
+    } else {
+        const Direction candidates[3] = {heading, heading.ClockwiseDirection(), heading.CounterClockwiseDirection()};
+        for (int k = 0; k < 3; ++k) {
+            choice[k] = candidates[k];
+            sides[k] = DirectionIndex(candidates[k]);
+        }
+    }
+    choice[3] = Direction::None;
+    decidable = InSquare(x0, y0) && InSquare(x1, y1) && x0 != x1;
+    if (decidable) {
+        // The sign tests need the line only to about 1e-12 of its slope, so
+        // the division is left to the corners that CrossesHexside decides.
+        const int span = x1 - x0;
+        const double inverse = kInverseColumnSpans[static_cast<std::size_t>(span < 0 ? -span : span)];
+        slope = (HexCentreY(x1, y1) - HexCentreY(x0, y0)) * (span < 0 ? -inverse : inverse);
+        intercept = HexCentreY(x0, y0) - slope * HexCentreX(x0, y0);
+    } else {
+        LineThroughHexes(x0, y0, x1, y1, slope, intercept);
+    }
+    const double r = slope * kCornerRadius, h = slope * kHalfCornerRadius;
+    ring[0] = ring[6] = -0.5 + h;
+    ring[1] = ring[7] = -0.5 - h;
+    ring[2] = ring[8] = -r;
+    ring[3] = 0.5 - h;
+    ring[4] = 0.5 + h;
+    ring[5] = r;
+    // A corner this high off the line puts the crossing at least 2^-10 along
+    // x from it (a side's slope is at most 1.74), while within a square of
+    // 1024 hexes a float rounds x by under 2^-15 and the heights err by under
+    // (2 + |slope|) * 1e-8.
+    margin = (2.0 + std::abs(slope)) * 0x1p-10;
+    const int i = sides[0];
+    quick = decidable && i < 6;
+    const int first = quick ? (i == 0 ? 5 : i - 1) : 0;
+    for (int k = 0; k < 4; ++k) ahead[k] = ring[first + k];
+}
+
+Direction SightLine::ExitSideNearCorner(int x, int y) const
+{
+    const bool near = decidable && InSquare(x, y);
+    const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
+    bool exact = false;
+    double exactSlope = 0.0, exactIntercept = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const int side = sides[k];
+        if (side > 5) continue;
+        const double g1 = base + ring[side], g2 = base + ring[side + 1];
+        if (near && std::abs(g1) >= margin && std::abs(g2) >= margin) {
+            if ((g1 < 0.0) != (g2 < 0.0)) return choice[k];
+            continue;
+        }
+        if (!exact) {
+            LineThroughHexes(from[0], from[1], from[2], from[3], exactSlope, exactIntercept);
+            exact = true;
+        }
+        if (CrossesHexside(choice[k], x, y, exactSlope, exactIntercept)) return choice[k];
+    }
+    return Direction::None;
 }
 
 bool BetweenAsFloats(double a, double v, double b)

@@ -3,6 +3,8 @@
 // Hex (x, y) = (column, row); "Up" decreases y; even columns sit half a hex
 // lower than odd ones. All functions are pure.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 
@@ -135,14 +137,33 @@ inline bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair
     }
 }
 
-int HexDistance(int x0, int y0, int x1, int y1);
+// Inline: every step of a sight line asks these.
+inline int HexDistance(int x0, int y0, int x1, int y1)
+{
+    const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int p = (x0 & 1) ? 1 : 0;
+    const int top = y0 - (dx + p) / 2;
+    const int bottom = y0 + (dx + 1 - p) / 2;
+    if (y1 <= top) return dx + (top - y1);
+    if (y1 >= bottom) return dx + (y1 - bottom);
+    return dx;
+}
+// The rows of column x1 whose hexes lie within r of (x0, y0): top > bottom
+// when none do.
+void ColumnRowsWithin(int x0, int y0, int x1, int r, int& top, int& bottom);
 
 inline constexpr double kHalfSqrt3 = 0.8660254037844386;   // column spacing
 inline constexpr double kCornerRadius = 0.5773502691896257; // 1 / sqrt(3)
 inline constexpr double kHalfCornerRadius = 0.28867513459481287;
 
-double HexCentreX(int x, int y);
-double HexCentreY(int x, int y);
+inline double HexCentreX(int x, int)
+{
+    return x * kHalfSqrt3;
+}
+inline double HexCentreY(int x, int y)
+{
+    return (x & 1) ? static_cast<double>(y) : y + 0.5;
+}
 // The line through both centres; the hexes must lie in different columns.
 void LineThroughHexes(int x0, int y0, int x1, int y1, double& slope, double& intercept);
 
@@ -158,6 +179,62 @@ bool InDirectionSector(int x0, int y0, Direction d, int x1, int y1);
 // Whether y = slope * x + intercept crosses side d of hex (x, y), corners included.
 bool CrossesHexside(Direction d, int x, int y, double slope, double intercept);
 bool LineCrossesSegment(double x1, double y1, double x2, double y2, double slope, double intercept);
+
+// The line between the centres of two hexes in different columns, walked from
+// hex to hex: what every hexside test along it shares is worked out once.
+class SightLine {
+public:
+    // heading: the side tried first, then its clockwise and counter-clockwise
+    // neighbours.
+    SightLine(int x0, int y0, int x1, int y1, Direction heading);
+
+    // The first of the three sides of hex (x, y) that CrossesHexside says the
+    // line crosses; no direction when none. A side whose two corners lie
+    // clearly on one side of the line, or clearly on both, is decided by their
+    // signs; a corner near the line goes to CrossesHexside, which decides it
+    // in floats.
+    Direction ExitSide(int x, int y) const
+    {
+        // Every step of a sight line asks this: clear of all four corners of
+        // the three sides, their signs alone pick the side.
+        if (quick && InSquare(x, y)) {
+            const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
+            const double c0 = base + ahead[0], c1 = base + ahead[1], c2 = base + ahead[2], c3 = base + ahead[3];
+            const double nearest = std::min(std::min(std::abs(c0), std::abs(c1)), std::min(std::abs(c2), std::abs(c3)));
+            if (nearest >= margin) {
+                if ((c1 < 0.0) != (c2 < 0.0)) return choice[0];
+                if ((c2 < 0.0) != (c3 < 0.0)) return choice[1];
+                if ((c0 < 0.0) != (c1 < 0.0)) return choice[2];
+                return choice[3];
+            }
+        }
+        return ExitSideNearCorner(x, y);
+    }
+
+private:
+    // Within a square of 1024 hexes the rounding bounds of the sign test hold.
+    static bool InSquare(int x, int y) { return x >= 0 && x < 1024 && y >= 0 && y < 1024; }
+    Direction ExitSideNearCorner(int x, int y) const;
+
+    // The candidates in the order tried, then no direction.
+    Direction choice[4];
+    int sides[3] = {6, 6, 6};
+    // The two centres, for the line as CrossesHexside takes it.
+    int from[4];
+    // The line for the sign tests: LineThroughHexes' line when the tests
+    // cannot decide anything, else one within 1e-12 of its slope.
+    double slope = 0.0, intercept = 0.0;
+    // Height of each corner above the centre's height on the line, clockwise
+    // from the Up side's left end, and the first three again.
+    double ring[9];
+    // The four corners of the three candidates, counter-clockwise side first.
+    double ahead[4];
+    // Beyond this height above or below a corner the float rounding of the
+    // crossing cannot reach it.
+    double margin = 0.0;
+    bool decidable = false;
+    bool quick = false;
+};
 // a <= v <= b or b <= v <= a, compared in single precision.
 bool BetweenAsFloats(double a, double v, double b);
 

@@ -36,6 +36,24 @@ bool GameLos::CheckLos(int x0, int y0, int x1, int y1, bool report)
         }
         return false;
     }
+    return WalkLos(x0, y0, x1, y1, d);
+}
+
+bool GameLos::HasLosWithin(int x0, int y0, int x1, int y1, int range)
+{
+    LosReportFlag = false;
+    ClearLosBlockingHex();
+    bool seen = false;
+    if (map.IsOnMap(x0, y0) && map.IsOnMap(x1, y1)) {
+        const int d = HexDistance(x0, y0, x1, y1);
+        seen = d <= 1 || (d <= range && WalkLos(x0, y0, x1, y1, d));
+    }
+    ClearLosBlockingHex();
+    return seen;
+}
+
+bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
+{
     const int D = d;
     const int E = ElevationDifference(x0, y0, x1, y1);
     if (x0 == x1) return y0 < y1 ? ColumnLosDown(x0, y0, y1, D, E) : ColumnLosUp(x0, y0, y1, D, E);
@@ -61,28 +79,32 @@ bool GameLos::HasLos(int x0, int y0, int x1, int y1)
 
 bool GameLos::LosPassesHex(int x0, int y0, int x, int y, int D, int E)
 {
+    return PassesHex(x0, y0, x, y, D, E);
+}
+
+// Inline: every step of every walk asks this.
+[[gnu::always_inline]] inline bool GameLos::PassesHex(int x0, int y0, int x, int y, int D, int E)
+{
     const std::int64_t d = HexDistance(x0, y0, x, y);
     const std::int64_t e = ElevationDifference(x0, y0, x, y);
     const int terrain = HexTerrain(x, y);
     const std::int64_t h =
         (terrain >= 0 && terrain < ParameterData::TerrainTypes) ? parameters.terrainHeight[terrain] : 0;
     // Wide products: elevations and heights come from files.
-    if ((h + e) * D > d * E) {
-        LosBlockingX = x;
-        LosBlockingY = y;
-        if (LosReportFlag) {
-            LosErrorText.AssignText("Line-Of-Sight is blocked by terrain");
-            LosErrorText.AppendString(HexMap::LocationText(x, y));
-        }
-        return false;
-    }
-    if (!HexHasUnits(x, y) && !RecomputingSpotting) return true;
+    if ((h + e) * D > d * E) return LosBlockedAt(x, y, "Line-Of-Sight is blocked by terrain");
+    if (!RecomputingSpotting && !HexHasUnits(x, y)) return true;
     if (HexStackCell(x, y).Empty()) return true;
     if (e * D < d * E) return true;
+    return LosBlockedAt(x, y, "Line-Of-Sight is blocked by units");
+}
+
+// Apart from the hot test above, so that the walks can take that in.
+bool GameLos::LosBlockedAt(int x, int y, const char* reason)
+{
     LosBlockingX = x;
     LosBlockingY = y;
     if (LosReportFlag) {
-        LosErrorText.AssignText("Line-Of-Sight is blocked by units");
+        LosErrorText.AssignText(reason);
         LosErrorText.AppendString(HexMap::LocationText(x, y));
     }
     return false;
@@ -182,23 +204,15 @@ bool GameLos::BorderLosDownDownLeft(int x0, int y0, int x1, int D, int E)
 
 bool GameLos::GeneralLos(Direction a, int x0, int y0, int x1, int y1, int D, int E)
 {
-    double slope = 0.0, intercept = 0.0;
-    LineThroughHexes(x0, y0, x1, y1, slope, intercept);
-    const Direction candidates[3] = {a, a.ClockwiseDirection(), a.CounterClockwiseDirection()};
+    const SightLine line(x0, y0, x1, y1, a);
     Pair current{x0, y0};
     bool moved = false;
     for (;;) {
         if (current.x == x1 && current.y == y1) return true;
-        if (moved && !LosPassesHex(x0, y0, current.x, current.y, D, E)) return false;
+        if (moved && !PassesHex(x0, y0, current.x, current.y, D, E)) return false;
         Pair next;
-        bool found = false;
-        for (const Direction& d : candidates) {
-            if (CrossesHexside(d, current.x, current.y, slope, intercept)) {
-                found = map.NeighborHex(d, current.x, current.y, next);
-                break;
-            }
-        }
-        if (!found) {
+        const Direction d = line.ExitSide(current.x, current.y);
+        if (!d.IsValidDirection() || !map.NeighborHex(d, current.x, current.y, next)) {
             if (LosReportFlag) LosErrorText.AssignText("Failure of general LOS algorithm");
             return false;
         }

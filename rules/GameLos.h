@@ -20,6 +20,8 @@ public:
     bool CheckLos(int x0, int y0, int x1, int y1, bool report);
     // CheckLos without report, leaving no blocking hex behind.
     bool HasLos(int x0, int y0, int x1, int y1);
+    // HasLos for the given sight range, for callers asking many times a turn.
+    bool HasLosWithin(int x0, int y0, int x1, int y1, int range);
     // The sight range in hexes of the current turn.
     int VisibilityRange() const;
     int ElevationDifference(int x0, int y0, int x1, int y1) const;
@@ -53,6 +55,11 @@ public:
     bool RecomputingSpotting = false;
 
 private:
+    bool PassesHex(int x0, int y0, int x, int y, int D, int E);
+    // Records the hex that blocks a line, and why when reporting; false.
+    static bool LosBlockedAt(int x, int y, const char* reason);
+    // The walk of CheckLos once the hexes are known to lie d apart, d >= 2.
+    bool WalkLos(int x0, int y0, int x1, int y1, int d);
     // The walks along a row, in steps of +1 or -1 columns.
     bool RowBorderWalk(int x0, int y0, int x1, int step, int D, int E);
     // The 30-degree walks; upper: toward Up, else toward Down.

@@ -90,13 +90,24 @@ void GameSpotting::ComputeSpotting()
     const int rows = map.rows;
     std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
     nextEnemyRow.resize(holders.size());
+    sideHolders.resize(holders.size());
+    nextHeldRow.resize(holders.size());
+    enemyFit.resize(holders.size());
     for (int x = 0; x < map.columns; ++x) {
         const std::size_t column = static_cast<std::size_t>(x) * rows;
-        for (int y = 0; y < rows; ++y) holders[column + y] = static_cast<std::int8_t>(HexHolder(x, y));
-        std::int32_t next = rows;
+        for (int y = 0; y < rows; ++y) {
+            const int holder = HexHolder(x, y);
+            holders[column + y] = static_cast<std::int8_t>(holder);
+            sideHolders[column + y] = static_cast<std::int8_t>(holder == 0 || holder == 1 ? holder : -1);
+        }
+        std::int32_t next = rows, nextHeld = rows;
         for (int y = rows - 1; y >= 0; --y) {
             if (holders[column + y] == O) next = y;
             nextEnemyRow[column + y] = next;
+            if (sideHolders[column + y] >= 0) nextHeld = y;
+            nextHeldRow[column + y] = nextHeld;
+            // Each enemy hex is met by many sight lines.
+            enemyFit[column + y] = holders[column + y] == O && HexHasFitUnit(x, y);
         }
     }
     for (int x = 0; x < map.columns; ++x)
@@ -120,44 +131,80 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
     const int enemy = OtherSide(side);
     spotState[side].At(x, y) = 1;
     const bool ownFit = HexHasFitUnit(x, y);
+    const int range = VisibilityRange();
     int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, VisibilityRange(), x0, x1, y0, y1);
+    map.HexBoxAround(x, y, range, x0, x1, y0, y1);
     const std::int32_t* next = nextEnemyRow.data();
     const std::size_t rows = static_cast<std::size_t>(map.rows);
-    for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = next[gx * rows + y0]; gy <= y1; gy = gy + 1 < map.rows ? next[gx * rows + gy + 1] : map.rows) {
-            const bool enemyFit = HexHasFitUnit(gx, gy);
-            if (HasLos(x, y, gx, gy)) {
-                std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
-                if (enemyFit)
+    std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
+    bool anyInBox = false;
+    for (int gx = x0; gx <= x1; ++gx) {
+        const std::int32_t* column = next + gx * rows;
+        if (column[y0] > y1) continue;
+        anyInBox = true;
+        // Hexes of the box beyond the range are never seen.
+        int top, bottom;
+        ColumnRowsWithin(x, y, gx, std::max(range, 1), top, bottom);
+        top = std::max(top, y0);
+        bottom = std::min(bottom, y1);
+        if (top > bottom) continue;
+        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) {
+            const bool fit = enemyFit[gx * rows + gy] != 0;
+            std::int32_t& seenBySide = spotState[side].At(gx, gy);
+            // A sight that could change neither cell is not worked out.
+            if ((seenByEnemy == 1 || (seenByEnemy == 2 && !fit)) &&
+                (seenBySide == 1 || (seenBySide == 2 && !ownFit)))
+                continue;
+            if (HasLosWithin(x, y, gx, gy, range)) {
+                if (fit)
                     seenByEnemy = 1;
                 else if (seenByEnemy == 0)
                     seenByEnemy = 2;
-                std::int32_t& seenBySide = spotState[side].At(gx, gy);
                 if (ownFit)
                     seenBySide = 1;
                 else if (seenBySide == 0)
                     seenBySide = 2;
-            } else {
-                ClearLosBlockingHex();
             }
         }
+    }
+    // Any hex of the box called for a sight, and each sight leaves this behind.
+    if (anyInBox) {
+        LosReportFlag = false;
+        ClearLosBlockingHex();
+    }
 }
 
 void GameSpotting::SpotFeatureHex(int x, int y)
 {
     // Beyond the sight range (and never less than one hex) no line of sight
     // succeeds, so the walk over the whole map can stop at that box.
-    const int range = std::max(VisibilityRange(), 1);
+    const int sight = VisibilityRange();
+    const int range = std::max(sight, 1);
     int x0, x1, y0, y1;
     map.HexBoxAround(x, y, range, x0, x1, y0, y1);
-    for (int gx = x0; gx <= x1; ++gx)
-        for (int gy = y0; gy <= y1; ++gy) {
-            const int s = HexHolder(gx, gy);
-            if (s != 0 && s != 1) continue;
+    const std::size_t rows = static_cast<std::size_t>(map.rows);
+    const std::int32_t* next = nextHeldRow.data();
+    bool anyInBox = false;
+    for (int gx = x0; gx <= x1; ++gx) {
+        const std::int32_t* column = next + gx * rows;
+        if (column[y0] > y1) continue;
+        // Both cells start unseen, so the first held hex of the box calls for a sight.
+        anyInBox = true;
+        int top, bottom;
+        ColumnRowsWithin(x, y, gx, range, top, bottom);
+        top = std::max(top, y0);
+        bottom = std::min(bottom, y1);
+        if (top > bottom) continue;
+        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) {
+            const int s = sideHolders[gx * rows + gy];
             std::int32_t& cell = spotState[s].At(x, y);
-            if (cell != 1 && HasLos(x, y, gx, gy)) cell = 1;
+            if (cell != 1 && HasLosWithin(x, y, gx, gy, sight)) cell = 1;
         }
+    }
+    if (anyInBox) {
+        LosReportFlag = false;
+        ClearLosBlockingHex();
+    }
 }
 
 void GameSpotting::CounterBatteryPass(int x, int y, int spotter)

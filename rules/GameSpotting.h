@@ -55,4 +55,10 @@ private:
     // next hex at or below it in its column that the other side holds (rows
     // when none), so that sight boxes skip the hexes with no enemy in them.
     std::vector<std::int32_t> nextEnemyRow;
+    // Per hex the holder when it is side 0 or 1, else -1, and the row of the
+    // next such hex as above.
+    std::vector<std::int8_t> sideHolders;
+    std::vector<std::int32_t> nextHeldRow;
+    // Per hex whether the other side holds it with a unit that is not broken.
+    std::vector<std::uint8_t> enemyFit;
 };

@@ -170,6 +170,19 @@ TEST(HexGeometry, InDirectionSector)
     EXPECT_TRUE(InDirectionSector(4, 4, D, 4, 9));
 }
 
+TEST(HexGeometry, ColumnRowsWithinHoldExactlyTheHexesInRange)
+{
+    for (const Pair& o : {Pair{4, 6}, Pair{5, 6}, Pair{0, 0}})
+        for (const int r : {-1, 0, 1, 2, 5})
+            for (int x1 = o.x - 7; x1 <= o.x + 7; ++x1) {
+                int top, bottom;
+                ColumnRowsWithin(o.x, o.y, x1, r, top, bottom);
+                for (int y1 = o.y - 12; y1 <= o.y + 12; ++y1)
+                    EXPECT_EQ(top <= y1 && y1 <= bottom, HexDistance(o.x, o.y, x1, y1) <= r)
+                        << o.x << "," << o.y << " -> " << x1 << "," << y1 << " r " << r;
+            }
+}
+
 TEST(HexGeometry, CrossesHexside)
 {
     // Horizontal line through the centre of (2, 3): crosses neither Up nor Down,
@@ -267,6 +280,82 @@ TEST(HexGeometry, CrossesHexsideAgreesWithReferenceOnSightLines)
             }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(checked, 1000000);
+}
+
+namespace {
+
+// The walk's choice as CrossesHexside makes it: the first of the three sides.
+Direction ReferenceExitSide(Direction heading, int x, int y, double slope, double intercept)
+{
+    for (const Direction d : {heading, heading.ClockwiseDirection(), heading.CounterClockwiseDirection()})
+        if (CrossesHexside(d, x, y, slope, intercept)) return d;
+    return Direction::None;
+}
+
+struct SightLineCount {
+    long long mismatches = 0, checked = 0;
+};
+
+// Walks the line from (x0, y0) to (x1, y1) with CrossesHexside and asks the
+// sight line at every hex on the way.
+void CompareSightLine(int x0, int y0, int x1, int y1, int columns, int rows, SightLineCount& count)
+{
+    double slope, intercept;
+    LineThroughHexes(x0, y0, x1, y1, slope, intercept);
+    Direction a, b;
+    HeadingTo(x0, y0, x1, y1, a, b);
+    const SightLine walk(x0, y0, x1, y1, a);
+    Pair at{x0, y0};
+    for (int steps = 0; steps <= 2 * (columns + rows) && !(at.x == x1 && at.y == y1); ++steps) {
+        const Direction d = ReferenceExitSide(a, at.x, at.y, slope, intercept);
+        count.mismatches += walk.ExitSide(at.x, at.y) != d;
+        ++count.checked;
+        if (!d.IsValidDirection() || !NeighborHexIn(d, at.x, at.y, columns, rows, at)) break;
+    }
+}
+
+}  // namespace
+
+// Every line of sight within 20 from origins in every column of a 200 x 100
+// map, in all six sectors, border lines through corners included.
+TEST(HexGeometry, SightLineExitsWhereCrossesHexsideDoes)
+{
+    constexpr int columns = 200, rows = 100, sight = 20;
+    SightLineCount count;
+    for (int x0 = 0; x0 < columns; ++x0)
+        for (const int y0 : {0, 51})
+            for (int x1 = std::max(0, x0 - sight); x1 <= std::min(columns - 1, x0 + sight); ++x1) {
+                if (x1 == x0) continue;
+                for (int y1 = std::max(0, y0 - sight); y1 <= std::min(rows - 1, y0 + sight); ++y1)
+                    if (HexDistance(x0, y0, x1, y1) <= sight) CompareSightLine(x0, y0, x1, y1, columns, rows, count);
+            }
+    EXPECT_EQ(count.mismatches, 0);
+    EXPECT_GT(count.checked, 1000000);
+}
+
+// Long and steep lines at the far end of the largest map, where a float
+// rounds x the most, and a hand-made line through a corner.
+TEST(HexGeometry, SightLineOnTheLargestMap)
+{
+    constexpr int columns = 1000, rows = 1000;
+    SightLineCount count;
+    for (const Pair& o : {Pair{999, 999}, Pair{998, 0}, Pair{900, 500}, Pair{0, 999}})
+        for (int x1 = std::max(0, o.x - 60); x1 <= std::min(columns - 1, o.x + 60); x1 += 3)
+            for (int y1 = std::max(0, o.y - 300); y1 <= std::min(rows - 1, o.y + 300); y1 += 7)
+                if (x1 != o.x) CompareSightLine(o.x, o.y, x1, y1, columns, rows, count);
+    CompareSightLine(999, 0, 0, 999, columns, rows, count);
+    CompareSightLine(0, 0, 999, 1, columns, rows, count);
+    EXPECT_EQ(count.mismatches, 0);
+    EXPECT_GT(count.checked, 100000);
+
+    // The row line from (2, 3) to (4, 3) runs through both side corners of
+    // (2, 3): the side tried first among those ending there wins.
+    EXPECT_EQ(SightLine(2, 3, 4, 3, UR).ExitSide(2, 3).Value(), UR);
+    EXPECT_EQ(SightLine(2, 3, 4, 3, DR).ExitSide(2, 3).Value(), DR);
+    EXPECT_EQ(SightLine(2, 3, 4, 3, U).ExitSide(2, 3).Value(), UR);
+    EXPECT_EQ(SightLine(2, 3, 4, 3, D).ExitSide(2, 3).Value(), DL);
+    // A heading that is not one of the six finds no side.
+    EXPECT_EQ(SightLine(2, 3, 4, 3, NONE).ExitSide(2, 3).Value(), NONE);
 }
 
 TEST(HexGeometry, NearerDirection)
