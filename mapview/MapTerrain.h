@@ -181,6 +181,9 @@ public:
     void DrawHexShade(int column, int row, bool toSurface1);
     void DrawHexShade3D(int column, int row, bool toSurface1);
     void DrawHexShade2D(int column, int row, bool toSurface1);
+    // Whether the hex shade leaves one colour wherever it draws, so that shades
+    // laid in any order make the same picture.
+    virtual bool HexShadeIsOneColour() const;
     void SetupNumberText(DC& dc) const;
     void DrawTrench3D(int column, int row);
     void DrawBunker3D(int column, int row);

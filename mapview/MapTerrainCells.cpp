@@ -227,6 +227,39 @@ void MapTerrain::DrawHexShade2D(int column, int row, bool toSurface1)
                   kFeatImpassible * kFeature2DHeight, toSurface1);
 }
 
+bool MapTerrain::HexShadeIsOneColour() const
+{
+    // The cell DrawHexShade3D or DrawHexShade2D draws, as DrawSheetCell finds it.
+    const bool three = Is3DView();
+    const SheetPair& pair = sheets[three ? kSheet3DGround : kSheet2DFeatures];
+    Rect cell = three ? Rect(Point(GetViewMode() == kView3DNormal ? kGround3DWidth : 2 * kGround3DWidth,
+                                   16 * kGround3DHeight),
+                             Size(kGround3DWidth, kGround3DHeight))
+                      : Rect(Point(GetViewMode() == kView2DNormal ? 36 : 72, kFeatImpassible * kFeature2DHeight),
+                             Size(kFeature2DWidth, kFeature2DHeight));
+    const BitmapSurface* sheet = &pair.full;
+    if (IsZoomOutView()) {
+        sheet = &pair.half;
+        cell = Rect(Point(cell.left / 2, cell.top / 2), Size(cell.Width() / 2, cell.Height() / 2));
+    }
+    const Surface* s = sheet->surface.get();
+    if (!s) return true;  // nothing is drawn
+    const bool keyed = sheet->hasColorKey && s->HasColorKey();
+    const Colour key = s->GetColorKey();
+    if (!cell.IntersectRect(cell, s->Bounds())) return true;
+    bool seen = false;
+    Colour one = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x) {
+            const Colour c = s->GetPixel(x, y);
+            if (keyed && c == key) continue;
+            if (seen && c != one) return false;
+            seen = true;
+            one = c;
+        }
+    return true;
+}
+
 void MapTerrain::SetupNumberText(DC& dc) const
 {
     switch (GetViewMode()) {
