@@ -141,10 +141,22 @@ void MapView::ShadePass(const Rect& mapRect)
         if (shadedHexes[static_cast<std::size_t>(i) * rows + j]) DrawHexShade(r.firstColumn + i, r.firstRow + j, false);
     };
     if (HexShadeIsOneColour()) {
-        // Row by row, as the work surface is stored: a column walk reads a new
-        // cache line for every pixel row of every hex.
+        // Row by row, as the work surface is stored (a column walk reads a new
+        // cache line for every pixel row of every hex), a run of neighbours at once.
+        shadeRunHexes.clear();
+        shadeRunLengths.clear();
+        // Raised hexes give 3D runs of ever new shapes: hex by hex there.
+        const int longest = Is3DView() ? 1 : kMaxShadeRun;
         for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < columns; ++i) draw(i, j);
+            for (int i = 0; i < columns; ++i) {
+                if (!shadedHexes[static_cast<std::size_t>(i) * rows + j]) continue;
+                const bool extends = i > 0 && shadedHexes[static_cast<std::size_t>(i - 1) * rows + j] &&
+                                     shadeRunLengths.back() < longest;
+                if (extends) ++shadeRunLengths.back();
+                else shadeRunLengths.push_back(1);
+                shadeRunHexes.push_back({r.firstColumn + i, r.firstRow + j});
+            }
+        DrawHexShadeRuns(shadeRunHexes, shadeRunLengths);
     } else {
         for (int i = 0; i < columns; ++i)
             for (int j = 0; j < rows; ++j) draw(i, j);

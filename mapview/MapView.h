@@ -82,5 +82,8 @@ private:
     Pen orderPens[2][2];  // [wide][side]
     PairList reachableHexes;
     IntQuadList samList;
-    std::vector<unsigned char> shadedHexes;  // the shade pass's, kept to spare its allocation
+    // The shade pass's, kept to spare their allocation.
+    std::vector<unsigned char> shadedHexes;
+    std::vector<HexCoord> shadeRunHexes;
+    std::vector<int> shadeRunLengths;
 };

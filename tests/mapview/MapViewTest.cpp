@@ -129,6 +129,38 @@ TEST_F(MapViewTest, ShadeRowOrderPaintsWhatTheColumnOrderPaints)
     }
 }
 
+// Runs of shade composed once follow a shade cell that changes colour.
+TEST_F(MapViewTest, ShadeRunsFollowTheShadeCell)
+{
+    view->SetShadeMode(MapView::kShadeMaximumRange);
+    view->SetSelectedUnitInfo(Unit::UnitFromType(gun), 5, 5);
+    for (int mode : {kView2DNormal, kView2DZoomOut}) {
+        SCOPED_TRACE(mode);
+        view->SetViewMode(mode, 5, 5);
+        std::vector<SheetCellDraw> cells;
+        view->TraceSheetCells(&cells);
+        view->DrawHexShade(5, 5, false);
+        view->TraceSheetCells(nullptr);
+        ASSERT_EQ(cells.size(), 1u);
+        const int half = mode == kView2DZoomOut ? 2 : 1;
+        const SheetPair& pair = view->Sheet(cells[0].sheet);
+        Surface& sheet = *(half == 2 ? pair.half : pair.full).surface;
+        const Rect cell(Point(cells[0].source.x / half, cells[0].source.y / half),
+                        Size(cells[0].size.cx / half, cells[0].size.cy / half));
+        view->RedrawView(false);  // composes the runs
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (sheet.GetPixel(x, y) != sheet.GetColorKey()) sheet.SetPixel(x, y, RGB(200, 0, 0));
+        view->columnOrder = false;
+        view->RedrawView(false);
+        const Surface runs = Picture();
+        view->columnOrder = true;
+        view->RedrawView(false);
+        view->columnOrder = false;
+        EXPECT_EQ(DifferingPixels(runs, Picture()), 0);
+    }
+}
+
 // A second colour anywhere in the cell the shade draws sends the pass back to
 // the column walk; the key colour does not count.
 TEST_F(MapViewTest, ShadeOfTwoColoursIsSeen)
