@@ -4,8 +4,9 @@
 // redraw 30 ms (50 ms in 2D Zoom-Out), cached redraw 8 ms, also in shade mode 1,
 // a one-step scroll by a column or a row with its strip 4 ms, a whole-client
 // present 4 ms, one hex 0.5 ms, the information area of a six-unit hex 2 ms,
-// one animation step (a sprite step and a present) 4 ms. Every loop clears the
-// headless present records.
+// one animation step (a sprite step and a present) 4 ms; with Visible Hexes
+// shading, cached redraw 5 ms in every view, and full redraw in 2D Zoom-Out
+// 8 ms. Every loop clears the headless present records.
 
 #include <benchmark/benchmark.h>
 

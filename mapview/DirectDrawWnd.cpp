@@ -57,6 +57,7 @@ bool DirectDrawWnd::CreateWorkSurface(int which)
     (which == 1 ? surface1 : surface2) = std::move(surface);
     (which == 1 ? clipper1 : clipper2) = true;
     (which == 1 ? applied1 : applied2).reset();
+    (which == 1 ? appliedRects1 : appliedRects2).clear();
     return true;
 }
 
@@ -73,8 +74,10 @@ const Region* DirectDrawWnd::AppliedClip(int which) const
 int DirectDrawWnd::Blit(Surface* target, const Rect& dst, const Surface& src, Point srcPt, unsigned flags)
 {
     if (!target) return 0;
-    const Region* clip = target == surface1.get() ? applied1.get() : applied2.get();
-    const bool drawn = clip ? target->Blit(dst, src, srcPt, flags, *clip) : target->Blit(dst, src, srcPt, flags);
+    const bool one = target == surface1.get();
+    const bool clipped = (one ? applied1 : applied2) != nullptr;
+    const bool drawn = clipped ? target->Blit(dst, src, srcPt, flags, one ? appliedRects1 : appliedRects2)
+                               : target->Blit(dst, src, srcPt, flags);
     return drawn ? 1 : 0;
 }
 
@@ -211,12 +214,17 @@ void DirectDrawWnd::PushClipRegion(const Region* region, bool applyToSurface1)
 
 void DirectDrawWnd::ApplyClipRegion(bool applyToSurface1)
 {
-    auto apply = [&](std::unique_ptr<Region>& applied) {
-        if (clipStack.empty()) applied.reset();
-        else applied = std::make_unique<Region>(clipStack.back());
+    auto apply = [&](std::unique_ptr<Region>& applied, std::vector<Rect>& rects) {
+        if (clipStack.empty()) {
+            applied.reset();
+            rects.clear();
+        } else {
+            applied = std::make_unique<Region>(clipStack.back());
+            rects = applied->Rects();
+        }
     };
-    if (applyToSurface1 && surface1 && clipper1) apply(applied1);
-    if (surface2 && clipper2) apply(applied2);
+    if (applyToSurface1 && surface1 && clipper1) apply(applied1, appliedRects1);
+    if (surface2 && clipper2) apply(applied2, appliedRects2);
 }
 
 bool DirectDrawWnd::GetWorkSurfaceDC(DC& dc, bool toSurface1)

@@ -89,6 +89,9 @@ private:
     bool clipper2 = false;
     std::unique_ptr<Region> applied1;
     std::unique_ptr<Region> applied2;
+    // Their rectangles, made once per clip rather than once per blit.
+    std::vector<Rect> appliedRects1;
+    std::vector<Rect> appliedRects2;
     std::vector<Region> clipStack;
     int surfaceWidth = 0;
     int surfaceHeight = 0;

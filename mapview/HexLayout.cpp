@@ -77,8 +77,10 @@ int HexLayout::HexCenterX(int column, int) const { return ColumnPitch() * (colum
 int HexLayout::HexCenterY(int column, int row) const
 {
     const bool even = column % 2 == 0;
-    return TopMargin() + (even ? HexHeight() : HalfHexHeight()) + HexHeight() * row -
-           ElevationIndexOf(column, row) * ElevationStep();
+    const int y = TopMargin() + (even ? HexHeight() : HalfHexHeight()) + HexHeight() * row;
+    // Flat views raise no hex: the map need not be asked.
+    const int step = ElevationStep();
+    return step == 0 ? y : y - ElevationIndexOf(column, row) * step;
 }
 
 int HexLayout::MapPixelWidth() const { return ColumnPitch() * (Columns() + 1); }

@@ -127,6 +127,14 @@ void MapTerrain::DrawSheetCell(const SheetPair& pair, int cx, int cy, int width,
         const int index = &pair >= sheets && &pair < sheets + kMapSheetCount ? static_cast<int>(&pair - sheets) : -1;
         cellTrace->push_back({index, Point(cx, cy), Size(width, height), Point(sx, sy), toSurface1});
     }
+    const PlacedCell cell = PlaceSheetCell(pair, cx, cy, width, height, sx, sy);
+    if (cell.src.x < 0 || cell.src.y < 0) return;
+    cell.sheet->DrawBitmapSurface(cell.dst, *this, cell.src, toSurface1);
+}
+
+MapTerrain::PlacedCell MapTerrain::PlaceSheetCell(const SheetPair& pair, int cx, int cy, int width, int height, int sx,
+                                                  int sy) const
+{
     const BitmapSurface* sheet = &pair.full;
     if (IsZoomOutView()) {
         sheet = &pair.half;
@@ -135,9 +143,8 @@ void MapTerrain::DrawSheetCell(const SheetPair& pair, int cx, int cy, int width,
         sx /= 2;
         sy /= 2;
     }
-    if (sx < 0 || sy < 0) return;
-    const Rect dst(cx - width / 2, cy - height / 2, cx - width / 2 + width, cy - height / 2 + height);
-    sheet->DrawBitmapSurface(dst, *this, Point(sx, sy), toSurface1);
+    return {sheet, Rect(cx - width / 2, cy - height / 2, cx - width / 2 + width, cy - height / 2 + height),
+            Point(sx, sy)};
 }
 
 Rect MapTerrain::ClientMapRect() const

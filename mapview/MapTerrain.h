@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,15 @@ public:
     void DrawHexShade(int column, int row, bool toSurface1);
     void DrawHexShade3D(int column, int row, bool toSurface1);
     void DrawHexShade2D(int column, int row, bool toSurface1);
+    // Whether the hex shade leaves one colour wherever it draws, so that shades
+    // laid in any order make the same picture.
+    virtual bool HexShadeIsOneColour() const;
+    // Lays the shade of runs of hexes (runs: their lengths, in the order of
+    // hexes), each with one blit of its members' union: what hex-by-hex blits
+    // leave when the shade is one colour (ask HexShadeIsOneColour first).
+    // Runs of one shape are composed once.
+    void DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std::vector<int>& runs);
+    static constexpr int kMaxShadeRun = 16;
     void SetupNumberText(DC& dc) const;
     void DrawTrench3D(int column, int row);
     void DrawBunker3D(int column, int row);
@@ -271,6 +281,16 @@ private:
         bool operator==(const OutlineShape&) const = default;
     };
     const OutlineShape* CachedOutlineShape(int column, int row);
+    // The sheet, target rectangle (map pixels) and source corner of a sheet cell.
+    struct PlacedCell {
+        const BitmapSurface* sheet = nullptr;
+        Rect dst;
+        Point src;
+    };
+    PlacedCell PlaceSheetCell(const SheetPair& pair, int cx, int cy, int width, int height, int sx, int sy) const;
+    PlacedCell PlaceHexShade(int column, int row) const;
+    // Whether the shade runs kept were made from the shade cell as it is now.
+    bool ShadeRunsCurrent(const PlacedCell& cell);
 
     Pen hotSpotPen;
     BitmapSurface symbolSheets[kSymbolSheetCount];
@@ -304,6 +324,13 @@ private:
     std::vector<std::uint16_t> outlineShapeOf;  // per hex; 0 = not found yet
     const HexMap* outlineMap = nullptr;
     int outlineViewMode = -1;
+    // Composed shade runs by shape (each member's place and source), and the
+    // shade cell they were made from.
+    std::map<std::vector<int>, Surface> shadeRuns;
+    std::int64_t shadeRunPixels = 0;
+    static constexpr std::int64_t kMaxShadeRunPixels = std::int64_t(1) << 21;
+    std::vector<Colour> shadeRunCell;
+    int shadeRunViewMode = -1;
     int outlineColumns = 0;
     int outlineRows = 0;
 

@@ -132,6 +132,7 @@ void MapTerrain::DrawTwoSidedHexsides2D(int column, int row, int kind, int sheet
 void MapTerrain::DrawOneSidedHexsides2D(int column, int row, int kind, int sheetRow)
 {
     const DirectionSet set = Hexsides(column, row, kind);
+    if (set.Mask() == 0) return;
     for (int i = 0; i < 6; ++i) {
         if (!set.HasDirection(DirectionFromIndex(i))) continue;
         DrawSheetCell(kSheet2DHexSides, HexCenterX(column, row), HexCenterY(column, row), kHexside2DWidth,

@@ -227,6 +227,133 @@ void MapTerrain::DrawHexShade2D(int column, int row, bool toSurface1)
                   kFeatImpassible * kFeature2DHeight, toSurface1);
 }
 
+// The cell DrawHexShade3D or DrawHexShade2D draws, placed as DrawSheetCell places it.
+MapTerrain::PlacedCell MapTerrain::PlaceHexShade(int column, int row) const
+{
+    int x = HexCenterX(column, row), y = HexCenterY(column, row);
+    if (Is3DView()) {
+        if (y % 2 != 0) y -= 1;
+        const int sx = GetViewMode() == kView3DNormal ? kGround3DWidth : 2 * kGround3DWidth;
+        return PlaceSheetCell(sheets[kSheet3DGround], x, y + TerrainLift3D(), kGround3DWidth, kGround3DHeight, sx,
+                              16 * kGround3DHeight);
+    }
+    const bool normal = GetViewMode() == kView2DNormal;
+    if (normal && column % 2 != 0) y -= 1;
+    if (!normal && row % 2 != 0) x -= 1;
+    return PlaceSheetCell(sheets[kSheet2DFeatures], x, y, kFeature2DWidth, kFeature2DHeight, normal ? 36 : 72,
+                          kFeatImpassible * kFeature2DHeight);
+}
+
+bool MapTerrain::HexShadeIsOneColour() const
+{
+    const PlacedCell placed = PlaceHexShade(0, 0);
+    const Surface* s = placed.sheet->surface.get();
+    if (!s) return true;  // nothing is drawn
+    const bool keyed = placed.sheet->hasColorKey && s->HasColorKey();
+    const Colour key = s->GetColorKey();
+    Rect cell(placed.src, placed.dst.GetSize());
+    if (!cell.IntersectRect(cell, s->Bounds())) return true;
+    bool seen = false;
+    Colour one = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x) {
+            const Colour c = s->GetPixel(x, y);
+            if (keyed && c == key) continue;
+            if (seen && c != one) return false;
+            seen = true;
+            one = c;
+        }
+    return true;
+}
+
+bool MapTerrain::ShadeRunsCurrent(const PlacedCell& placed)
+{
+    // The cell's pixels and the sheet's key, as the runs were made from them.
+    std::vector<Colour> now;
+    const Surface* s = placed.sheet->surface.get();
+    if (s) {
+        now.push_back(placed.sheet->hasColorKey && s->HasColorKey() ? 1 : 0);
+        now.push_back(s->GetColorKey());
+        const Rect cell(placed.src, placed.dst.GetSize());
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x) now.push_back(s->GetPixel(x, y));
+    }
+    if (shadeRunViewMode == GetViewMode() && now == shadeRunCell) return true;
+    shadeRuns.clear();
+    shadeRunPixels = 0;
+    shadeRunCell = std::move(now);
+    shadeRunViewMode = GetViewMode();
+    return false;
+}
+
+void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std::vector<int>& runs)
+{
+    if (hexes.empty()) return;
+    const PlacedCell first = PlaceHexShade(hexes[0].column, hexes[0].row);
+    const Surface* sheet = first.sheet->surface.get();
+    if (!sheet) return;
+    const bool keyed = first.sheet->hasColorKey && sheet->HasColorKey();
+    // The shade's colour; a cell with none draws nothing.
+    const Rect inSheet(first.src, first.dst.GetSize());
+    bool any = false;
+    Colour shade = 0;
+    for (int y = inSheet.top; y < inSheet.bottom && !any; ++y)
+        for (int x = inSheet.left; x < inSheet.right && !any; ++x) {
+            const Colour c = sheet->GetPixel(x, y);
+            if (c != CLR_INVALID && !(keyed && c == sheet->GetColorKey())) any = true, shade = c;
+        }
+    if (!any) return;
+    ShadeRunsCurrent(first);
+    std::size_t at = 0;
+    std::vector<int> shape;
+    for (const int count : runs) {
+        const HexCoord* run = hexes.data() + at;
+        at += static_cast<std::size_t>(count);
+        if (count == 1 || count > kMaxShadeRun || cellTrace) {
+            for (int i = 0; i < count; ++i) DrawHexShade(run[i].column, run[i].row, false);
+            continue;
+        }
+        std::array<PlacedCell, kMaxShadeRun> cells;
+        Rect box = PlaceHexShade(run[0].column, run[0].row).dst;
+        for (int i = 0; i < count; ++i) {
+            cells[static_cast<std::size_t>(i)] = PlaceHexShade(run[i].column, run[i].row);
+            box.UnionRect(box, cells[static_cast<std::size_t>(i)].dst);
+        }
+        // The run's shape: its size, and where each member goes and what it takes.
+        shape.assign({box.Width(), box.Height()});
+        for (int i = 0; i < count; ++i) {
+            const PlacedCell& c = cells[static_cast<std::size_t>(i)];
+            shape.insert(shape.end(), {c.dst.left - box.left, c.dst.top - box.top, c.src.x, c.src.y});
+        }
+        auto found = shadeRuns.find(shape);
+        if (found == shadeRuns.end()) {
+            const std::int64_t pixels = static_cast<std::int64_t>(box.Width()) * box.Height();
+            if (shadeRunPixels + pixels > kMaxShadeRunPixels) {
+                shadeRuns.clear();
+                shadeRunPixels = 0;
+            }
+            Surface composed;
+            if (pixels > kMaxShadeRunPixels || !composed.Create(box.Width(), box.Height())) {
+                for (int i = 0; i < count; ++i) DrawHexShade(run[i].column, run[i].row, false);
+                continue;
+            }
+            // Transparent wherever no member draws: any colour but the shade's.
+            const Colour clear = shade ^ 1;
+            composed.Fill(clear);
+            composed.SetColorKey(clear);
+            for (int i = 0; i < count; ++i) {
+                const PlacedCell& c = cells[static_cast<std::size_t>(i)];
+                Rect to = c.dst;
+                to.OffsetRect(-box.left, -box.top);
+                composed.Blit(to, *sheet, c.src, keyed ? BLIT_KEYSRC : BLIT_NONE);
+            }
+            shadeRunPixels += pixels;
+            found = shadeRuns.emplace(shape, std::move(composed)).first;
+        }
+        BlitToWorkSurface(box, &found->second, Point(0, 0), BLIT_KEYSRC, false);
+    }
+}
+
 void MapTerrain::SetupNumberText(DC& dc) const
 {
     switch (GetViewMode()) {

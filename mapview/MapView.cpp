@@ -124,9 +124,43 @@ void MapView::ShadePass(const Rect& mapRect)
 {
     if (shadeMode == kShadeNone) return;
     const HexRange r = VisibleHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
-    for (int column = r.firstColumn; column < r.firstColumn + r.columnCount; ++column)
-        for (int row = r.firstRow; row < r.firstRow + r.rowCount; ++row)
-            if (IsHexOnMap(column, row) && !HexLitForShadeMode(column, row)) DrawHexShade(column, row, false);
+    const int columns = std::max(0, r.columnCount), rows = std::max(0, r.rowCount);
+    // The hexes are asked about in the map's column order whatever the drawing order.
+    shadedHexes.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    bool any = false;
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const int column = r.firstColumn + i, row = r.firstRow + j;
+            if (IsHexOnMap(column, row) && !HexLitForShadeMode(column, row)) {
+                shadedHexes[static_cast<std::size_t>(i) * rows + j] = 1;
+                any = true;
+            }
+        }
+    if (!any) return;
+    auto draw = [&](int i, int j) {
+        if (shadedHexes[static_cast<std::size_t>(i) * rows + j]) DrawHexShade(r.firstColumn + i, r.firstRow + j, false);
+    };
+    if (HexShadeIsOneColour()) {
+        // Row by row, as the work surface is stored (a column walk reads a new
+        // cache line for every pixel row of every hex), a run of neighbours at once.
+        shadeRunHexes.clear();
+        shadeRunLengths.clear();
+        // Raised hexes give 3D runs of ever new shapes: hex by hex there.
+        const int longest = Is3DView() ? 1 : kMaxShadeRun;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < columns; ++i) {
+                if (!shadedHexes[static_cast<std::size_t>(i) * rows + j]) continue;
+                const bool extends = i > 0 && shadedHexes[static_cast<std::size_t>(i - 1) * rows + j] &&
+                                     shadeRunLengths.back() < longest;
+                if (extends) ++shadeRunLengths.back();
+                else shadeRunLengths.push_back(1);
+                shadeRunHexes.push_back({r.firstColumn + i, r.firstRow + j});
+            }
+        DrawHexShadeRuns(shadeRunHexes, shadeRunLengths);
+    } else {
+        for (int i = 0; i < columns; ++i)
+            for (int j = 0; j < rows; ++j) draw(i, j);
+    }
 }
 
 bool MapView::HexLitForShadeMode(int column, int row)

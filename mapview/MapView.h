@@ -5,6 +5,8 @@
 // reachable hexes and SAM sites, the markers of the last assault and fire (with
 // the fire line), the move-undo marks and the computer opponent's order arrows.
 
+#include <vector>
+
 #include "mapview/MapAnimation.h"
 #include "model/IntQuadList.h"
 
@@ -80,4 +82,8 @@ private:
     Pen orderPens[2][2];  // [wide][side]
     PairList reachableHexes;
     IntQuadList samList;
+    // The shade pass's, kept to spare their allocation.
+    std::vector<unsigned char> shadedHexes;
+    std::vector<HexCoord> shadeRunHexes;
+    std::vector<int> shadeRunLengths;
 };

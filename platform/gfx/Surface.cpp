@@ -13,6 +13,9 @@ bool IsAcceptableSurfaceSize(std::int64_t w, std::int64_t h)
 
 namespace {
 
+// Blits at most this tall are sprites whose rows are prefetched.
+constexpr int kPrefetchRows = 128;
+
 // One keyed row: pixels of the key colour leave the target as it was. The
 // target is rewritten either way, without a branch, so that the loop vectorises.
 template <typename Op>
@@ -26,8 +29,10 @@ void KeyedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, in
     }
 }
 
-// One row of a blit. s and d must not overlap.
-void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n, BlitOp op, const Colour* key)
+// One row of a blit. s and d must not overlap. Machines with AVX2 take eight
+// pixels a step rather than four; the pixels are the same either way.
+__attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                                BlitOp op, const Colour* key)
 {
     if (key) {
         const Colour k = *key & kColourMask;
@@ -244,8 +249,14 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
     srcArea.OffsetRect(-off.x, -off.y);
     Rect r;
     if (!r.IntersectRect(dst, Bounds()) || !r.IntersectRect(r, srcArea)) return false;
-    std::vector<Rect> pieces = ClipPieces(r, clip, clipped);
-    if (pieces.empty()) return false;
+    // The pieces are r cut by each clip rectangle in turn (r itself unclipped),
+    // met without a list: most blits are small sprites under one clip rectangle.
+    const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&r, 1);
+    std::size_t pieceCount = 0;
+    Rect p;
+    for (const Rect& c : cuts)
+        if (p.IntersectRect(r, c)) ++pieceCount;
+    if (pieceCount == 0) return false;
     Colour keyCopy = keyPtr ? *keyPtr : 0;
     const Colour* k = keyPtr ? &keyCopy : nullptr;
 
@@ -254,7 +265,7 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         // Onto the same place: only the ops that change pixels do anything.
         if (op == BlitOp::Copy || op == BlitOp::And || op == BlitOp::Or) return true;
     }
-    if (self && pieces.size() > 1 && off != Point(0, 0)) {
+    if (self && pieceCount > 1 && off != Point(0, 0)) {
         // Pieces may read what earlier pieces wrote: read from a copy.
         Rect from = r;
         from.OffsetRect(off);
@@ -262,7 +273,8 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         if (!copy.Create(from.Width(), from.Height())) return false;
         for (int y = 0; y < from.Height(); ++y)
             std::memcpy(copy.Row(y), Row(from.top + y) + from.left, static_cast<std::size_t>(from.Width()) * 4);
-        for (const Rect& p : pieces) {
+        for (const Rect& c : cuts) {
+            if (!p.IntersectRect(r, c)) continue;
             for (int y = p.top; y < p.bottom; ++y)
                 ApplyRow(Row(y) + p.left, copy.Row(y + off.y - from.top) + (p.left + off.x - from.left), p.Width(), op,
                          k);
@@ -270,8 +282,18 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         return true;
     }
     std::vector<std::uint32_t> rowCopy;
-    for (const Rect& p : pieces) {
+    for (const Rect& c : cuts) {
+        if (!p.IntersectRect(r, c)) continue;
         const int n = p.Width();
+        if (p.Height() <= kPrefetchRows) {
+            // Each row of a sprite is a cache line of its own: ask for them all
+            // at once rather than waiting for each in turn.
+            for (int y = p.top; y < p.bottom; ++y) {
+                const std::uint32_t* d = Row(y) + p.left;
+                __builtin_prefetch(d, 1);
+                __builtin_prefetch(d + n - 1, 1);
+            }
+        }
         // Within one surface, rows are walked away from the rows still to be read.
         const bool upward = self && off.y < 0;
         for (int i = 0; i < p.Height(); ++i) {

@@ -23,7 +23,10 @@ public:
         MapView::DrawCell(sheet, cell, r);
     }
     bool Drew(int cell) const { return std::find(cells.begin(), cells.end(), cell) != cells.end(); }
+    // Set: the shade pass walks the hexes column by column as for a shade of many colours.
+    bool HexShadeIsOneColour() const override { return !columnOrder && MapView::HexShadeIsOneColour(); }
     std::vector<int> cells;
+    bool columnOrder = false;
 };
 
 class MapViewTest : public MapLayerFixture<RecordingView> {
@@ -101,6 +104,94 @@ TEST_F(MapViewTest, ShadeModesLightTheirHexes)
     view->ResetView();
     EXPECT_EQ(view->ShadeMode(), 0);
     EXPECT_EQ(view->SelectedHex(), (HexCoord{-1, -1}));
+}
+
+// Shades laid row by row paint what the column walk paints, in every view,
+// hot spot outline and all.
+TEST_F(MapViewTest, ShadeRowOrderPaintsWhatTheColumnOrderPaints)
+{
+    view->SetShadeMode(MapView::kShadeMaximumRange);
+    view->SetSelectedUnitInfo(Unit::UnitFromType(gun), 5, 5);
+    for (int mode = 0; mode < kViewModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        view->SetViewMode(mode, 5, 5);
+        view->SetHotSpot(6, 4);
+        view->columnOrder = false;
+        EXPECT_TRUE(view->HexShadeIsOneColour()) << "the art's shade is one stipple colour";
+        view->RedrawView(false);
+        const Surface rows = Picture();
+        view->columnOrder = true;
+        view->RedrawView(false);
+        EXPECT_EQ(DifferingPixels(rows, Picture()), 0);
+        view->SetShadeMode(MapView::kShadeMaximumRange);
+        EXPECT_GT(DifferingPixels(rows, Picture()), 1000) << "the shade covers the hexes out of range";
+        view->SetShadeMode(MapView::kShadeMaximumRange);
+    }
+}
+
+// Runs of shade composed once follow a shade cell that changes colour.
+TEST_F(MapViewTest, ShadeRunsFollowTheShadeCell)
+{
+    view->SetShadeMode(MapView::kShadeMaximumRange);
+    view->SetSelectedUnitInfo(Unit::UnitFromType(gun), 5, 5);
+    for (int mode : {kView2DNormal, kView2DZoomOut}) {
+        SCOPED_TRACE(mode);
+        view->SetViewMode(mode, 5, 5);
+        std::vector<SheetCellDraw> cells;
+        view->TraceSheetCells(&cells);
+        view->DrawHexShade(5, 5, false);
+        view->TraceSheetCells(nullptr);
+        ASSERT_EQ(cells.size(), 1u);
+        const int half = mode == kView2DZoomOut ? 2 : 1;
+        const SheetPair& pair = view->Sheet(cells[0].sheet);
+        Surface& sheet = *(half == 2 ? pair.half : pair.full).surface;
+        const Rect cell(Point(cells[0].source.x / half, cells[0].source.y / half),
+                        Size(cells[0].size.cx / half, cells[0].size.cy / half));
+        view->RedrawView(false);  // composes the runs
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (sheet.GetPixel(x, y) != sheet.GetColorKey()) sheet.SetPixel(x, y, RGB(200, 0, 0));
+        view->columnOrder = false;
+        view->RedrawView(false);
+        const Surface runs = Picture();
+        view->columnOrder = true;
+        view->RedrawView(false);
+        view->columnOrder = false;
+        EXPECT_EQ(DifferingPixels(runs, Picture()), 0);
+    }
+}
+
+// A second colour anywhere in the cell the shade draws sends the pass back to
+// the column walk; the key colour does not count.
+TEST_F(MapViewTest, ShadeOfTwoColoursIsSeen)
+{
+    for (int mode = 0; mode < kViewModeCount; ++mode) {
+        SCOPED_TRACE(mode);
+        view->SetViewMode(mode, 5, 5);
+        std::vector<SheetCellDraw> cells;
+        view->TraceSheetCells(&cells);
+        view->DrawHexShade(5, 5, false);
+        view->TraceSheetCells(nullptr);
+        ASSERT_EQ(cells.size(), 1u);
+        const SheetCellDraw& c = cells[0];
+        const int half = HexLayout::IsZoomOutView(mode) ? 2 : 1;
+        const SheetPair& pair = view->Sheet(c.sheet);
+        Surface& sheet = *(half == 2 ? pair.half : pair.full).surface;
+        const Rect cell(Point(c.source.x / half, c.source.y / half), Size(c.size.cx / half, c.size.cy / half));
+        // The cell's last pixel that is not the key.
+        Point p(-1, -1);
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (sheet.GetPixel(x, y) != sheet.GetColorKey()) p = Point(x, y);
+        ASSERT_NE(p.x, -1);
+        const Colour was = sheet.GetPixel(p.x, p.y);
+        EXPECT_TRUE(view->HexShadeIsOneColour());
+        sheet.SetPixel(cell.left, cell.top, sheet.GetColorKey());
+        EXPECT_TRUE(view->HexShadeIsOneColour());
+        sheet.SetPixel(p.x, p.y, was ^ 0x010101);
+        EXPECT_FALSE(view->HexShadeIsOneColour());
+        sheet.SetPixel(p.x, p.y, was);
+    }
 }
 
 TEST_F(MapViewTest, SamCoverageAndProtectedHexesFollowTheSideToMove)
