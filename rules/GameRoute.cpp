@@ -74,8 +74,13 @@ bool GameRoute::IsRouteHazard(int x, int y, const OobUnit* type) const
 
 std::int32_t GameRoute::RouteStepCost(int fromX, int fromY, int toX, int toY)
 {
-    if (toX == goalX && toY == goalY) return StepCost(routeUnit, fromX, fromY, toX, toY, unitCount, stackingValue);
-    const std::int32_t c = MoveCost(routeUnit, fromX, fromY, toX, toY, unitCount, stackingValue);
+    return RouteStepCost(MoverOf(routeUnit), fromX, fromY, toX, toY);
+}
+
+std::int32_t GameRoute::RouteStepCost(const Mover& mover, int fromX, int fromY, int toX, int toY)
+{
+    if (toX == goalX && toY == goalY) return StepCost(mover, fromX, fromY, toX, toY, unitCount, stackingValue);
+    const std::int32_t c = MoveCost(mover, fromX, fromY, toX, toY, unitCount, stackingValue);
     if (c == 0 || !IsRouteHazard(toX, toY, routeUnit.type)) return c;
     if (avoidHazards) return 0;
     const int nation = routeUnit.type ? routeUnit.type->nation : -1;
@@ -86,8 +91,13 @@ std::int32_t GameRoute::RouteStepCost(int fromX, int fromY, int toX, int toY)
 
 std::int32_t GameRoute::ReachStepCost(int fromX, int fromY, int toX, int toY)
 {
-    if (HexHasUnits(toX, toY) && HexHolder(toX, toY) != turnState.sideToMove) return 0;
-    return MoveCost(routeUnit, fromX, fromY, toX, toY, unitCount, stackingValue);
+    return ReachStepCost(MoverOf(routeUnit), fromX, fromY, toX, toY);
+}
+
+std::int32_t GameRoute::ReachStepCost(const Mover& mover, int fromX, int fromY, int toX, int toY)
+{
+    if (HexHasUnits(toX, toY) && HexHolderAt(toX, toY) != turnState.sideToMove) return 0;
+    return MoveCost(mover, fromX, fromY, toX, toY, unitCount, stackingValue);
 }
 
 int GameRoute::RunGoalSearch(Search kind, PairList& route)
@@ -95,7 +105,11 @@ int GameRoute::RunGoalSearch(Search kind, PairList& route)
     route.Clear();
     if (routeSearch.Columns() != map.columns || routeSearch.Rows() != map.rows) FitRouteGrid();
     if (!map.IsOnMap(startX, startY)) return HexDistance(startX, startY, goalX, goalY);
-    const RouteStepPrice price = [this](int fx, int fy, int tx, int ty) { return RouteStepCost(fx, fy, tx, ty); };
+    // The route unit stays as it is for the whole search.
+    const Mover mover = MoverOf(routeUnit);
+    const RouteStepPrice price = [this, &mover](int fx, int fy, int tx, int ty) {
+        return RouteStepCost(mover, fx, fy, tx, ty);
+    };
     RouteNodes nodes;
     // Obstacles and chemicals count only where the side to move has seen them.
     allHexesSeen = false;
@@ -151,7 +165,8 @@ void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, 
     if (!map.IsOnMap(sx, sy)) return;
     if (routeSearch.Columns() != map.columns || routeSearch.Rows() != map.rows) FitRouteGrid();
     SetRouteUnitFromSelection(positions, n, false);
-    const auto price = [this](int fx, int fy, int tx, int ty) { return ReachStepCost(fx, fy, tx, ty); };
+    const Mover mover = MoverOf(routeUnit);
+    const auto price = [this, &mover](int fx, int fy, int tx, int ty) { return ReachStepCost(mover, fx, fy, tx, ty); };
     const bool minimumMove = routeUnit.usedMovement == 0 && routeUnit.type && routeUnit.type->speed != 0;
     RouteNodes nodes;
     allHexesSeen = false;
