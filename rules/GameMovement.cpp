@@ -173,12 +173,26 @@ std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int 
     // The cheap conditions first; all four must hold.
     if (stackValue == 0) return cost;
     if (toHolder == OtherSide(s)) return cost;
-    if (!InSpottedEnemyZoc(toX, toY, s) || !InSpottedEnemyZoc(fromX, fromY, s)) return cost;
+    if (!SpottedEnemyZoc(toX, toY, s) || !SpottedEnemyZoc(fromX, fromY, s)) return cost;
     const bool flying = IsFlyingHelicopter(unit);
     if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
     if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
     if (toHolder != s && !flying) return 0;
     return MovementAllowance(unit);
+}
+
+GameMovement::ZocMemoScope::ZocMemoScope(GameMovement& b) : battle(b)
+{
+    if (battle.zocMemoDepth++ > 0) return;
+    const std::size_t hexes = static_cast<std::size_t>(battle.map.columns) * battle.map.rows;
+    if (battle.zocMemo.size() != hexes) battle.zocMemo.assign(hexes, 0);
+}
+
+GameMovement::ZocMemoScope::~ZocMemoScope()
+{
+    if (--battle.zocMemoDepth > 0) return;
+    for (const std::size_t i : battle.zocMemoTouched) battle.zocMemo[i] = 0;
+    battle.zocMemoTouched.clear();
 }
 
 bool GameMovement::RailStepAllowed(int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue) const

@@ -91,6 +91,35 @@ public:
 
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
                              std::int32_t stackValue) const;
+
+    // While a search prices its steps nothing in the battle changes, so while
+    // one of these is open each hex's spotted enemy zone of control is worked
+    // out once a side and kept until it closes. Open one only around work that
+    // changes no stack, unit, spot state or map.
+    class ZocMemoScope {
+    public:
+        explicit ZocMemoScope(GameMovement& battle);
+        ~ZocMemoScope();
+        ZocMemoScope(const ZocMemoScope&) = delete;
+        ZocMemoScope& operator=(const ZocMemoScope&) = delete;
+
+    private:
+        GameMovement& battle;
+    };
+    // InSpottedEnemyZoc, through the memo while a scope is open.
+    bool SpottedEnemyZoc(int x, int y, int side) const
+    {
+        if (zocMemoDepth == 0 || (side != 0 && side != 1)) return InSpottedEnemyZoc(x, y, side);
+        const std::size_t i = static_cast<std::size_t>(x) * map.rows + y;
+        std::uint8_t& cell = zocMemo[i];
+        const std::uint8_t known = static_cast<std::uint8_t>(1u << side);
+        const std::uint8_t inZoc = static_cast<std::uint8_t>(4u << side);
+        if ((cell & known) == 0) {
+            if (cell == 0) zocMemoTouched.push_back(i);
+            cell = static_cast<std::uint8_t>(cell | known | (InSpottedEnemyZoc(x, y, side) ? inZoc : 0u));
+        }
+        return (cell & inZoc) != 0;
+    }
     bool RailStepAllowed(int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue) const;
     bool RoadStepAllowed(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                          std::int32_t stackValue) const;
@@ -201,6 +230,11 @@ protected:
     std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const;
     bool CanUseBridge(const StepInfo& s) const;
     bool CanCrossRiverWithAllowance(const StepInfo& s) const;
+
+    // Per hex: bit 0 / 1 the answer for side 0 / 1 is known, bit 2 / 3 the answer.
+    mutable std::vector<std::uint8_t> zocMemo;
+    mutable std::vector<std::size_t> zocMemoTouched;
+    int zocMemoDepth = 0;
 
     static bool Fail(const char* text)
     {

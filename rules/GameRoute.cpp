@@ -111,6 +111,8 @@ int GameRoute::RunGoalSearch(Search kind, PairList& route)
         return RouteStepCost(mover, fx, fy, tx, ty);
     };
     RouteNodes nodes;
+    // Pricing steps changes nothing in the battle.
+    const ZocMemoScope zocMemo(*this);
     // Obstacles and chemicals count only where the side to move has seen them.
     allHexesSeen = false;
     const int distance = kind == Search::ToGoal
@@ -169,6 +171,7 @@ void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, 
     const auto price = [this, &mover](int fx, int fy, int tx, int ty) { return ReachStepCost(mover, fx, fy, tx, ty); };
     const bool minimumMove = routeUnit.usedMovement == 0 && routeUnit.type && routeUnit.type->speed != 0;
     RouteNodes nodes;
+    const ZocMemoScope zocMemo(*this);
     allHexesSeen = false;
     routeSearch.SearchReachableWith(sx, sy, remainingPoints, minimumMove, price, nodes);
     allHexesSeen = true;
