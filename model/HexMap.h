@@ -212,15 +212,22 @@ public:
 #if defined(__SSE2__)
         static_assert(sizeof(DirectionSet) == 4 && kHexsideKinds == 17);
         // Four sets per compare; movemask gives the sets that miss m.
+        const auto* sets = reinterpret_cast<const __m128i*>(r.hexsides);
+        const __m128i v0 = _mm_loadu_si128(sets), v1 = _mm_loadu_si128(sets + 1);
+        const __m128i v2 = _mm_loadu_si128(sets + 2), v3 = _mm_loadu_si128(sets + 3);
+        // Most sides have no feature at all: one OR over the sets tells.
+        __m128i any = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+        any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0x4e));
+        any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0xb1));
+        if (((static_cast<std::uint32_t>(_mm_cvtsi128_si32(any)) | r.hexsides[16].Mask()) & m) == 0) return 0;
         const __m128i dm = _mm_set1_epi32(static_cast<int>(m));
         const __m128i zero = _mm_setzero_si128();
-        const auto* sets = reinterpret_cast<const __m128i*>(r.hexsides);
-        auto missed = [&](int i) {
-            const __m128i hit = _mm_and_si128(_mm_loadu_si128(sets + i), dm);
+        auto missed = [&](__m128i v, int i) {
+            const __m128i hit = _mm_and_si128(v, dm);
             return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hit, zero))))
                    << (4 * i);
         };
-        const std::uint32_t none = missed(0) | missed(1) | missed(2) | missed(3);
+        const std::uint32_t none = missed(v0, 0) | missed(v1, 1) | missed(v2, 2) | missed(v3, 3);
         return (~none & 0xffffu) | (static_cast<std::uint32_t>((r.hexsides[16].Mask() & m) != 0) << 16);
 #else
         std::uint32_t kinds = 0;

@@ -163,8 +163,10 @@ int GameRoute::FindClassRouteToward(int sx, int sy, int gx, int gy, const OobUni
 void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, IntQuadList& out)
 {
     startX = sx, startY = sy, goalX = -1, goalY = -1;
-    out.Clear();
-    if (!map.IsOnMap(sx, sy)) return;
+    if (!map.IsOnMap(sx, sy)) {
+        out.Clear();
+        return;
+    }
     if (routeSearch.Columns() != map.columns || routeSearch.Rows() != map.rows) FitRouteGrid();
     SetRouteUnitFromSelection(positions, n, false);
     const Mover mover = MoverOf(routeUnit);
@@ -175,7 +177,20 @@ void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, 
     allHexesSeen = false;
     routeSearch.SearchReachableWith(sx, sy, remainingPoints, minimumMove, price, nodes);
     allHexesSeen = true;
-    RouteSearch::ToQuadList(nodes, out);
+    // The list's own nodes are written over: a list kept between searches is
+    // not freed and made again node by node.
+    IntQuadNode* p = out.Head();
+    std::size_t i = 0;
+    for (; i < nodes.size() && p; ++i, p = p->next) {
+        const RouteNode& n = nodes[i];
+        p->value = IntQuad{n.x, n.y, n.cost, n.parent};
+    }
+    while (p) {
+        IntQuadNode* next = p->next;
+        out.Remove(p);
+        p = next;
+    }
+    for (; i < nodes.size(); ++i) AppendIntQuad(out, nodes[i].x, nodes[i].y, nodes[i].cost, nodes[i].parent);
 }
 
 void GameRoute::RouteFromReachable(PairList& route, const IntQuadList& nodes, int sx, int sy, int gx, int gy) const

@@ -397,6 +397,7 @@ TEST_F(RouteCrowdTest, SearchesAgreeWithThePlainSearchWhileSpotStatesChange)
     ReferenceRouteSearch ref(b.map.columns, b.map.rows);
     const int one[1] = {1};
     int searches = 0, zocSteps = 0;
+    IntQuadList fast;  // kept from search to search, as a view keeps its list
     for (int x = 0; x < b.map.columns; ++x)
         for (int y = 0; y < b.map.rows; ++y) {
             const int side = b.HexHolder(x, y);
@@ -406,7 +407,7 @@ TEST_F(RouteCrowdTest, SearchesAgreeWithThePlainSearchWhileSpotStatesChange)
             b.parameters.zocMovementMultiplier = searches % 2 == 0 ? 0 : 3;
             for (int k = 0; k < 40; ++k) b.spotState[roll(2)].At(roll(b.map.columns), roll(b.map.rows)) = roll(3);
 
-            IntQuadList fast, plain;
+            IntQuadList plain;
             b.FindReachableHexes(x, y, one, 1, fast);
             const RouteStepPrice reach = [&](int fx, int fy, int tx, int ty) {
                 if (b.InSpottedEnemyZoc(fx, fy, side) && b.InSpottedEnemyZoc(tx, ty, side)) ++zocSteps;
