@@ -8,10 +8,6 @@
 #include <iosfwd>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "model/HexGeometry.h"
 #include "model/Lists.h"
 #include "model/NodeList.h"
@@ -191,50 +187,8 @@ public:
         return r.hexsides[kind];
     }
     // Bit k set when SeasonalHexsides(x, y, k, conditions) holds d, for every
-    // kind at once: the step cost asks about many kinds of one side. Inline and
-    // branch-free over the sets, as every step asks it for both its hexes.
-    std::uint32_t SeasonalKindsToward(int x, int y, Direction d, int conditions) const
-    {
-        std::uint32_t kinds = KindsToward(records.At(x, y), static_cast<std::uint32_t>(d.Value()));
-        // What SeasonalHexsides does to the sets, done to the bits.
-        if (conditions == kConditionsSnow || conditions == kConditionsFrozen) kinds &= ~(1u << HexsideTrail);
-        if (conditions == kConditionsFrozen) {
-            constexpr std::uint32_t courses = (1u << HexsideStream) | (1u << HexsideCanal) | (1u << HexsideRiver);
-            const bool gully = (kinds & courses) != 0;
-            kinds &= ~(courses | (1u << HexsideFord) | (1u << HexsideGully));
-            if (gully) kinds |= 1u << HexsideGully;
-        }
-        return kinds;
-    }
-    // Bit k set when the record's set of kind k meets the direction bits m.
-    static std::uint32_t KindsToward(const HexRecord& r, std::uint32_t m)
-    {
-#if defined(__SSE2__)
-        static_assert(sizeof(DirectionSet) == 4 && kHexsideKinds == 17);
-        // Four sets per compare; movemask gives the sets that miss m.
-        const auto* sets = reinterpret_cast<const __m128i*>(r.hexsides);
-        const __m128i v0 = _mm_loadu_si128(sets), v1 = _mm_loadu_si128(sets + 1);
-        const __m128i v2 = _mm_loadu_si128(sets + 2), v3 = _mm_loadu_si128(sets + 3);
-        // Most sides have no feature at all: one OR over the sets tells.
-        __m128i any = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
-        any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0x4e));
-        any = _mm_or_si128(any, _mm_shuffle_epi32(any, 0xb1));
-        if (((static_cast<std::uint32_t>(_mm_cvtsi128_si32(any)) | r.hexsides[16].Mask()) & m) == 0) return 0;
-        const __m128i dm = _mm_set1_epi32(static_cast<int>(m));
-        const __m128i zero = _mm_setzero_si128();
-        auto missed = [&](__m128i v, int i) {
-            const __m128i hit = _mm_and_si128(v, dm);
-            return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hit, zero))))
-                   << (4 * i);
-        };
-        const std::uint32_t none = missed(v0, 0) | missed(v1, 1) | missed(v2, 2) | missed(v3, 3);
-        return (~none & 0xffffu) | (static_cast<std::uint32_t>((r.hexsides[16].Mask() & m) != 0) << 16);
-#else
-        std::uint32_t kinds = 0;
-        for (int k = 0; k < kHexsideKinds; ++k) kinds |= static_cast<std::uint32_t>((r.hexsides[k].Mask() & m) != 0) << k;
-        return kinds;
-#endif
-    }
+    // kind at once: the step cost asks about many kinds of one side.
+    std::uint32_t SeasonalKindsToward(int x, int y, Direction d, int conditions) const;
 
     // The same answer as NeighborHexIn on this map's size.
     bool NeighborHex(Direction d, int x, int y, Pair& hex) const
