@@ -88,6 +88,18 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
 }  // namespace
 
+std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return MoveCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
+}
+
+std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return StepCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
+}
+
 std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {

@@ -61,14 +61,8 @@ public:
 
     // ---- Cost of one step into an adjacent hex; 0: the step is impossible ----
     // n units of summed stacking value stackValue move together (0: none given).
-    std::int32_t MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue)
-    {
-        return MoveCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-    }
-    std::int32_t StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue)
-    {
-        return StepCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-    }
+    std::int32_t MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
+    std::int32_t StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
 
     // What every step reads of its unit, read once: a search that prices many
     // steps of one unit makes it once, as nothing changes the unit meanwhile.
