@@ -91,28 +91,41 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
-    // Route searches and orders from peers may name any hex.
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    const int side = unit.UnitSide();
-    if ((side >= 0 && HexHolderAt(toX, toY) == side) || IsWaterHex(toX, toY)) {
-        if (StackingExceeded(n, stackValue, toX, toY, TypeOf(unit).mobility == MobilityNAV))
-            return FailCost("Movement exceeds maximum stacking limitation");
-    }
-    return OnMapStepCost(unit, side, fromX, fromY, toX, toY, n, stackValue);
+    return MoveCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
 }
 
 std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return OnMapStepCost(unit, unit.UnitSide(), fromX, fromY, toX, toY, n, stackValue);
+    return StepCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
 }
 
-std::int32_t GameMovement::OnMapStepCost(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, int n,
-                                         std::int32_t stackValue)
+std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
 {
+    // Route searches and orders from peers may name any hex.
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    const int toHolder = HexHolderAt(toX, toY);
+    if ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY)) {
+        if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
+            return FailCost("Movement exceeds maximum stacking limitation");
+    }
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder);
+}
+
+std::int32_t GameMovement::StepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, HexHolderAt(toX, toY));
+}
+
+std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                         std::int32_t stackValue, int toHolder)
+{
+    const Unit& unit = m.unit;
     if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
-    if (!CanUnitMove(unit)) return 0;
+    if (m.refusal) return FailCost(m.refusal);
     const Direction dir = DirectionTo(fromX, fromY, toX, toY);
 
     if (unit.HasStatus(StatusHasBridge) && dir.DirectionsDiffer(unit.facing)) {
@@ -128,9 +141,9 @@ std::int32_t GameMovement::OnMapStepCost(const Unit& unit, int side, int fromX, 
         return FailCost("Stacking in destination hex exceeds rail capacity");
     }
 
-    if (IsFlyingHelicopter(unit)) return 4;
+    if (m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
-    const StepInfo s = MakeStep(unit, side, fromX, fromY, toX, toY, dir);
+    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, toHolder, dir);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
@@ -155,29 +168,43 @@ std::int32_t GameMovement::OnMapStepCost(const Unit& unit, int side, int fromX, 
         IsHexRevealed(toX, toY))
         cost = ClampToInt32(std::int64_t{cost} + ActionCost(unit));
 
-    if (side != -1) cost = ZocMoveCost(cost, unit, side, fromX, fromY, toX, toY, stackValue);
+    if (m.side != -1) cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder);
     return cost;
 }
 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
                                        std::int32_t stackValue) const
 {
-    return ZocMoveCost(cost, unit, unit.UnitSide(), fromX, fromY, toX, toY, stackValue);
+    if (stackValue == 0) return cost;
+    return ZocMoveCost(cost, unit, unit.UnitSide(), fromX, fromY, toX, toY, stackValue, HexHolderAt(toX, toY));
 }
 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int s, int fromX, int fromY, int toX,
-                                       int toY, std::int32_t stackValue) const
+                                       int toY, std::int32_t stackValue, int toHolder) const
 {
     // The cheap conditions first; all four must hold.
     if (stackValue == 0) return cost;
-    const int toHolder = HexHolderAt(toX, toY);
     if (toHolder == OtherSide(s)) return cost;
-    if (!InSpottedEnemyZoc(toX, toY, s) || !InSpottedEnemyZoc(fromX, fromY, s)) return cost;
+    if (!SpottedEnemyZoc(toX, toY, s) || !SpottedEnemyZoc(fromX, fromY, s)) return cost;
     const bool flying = IsFlyingHelicopter(unit);
     if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
     if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
     if (toHolder != s && !flying) return 0;
     return MovementAllowance(unit);
+}
+
+GameMovement::ZocMemoScope::ZocMemoScope(GameMovement& b) : battle(b)
+{
+    if (battle.zocMemoDepth++ > 0) return;
+    const std::size_t hexes = static_cast<std::size_t>(battle.map.columns) * battle.map.rows;
+    if (battle.zocMemo.size() != hexes) battle.zocMemo.assign(hexes, 0);
+}
+
+GameMovement::ZocMemoScope::~ZocMemoScope()
+{
+    if (--battle.zocMemoDepth > 0) return;
+    for (const std::size_t i : battle.zocMemoTouched) battle.zocMemo[i] = 0;
+    battle.zocMemoTouched.clear();
 }
 
 bool GameMovement::RailStepAllowed(int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue) const
@@ -196,8 +223,7 @@ bool GameMovement::RoadStepAllowed(const Unit& unit, int fromX, int fromY, int t
                                    std::int32_t stackValue) const
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
-    const StepInfo s = MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
-    return RoadStepAllowed(s, n, stackValue);
+    return RoadStepAllowed(MakeStep(unit, fromX, fromY, toX, toY), n, stackValue);
 }
 
 bool GameMovement::RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackValue) const
@@ -208,7 +234,7 @@ bool GameMovement::RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackV
     if (s.FromHas(HexsideStream) && CanCrossHexside(s.fromX, s.fromY, s.toX, s.toY) && !CanUseBridge(s))
         return false;
     std::int64_t st = HexStackingValue(s.toX, s.toY, false);
-    if (HexHolderAt(s.toX, s.toY) == OtherSide(s.side) && s.side >= 0) st = 0;
+    if (s.toHolder == OtherSide(s.side) && s.side >= 0) st = 0;
     if ((n > 1 || st != 0) && stackValue != 0 && st + stackValue > parameters.roadStacking) return false;
     if (HexTerrain(s.toX, s.toY) == TerrainImpassible || TestHexFlag(s.toX, s.toY, HexImpassable)) return false;
     return true;
@@ -241,7 +267,7 @@ bool GameMovement::EngineerBridge(const StepInfo& s) const
 std::int32_t GameMovement::RoadStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return RoadStepCost(MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+    return RoadStepCost(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
 std::int32_t GameMovement::RoadStepCost(const StepInfo& s) const
@@ -267,8 +293,7 @@ std::int32_t GameMovement::RoadStepCost(const StepInfo& s) const
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return CrossCountryStepCost(
-        MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
 std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
@@ -350,7 +375,7 @@ bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX,
 {
     if (!unit.HasStatus(StatusTravelOrRail)) return false;
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
-    return CanUseBridge(MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+    return CanUseBridge(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
 bool GameMovement::CanUseBridge(const StepInfo& s) const
@@ -371,8 +396,7 @@ bool GameMovement::CanUseBridge(const StepInfo& s) const
 bool GameMovement::CanCrossRiverWithAllowance(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
-    return CanCrossRiverWithAllowance(
-        MakeStep(unit, unit.UnitSide(), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY)));
+    return CanCrossRiverWithAllowance(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
 bool GameMovement::CanCrossRiverWithAllowance(const StepInfo& s) const

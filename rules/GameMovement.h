@@ -42,28 +42,78 @@ public:
     // Inline: every step cost asks it first.
     bool CanUnitMove(const Unit& unit)
     {
-        const OobUnit& type = TypeOf(unit);
-        if (type.speed == 0) return Fail("Unit is not capable of movement");
-        if (type.mobility == MobilityRL && !unit.HasStatus(StatusRailMode))
-            return Fail("Unit must be in Rail Mode to move");
-        if (type.mobility == MobilityHEL && !unit.HasStatus(StatusTravelOrRail) && !IsOnFoot(unit))
-            return Fail("Helicopters must be in Travel Mode to move");
-        if (!unit.HasStatus(StatusTravelOrRail) && type.IsTowedGun()) return Fail("Unit must be in Travel Mode to move");
-        if (unit.HasStatus(StatusFixed)) return Fail("Fixed unit cannot move");
-        if (unit.HasStatus(StatusBridgeOps))
-            return Fail("Units building or maintaining bridge cannot move away from bridge");
+        if (const char* refusal = MoveRefusal(unit)) return Fail(refusal);
         return true;
+    }
+    // The text CanUnitMove would store; nullptr when the unit may move.
+    const char* MoveRefusal(const Unit& unit) const
+    {
+        const OobUnit& type = TypeOf(unit);
+        if (type.speed == 0) return "Unit is not capable of movement";
+        if (type.mobility == MobilityRL && !unit.HasStatus(StatusRailMode)) return "Unit must be in Rail Mode to move";
+        if (type.mobility == MobilityHEL && !unit.HasStatus(StatusTravelOrRail) && !IsOnFoot(unit))
+            return "Helicopters must be in Travel Mode to move";
+        if (!unit.HasStatus(StatusTravelOrRail) && type.IsTowedGun()) return "Unit must be in Travel Mode to move";
+        if (unit.HasStatus(StatusFixed)) return "Fixed unit cannot move";
+        if (unit.HasStatus(StatusBridgeOps)) return "Units building or maintaining bridge cannot move away from bridge";
+        return nullptr;
     }
 
     // ---- Cost of one step into an adjacent hex; 0: the step is impossible ----
     // n units of summed stacking value stackValue move together (0: none given).
     std::int32_t MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
     std::int32_t StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
+
+    // What every step reads of its unit, read once: a search that prices many
+    // steps of one unit makes it once, as nothing changes the unit meanwhile.
+    struct Mover {
+        const Unit& unit;
+        const OobUnit& type;
+        int side;              // UnitSide
+        int mobility;          // MobilityOf
+        bool onFoot;           // IsOnFoot
+        const char* refusal;   // MoveRefusal
+    };
+    Mover MoverOf(const Unit& unit) const
+    {
+        return Mover{unit, TypeOf(unit), unit.UnitSide(), MobilityOf(unit), IsOnFoot(unit), MoveRefusal(unit)};
+    }
+    std::int32_t MoveCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
+    std::int32_t StepCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
     std::int32_t TerrainCost(const Unit& unit, int x, int y) const;
     bool CanEnterHex(const Unit& unit, int x, int y) const;
 
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
                              std::int32_t stackValue) const;
+
+    // While a search prices its steps nothing in the battle changes, so while
+    // one of these is open each hex's spotted enemy zone of control is worked
+    // out once a side and kept until it closes. Open one only around work that
+    // changes no stack, unit, spot state or map.
+    class ZocMemoScope {
+    public:
+        explicit ZocMemoScope(GameMovement& battle);
+        ~ZocMemoScope();
+        ZocMemoScope(const ZocMemoScope&) = delete;
+        ZocMemoScope& operator=(const ZocMemoScope&) = delete;
+
+    private:
+        GameMovement& battle;
+    };
+    // InSpottedEnemyZoc, through the memo while a scope is open.
+    bool SpottedEnemyZoc(int x, int y, int side) const
+    {
+        if (zocMemoDepth == 0 || (side != 0 && side != 1)) return InSpottedEnemyZoc(x, y, side);
+        const std::size_t i = static_cast<std::size_t>(x) * map.rows + y;
+        std::uint8_t& cell = zocMemo[i];
+        const std::uint8_t known = static_cast<std::uint8_t>(1u << side);
+        const std::uint8_t inZoc = static_cast<std::uint8_t>(4u << side);
+        if ((cell & known) == 0) {
+            if (cell == 0) zocMemoTouched.push_back(i);
+            cell = static_cast<std::uint8_t>(cell | known | (InSpottedEnemyZoc(x, y, side) ? inZoc : 0u));
+        }
+        return (cell & inZoc) != 0;
+    }
     bool RailStepAllowed(int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue) const;
     bool RoadStepAllowed(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                          std::int32_t stackValue) const;
@@ -97,6 +147,7 @@ protected:
         const OobUnit& type;
         int side;
         int fromX, fromY, toX, toY;
+        int toHolder;  // HexHolderAt of the to-hex
         Direction dir;
         std::uint32_t fromKinds;  // hexside kinds (bit k) the from-hex has toward the step
         std::uint32_t toKinds;    // and the to-hex toward the from-hex
@@ -107,30 +158,40 @@ protected:
 
         bool FromHas(int kind) const { return (fromKinds >> kind) & 1u; }
     };
-    StepInfo MakeStep(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, Direction dir) const
+    StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, int toHolder, Direction dir) const
     {
-        const int mobility = MobilityOf(unit);
-        const bool onFoot = IsOnFoot(unit);
-        return StepInfo{unit,
-                        TypeOf(unit),
-                        side,
+        return StepInfo{m.unit,
+                        m.type,
+                        m.side,
                         fromX,
                         fromY,
                         toX,
                         toY,
+                        toHolder,
                         dir,
                         map.SeasonalKindsToward(fromX, fromY, dir, conditions),
-                        map.SeasonalKindsToward(toX, toY, dir.OppositeDirection(), conditions),
+                        map.SeasonalKindsToward(toX, toY, Direction(OppositeBit(dir.Value())), conditions),
                         IsWaterHex(fromX, fromY),
                         IsWaterHex(toX, toY),
-                        mobility,
-                        onFoot,
-                        onFoot ? 0 : mobility};
+                        m.mobility,
+                        m.onFoot,
+                        m.onFoot ? 0 : m.mobility};
     }
-    std::int32_t OnMapStepCost(const Unit& unit, int side, int fromX, int fromY, int toX, int toY, int n,
-                               std::int32_t stackValue);
+    StepInfo MakeStep(const Unit& unit, int fromX, int fromY, int toX, int toY) const
+    {
+        return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, HexHolderAt(toX, toY),
+                        DirectionTo(fromX, fromY, toX, toY));
+    }
+    // OppositeDirection as arithmetic: one of the six bits turns three places
+    // round; anything else is no direction.
+    static constexpr std::int32_t OppositeBit(std::int32_t d)
+    {
+        return (d > 0 && d < 64 && (d & (d - 1)) == 0) ? ((d << 3) | (d >> 3)) & 63 : Direction::None;
+    }
+    std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                               std::int32_t stackValue, int toHolder);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
-                             std::int32_t stackValue) const;
+                             std::int32_t stackValue, int toHolder) const;
     bool RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackValue) const;
     bool RoadJoins(const StepInfo& s) const;
     bool PontoonEitherWay(const StepInfo& s) const;
@@ -163,6 +224,11 @@ protected:
     std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const;
     bool CanUseBridge(const StepInfo& s) const;
     bool CanCrossRiverWithAllowance(const StepInfo& s) const;
+
+    // Per hex: bit 0 / 1 the answer for side 0 / 1 is known, bit 2 / 3 the answer.
+    mutable std::vector<std::uint8_t> zocMemo;
+    mutable std::vector<std::size_t> zocMemoTouched;
+    int zocMemoDepth = 0;
 
     static bool Fail(const char* text)
     {

@@ -74,8 +74,13 @@ bool GameRoute::IsRouteHazard(int x, int y, const OobUnit* type) const
 
 std::int32_t GameRoute::RouteStepCost(int fromX, int fromY, int toX, int toY)
 {
-    if (toX == goalX && toY == goalY) return StepCost(routeUnit, fromX, fromY, toX, toY, unitCount, stackingValue);
-    const std::int32_t c = MoveCost(routeUnit, fromX, fromY, toX, toY, unitCount, stackingValue);
+    return RouteStepCost(MoverOf(routeUnit), fromX, fromY, toX, toY);
+}
+
+std::int32_t GameRoute::RouteStepCost(const Mover& mover, int fromX, int fromY, int toX, int toY)
+{
+    if (toX == goalX && toY == goalY) return StepCost(mover, fromX, fromY, toX, toY, unitCount, stackingValue);
+    const std::int32_t c = MoveCost(mover, fromX, fromY, toX, toY, unitCount, stackingValue);
     if (c == 0 || !IsRouteHazard(toX, toY, routeUnit.type)) return c;
     if (avoidHazards) return 0;
     const int nation = routeUnit.type ? routeUnit.type->nation : -1;
@@ -86,8 +91,13 @@ std::int32_t GameRoute::RouteStepCost(int fromX, int fromY, int toX, int toY)
 
 std::int32_t GameRoute::ReachStepCost(int fromX, int fromY, int toX, int toY)
 {
-    if (HexHasUnits(toX, toY) && HexHolder(toX, toY) != turnState.sideToMove) return 0;
-    return MoveCost(routeUnit, fromX, fromY, toX, toY, unitCount, stackingValue);
+    return ReachStepCost(MoverOf(routeUnit), fromX, fromY, toX, toY);
+}
+
+std::int32_t GameRoute::ReachStepCost(const Mover& mover, int fromX, int fromY, int toX, int toY)
+{
+    if (HexHasUnits(toX, toY) && HexHolderAt(toX, toY) != turnState.sideToMove) return 0;
+    return MoveCost(mover, fromX, fromY, toX, toY, unitCount, stackingValue);
 }
 
 int GameRoute::RunGoalSearch(Search kind, PairList& route)
@@ -95,8 +105,14 @@ int GameRoute::RunGoalSearch(Search kind, PairList& route)
     route.Clear();
     if (routeSearch.Columns() != map.columns || routeSearch.Rows() != map.rows) FitRouteGrid();
     if (!map.IsOnMap(startX, startY)) return HexDistance(startX, startY, goalX, goalY);
-    const RouteStepPrice price = [this](int fx, int fy, int tx, int ty) { return RouteStepCost(fx, fy, tx, ty); };
+    // The route unit stays as it is for the whole search.
+    const Mover mover = MoverOf(routeUnit);
+    const RouteStepPrice price = [this, &mover](int fx, int fy, int tx, int ty) {
+        return RouteStepCost(mover, fx, fy, tx, ty);
+    };
     RouteNodes nodes;
+    // Pricing steps changes nothing in the battle.
+    const ZocMemoScope zocMemo(*this);
     // Obstacles and chemicals count only where the side to move has seen them.
     allHexesSeen = false;
     const int distance = kind == Search::ToGoal
@@ -147,17 +163,34 @@ int GameRoute::FindClassRouteToward(int sx, int sy, int gx, int gy, const OobUni
 void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, IntQuadList& out)
 {
     startX = sx, startY = sy, goalX = -1, goalY = -1;
-    out.Clear();
-    if (!map.IsOnMap(sx, sy)) return;
+    if (!map.IsOnMap(sx, sy)) {
+        out.Clear();
+        return;
+    }
     if (routeSearch.Columns() != map.columns || routeSearch.Rows() != map.rows) FitRouteGrid();
     SetRouteUnitFromSelection(positions, n, false);
-    const auto price = [this](int fx, int fy, int tx, int ty) { return ReachStepCost(fx, fy, tx, ty); };
+    const Mover mover = MoverOf(routeUnit);
+    const auto price = [this, &mover](int fx, int fy, int tx, int ty) { return ReachStepCost(mover, fx, fy, tx, ty); };
     const bool minimumMove = routeUnit.usedMovement == 0 && routeUnit.type && routeUnit.type->speed != 0;
     RouteNodes nodes;
+    const ZocMemoScope zocMemo(*this);
     allHexesSeen = false;
     routeSearch.SearchReachableWith(sx, sy, remainingPoints, minimumMove, price, nodes);
     allHexesSeen = true;
-    RouteSearch::ToQuadList(nodes, out);
+    // The list's own nodes are written over: a list kept between searches is
+    // not freed and made again node by node.
+    IntQuadNode* p = out.Head();
+    std::size_t i = 0;
+    for (; i < nodes.size() && p; ++i, p = p->next) {
+        const RouteNode& n = nodes[i];
+        p->value = IntQuad{n.x, n.y, n.cost, n.parent};
+    }
+    while (p) {
+        IntQuadNode* next = p->next;
+        out.Remove(p);
+        p = next;
+    }
+    for (; i < nodes.size(); ++i) AppendIntQuad(out, nodes[i].x, nodes[i].y, nodes[i].cost, nodes[i].parent);
 }
 
 void GameRoute::RouteFromReachable(PairList& route, const IntQuadList& nodes, int sx, int sy, int gx, int gy) const

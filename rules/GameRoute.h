@@ -57,6 +57,9 @@ public:
     bool avoidHazards = true;
 
 private:
+    // The same with the route unit read once for a whole search.
+    std::int32_t RouteStepCost(const Mover& mover, int fromX, int fromY, int toX, int toY);
+    std::int32_t ReachStepCost(const Mover& mover, int fromX, int fromY, int toX, int toY);
     enum class Search { ToGoal, Toward };
     int RunGoalSearch(Search kind, PairList& route);
     void FitRouteGrid();

@@ -91,7 +91,7 @@ RouteNode RouteSearch::NextGoalNode(const RouteNodes& nodes, int goalX, int goal
     for (std::size_t i = 0; i < open.size(); ++i) {
         const std::int32_t index = open[i];
         const RouteNode& node = nodes[index];
-        std::int32_t& mark = marks[Index(node.x, node.y)];
+        std::uint8_t& mark = marks[Index(node.x, node.y)];
         mark = Closed;
         int tie = 1;
         for (int dir = 0; dir < 6; ++dir) {

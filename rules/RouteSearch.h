@@ -101,7 +101,8 @@ private:
 
     int columns = 0;
     int rows = 0;
-    std::vector<std::int32_t> marks;
+    // One byte a hex, so the mark grid of a search stays in the nearest cache.
+    std::vector<std::uint8_t> marks;
     // Every hex marked since the last clear (each node's, once), so a search
     // clears what the one before it reached instead of the whole map.
     std::vector<std::size_t> marked;

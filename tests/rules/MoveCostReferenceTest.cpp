@@ -341,6 +341,9 @@ protected:
                 // Sides of one hex on their own, so that the two hexes of a step often disagree.
                 for (int k = 0; k < kHexsideKinds; ++k)
                     if (Roll(5) == 0) r.hexsides[k].AddDirections(static_cast<std::uint32_t>(1 << Roll(6)));
+                // A map character beyond the six sides: a step to a hex that is no
+                // neighbour has no direction, and such a set holds "no direction".
+                if (Roll(40) == 0) r.hexsides[Roll(kHexsideKinds)].AddDirections(static_cast<std::uint32_t>(Direction::None));
                 for (const std::uint32_t f : flags)
                     if (Roll(14) == 0) b.SetHexFlags(x, y, f);
                 if (Roll(8) == 0) b.bridgeDamage.At(x, y) = DirectionSet(static_cast<std::uint32_t>(Roll(64)));
@@ -476,6 +479,8 @@ TEST_F(MoveCostReferenceTest, EveryStepMatchesThePlainRules)
         Apply(setting);
         for (const Unit& unit : movers) {
             const std::int32_t stackValue = b.StackingValue(unit);
+            // Read once for all the steps, as a route search does.
+            const GameMovement::Mover mover = b.MoverOf(unit);
             for (int x = 0; x < b.map.columns; ++x)
                 for (int y = 0; y < b.map.rows; ++y)
                     for (int i = 0; i < 8; ++i) {
@@ -498,8 +503,12 @@ TEST_F(MoveCostReferenceTest, EveryStepMatchesThePlainRules)
                         SetMoveError("none");
                         const std::uint64_t start = MoveErrorCount;
                         const std::int32_t got = b.MoveCost(unit, x, y, to.x, to.y, n, value);
-                        const bool same = got == want && MoveErrorCount - start == wantStored &&
-                                          std::strcmp(MoveErrorText, wantText) == 0;
+                        bool same = got == want && MoveErrorCount - start == wantStored &&
+                                    std::strcmp(MoveErrorText, wantText) == 0;
+                        SetMoveError("none");
+                        const std::uint64_t again = MoveErrorCount;
+                        same = same && b.MoveCost(mover, x, y, to.x, to.y, n, value) == want &&
+                               MoveErrorCount - again == wantStored && std::strcmp(MoveErrorText, wantText) == 0;
                         if (!same) {
                             ADD_FAILURE() << "from (" << x << ", " << y << ") to (" << to.x << ", " << to.y << "), n "
                                           << n << ", value " << value << ", mobility "

@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "model/Random.h"
+#include "model/Sides.h"
+#include "rules/GameRoute.h"
 #include "rules/RouteSearch.h"
 #include "tests/model/ModelGlobalsFixture.h"
 #include "tests/rules/GeneratedMap.h"
 #include "tests/rules/RouteReference.h"
 #include "tests/rules/RulesFixture.h"
 #include "tests/rules/TurnEventsFixture.h"
+#include "tools/scengen/ScenarioGenerator.h"
 
 namespace {
 
@@ -359,6 +363,77 @@ TEST_F(RouteLayerTest, RouteUnitSetUp)
     IntQuadList nodes;
     f->FindReachableHexes(-1, 0, one, 1, nodes);
     EXPECT_TRUE(nodes.Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The layer's searches on a crowded generated battle against the plain search
+// priced by the layer's public step prices, which read every zone of control
+// afresh. Spot states change between searches, so nothing a search worked out
+// may outlive it.
+class RouteCrowdTest : public ModelGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        ModelGlobalsTest::SetUp();
+        SetRussianNationsSide(0);
+        GeneratedBattleOptions options;
+        options.columns = 24;
+        options.rows = 16;
+        options.unitsPerSide = 100;
+        options.seed = 3;
+        GenerateBattle(b, options);
+        b.optionalRules = 0;
+    }
+    GameRoute b;
+};
+
+TEST_F(RouteCrowdTest, SearchesAgreeWithThePlainSearchWhileSpotStatesChange)
+{
+    Random pick = Random::RandomFromSeed(5);
+    auto roll = [&](int n) { return static_cast<int>(pick.RandomNext() * n); };
+    ReferenceRouteSearch ref(b.map.columns, b.map.rows);
+    const int one[1] = {1};
+    int searches = 0, zocSteps = 0;
+    IntQuadList fast;  // kept from search to search, as a view keeps its list
+    for (int x = 0; x < b.map.columns; ++x)
+        for (int y = 0; y < b.map.rows; ++y) {
+            const int side = b.HexHolder(x, y);
+            if ((side != 0 && side != 1) || (x + y) % 3 != 0) continue;
+            b.turnState.sideToMove = side;
+            // Zones of control that block, and that triple a step.
+            b.parameters.zocMovementMultiplier = searches % 2 == 0 ? 0 : 3;
+            for (int k = 0; k < 40; ++k) b.spotState[roll(2)].At(roll(b.map.columns), roll(b.map.rows)) = roll(3);
+
+            IntQuadList plain;
+            b.FindReachableHexes(x, y, one, 1, fast);
+            const RouteStepPrice reach = [&](int fx, int fy, int tx, int ty) {
+                if (b.InSpottedEnemyZoc(fx, fy, side) && b.InSpottedEnemyZoc(tx, ty, side)) ++zocSteps;
+                return b.ReachStepCost(fx, fy, tx, ty);
+            };
+            b.allHexesSeen = false;
+            ref.SearchReachable(x, y, b.remainingPoints, b.routeUnit.usedMovement == 0, reach, plain);
+            b.allHexesSeen = true;
+            ASSERT_EQ(RouteSearch::FromQuadList(fast), RouteSearch::FromQuadList(plain)) << x << ", " << y;
+
+            const int gx = roll(b.map.columns), gy = roll(b.map.rows);
+            PairList route, plainRoute;
+            const int distance = b.FindRouteToward(x, y, gx, gy, one, 1, route, true, true);
+            const RouteStepPrice toward = [&](int fx, int fy, int tx, int ty) { return b.RouteStepCost(fx, fy, tx, ty); };
+            b.allHexesSeen = false;
+            const int budget = b.routeUnit.HasStatus(StatusBroken) ? 100 : 500;
+            const int plainDistance = ref.SearchToward(x, y, gx, gy, budget, toward, plain);
+            b.allHexesSeen = true;
+            RouteSearch::ExtractRoute(plainRoute, ReferenceRouteSearch::Nodes(plain), gx, gy);
+            ASSERT_EQ(distance, plainDistance) << x << ", " << y;
+            ASSERT_EQ(Hexes(route), Hexes(plainRoute)) << x << ", " << y;
+            ++searches;
+        }
+    // The battle is crowded enough for zones of control to price many steps.
+    EXPECT_GT(searches, 30);
+    EXPECT_GT(zocSteps, 100);
 }
 
 }  // namespace
