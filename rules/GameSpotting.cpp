@@ -126,35 +126,48 @@ void GameSpotting::ComputeSpotting()
     RecomputingSpotting = false;
 }
 
+// Calls f(gx, gy) for the hexes of the box around (x, y) that `next` lists
+// (per cell, the first listed row at or below it in its column), rows within
+// rowRange only: hexes of the box beyond the range are never seen. Answers
+// whether any column of the box lists a hex.
+template <class F>
+bool GameSpotting::ForEachListedHexWithin(int x, int y, int boxRange, int rowRange, const std::int32_t* next,
+                                          F&& f) const
+{
+    int x0, x1, y0, y1;
+    map.HexBoxAround(x, y, boxRange, x0, x1, y0, y1);
+    const std::size_t rows = static_cast<std::size_t>(map.rows);
+    bool any = false;
+    for (int gx = x0; gx <= x1; ++gx) {
+        const std::int32_t* column = next + gx * rows;
+        if (column[y0] > y1) continue;
+        any = true;
+        int top, bottom;
+        ColumnRowsWithin(x, y, gx, rowRange, top, bottom);
+        top = std::max(top, y0);
+        bottom = std::min(bottom, y1);
+        if (top > bottom) continue;
+        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) f(gx, gy);
+    }
+    return any;
+}
+
 void GameSpotting::SpotFromOwnHex(int x, int y, int side)
 {
     const int enemy = OtherSide(side);
     spotState[side].At(x, y) = 1;
     const bool ownFit = HexHasFitUnit(x, y);
     const int range = VisibilityRange();
-    int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, range, x0, x1, y0, y1);
-    const std::int32_t* next = nextEnemyRow.data();
     const std::size_t rows = static_cast<std::size_t>(map.rows);
     std::int32_t& seenByEnemy = spotState[enemy].At(x, y);
-    bool anyInBox = false;
-    for (int gx = x0; gx <= x1; ++gx) {
-        const std::int32_t* column = next + gx * rows;
-        if (column[y0] > y1) continue;
-        anyInBox = true;
-        // Hexes of the box beyond the range are never seen.
-        int top, bottom;
-        ColumnRowsWithin(x, y, gx, std::max(range, 1), top, bottom);
-        top = std::max(top, y0);
-        bottom = std::min(bottom, y1);
-        if (top > bottom) continue;
-        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) {
+    const bool anyInBox =
+        ForEachListedHexWithin(x, y, range, std::max(range, 1), nextEnemyRow.data(), [&](int gx, int gy) {
             const bool fit = enemyFit[gx * rows + gy] != 0;
             std::int32_t& seenBySide = spotState[side].At(gx, gy);
             // A sight that could change neither cell is not worked out.
             if ((seenByEnemy == 1 || (seenByEnemy == 2 && !fit)) &&
                 (seenBySide == 1 || (seenBySide == 2 && !ownFit)))
-                continue;
+                return;
             if (HasLosWithin(x, y, gx, gy, range)) {
                 if (fit)
                     seenByEnemy = 1;
@@ -165,8 +178,7 @@ void GameSpotting::SpotFromOwnHex(int x, int y, int side)
                 else if (seenBySide == 0)
                     seenBySide = 2;
             }
-        }
-    }
+        });
     // Any hex of the box called for a sight, and each sight leaves this behind.
     if (anyInBox) {
         LosReportFlag = false;
@@ -180,27 +192,13 @@ void GameSpotting::SpotFeatureHex(int x, int y)
     // succeeds, so the walk over the whole map can stop at that box.
     const int sight = VisibilityRange();
     const int range = std::max(sight, 1);
-    int x0, x1, y0, y1;
-    map.HexBoxAround(x, y, range, x0, x1, y0, y1);
     const std::size_t rows = static_cast<std::size_t>(map.rows);
-    const std::int32_t* next = nextHeldRow.data();
-    bool anyInBox = false;
-    for (int gx = x0; gx <= x1; ++gx) {
-        const std::int32_t* column = next + gx * rows;
-        if (column[y0] > y1) continue;
-        // Both cells start unseen, so the first held hex of the box calls for a sight.
-        anyInBox = true;
-        int top, bottom;
-        ColumnRowsWithin(x, y, gx, range, top, bottom);
-        top = std::max(top, y0);
-        bottom = std::min(bottom, y1);
-        if (top > bottom) continue;
-        for (int gy = column[top]; gy <= bottom; gy = gy + 1 < map.rows ? column[gy + 1] : map.rows) {
-            const int s = sideHolders[gx * rows + gy];
-            std::int32_t& cell = spotState[s].At(x, y);
-            if (cell != 1 && HasLosWithin(x, y, gx, gy, sight)) cell = 1;
-        }
-    }
+    // Both cells start unseen, so the first held hex of the box calls for a sight.
+    const bool anyInBox = ForEachListedHexWithin(x, y, range, range, nextHeldRow.data(), [&](int gx, int gy) {
+        const int s = sideHolders[gx * rows + gy];
+        std::int32_t& cell = spotState[s].At(x, y);
+        if (cell != 1 && HasLosWithin(x, y, gx, gy, sight)) cell = 1;
+    });
     if (anyInBox) {
         LosReportFlag = false;
         ClearLosBlockingHex();

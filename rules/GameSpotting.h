@@ -45,6 +45,8 @@ private:
     void ClearSpotGrids();
     void SpotFromOwnHex(int x, int y, int side);
     void SpotFeatureHex(int x, int y);
+    template <class F>
+    bool ForEachListedHexWithin(int x, int y, int boxRange, int rowRange, const std::int32_t* next, F&& f) const;
     void CounterBatteryPass(int x, int y, int spotter);
     void DustPass(int x, int y, int spotter);
     bool CounterBatterySpotted(const Unit& unit, int x, int y);

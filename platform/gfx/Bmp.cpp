@@ -316,16 +316,29 @@ bool ReadBmp(std::span<const std::uint8_t> file, BmpImage& image, std::string* e
     return true;
 }
 
-bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error)
+namespace {
+
+// Opens the file at its start and gives its length; refuses what no reader takes.
+bool OpenBmpFile(const std::string& path, std::ifstream& in, std::streamoff& length, std::string* error)
 {
-    image = BmpImage();
-    std::ifstream in(path, std::ios::binary);
+    in.open(path, std::ios::binary);
     if (!in) return Fail(error, "cannot open the file");
     in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
+    length = in.tellg();
     if (length < 0) return Fail(error, "cannot read the file");
     if (length > kMaxBmpFileBytes) return Fail(error, "file too large");
     in.seekg(0, std::ios::beg);
+    return true;
+}
+
+}  // namespace
+
+bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error)
+{
+    image = BmpImage();
+    std::ifstream in;
+    std::streamoff length = 0;
+    if (!OpenBmpFile(path, in, length, error)) return false;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
     if (length > 0 && !in.read(reinterpret_cast<char*>(data.data()), length)) return Fail(error, "cannot read the file");
     return ReadBmp(data, image, error);
@@ -334,13 +347,9 @@ bool ReadBmpFile(const std::string& path, BmpImage& image, std::string* error)
 bool ReadBmpFileSize(const std::string& path, Size& size, std::string* error)
 {
     size = Size();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot open the file");
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0) return Fail(error, "cannot read the file");
-    if (length > kMaxBmpFileBytes) return Fail(error, "file too large");
-    in.seekg(0, std::ios::beg);
+    std::ifstream in;
+    std::streamoff length = 0;
+    if (!OpenBmpFile(path, in, length, error)) return false;
     std::vector<std::uint8_t> lead(static_cast<std::size_t>(std::min<std::uint64_t>(length, kMaxLeadBytes)));
     if (!lead.empty() && !in.read(reinterpret_cast<char*>(lead.data()), static_cast<std::streamsize>(lead.size())))
         return Fail(error, "cannot read the file");
