@@ -51,6 +51,20 @@ protected:
         return lit;
     }
     Surface Picture() const { return ClientPicture(*view); }
+    // The sheet and its cell that the hex shade is drawn from in this view.
+    void ShadeCell(int mode, Surface*& sheet, Rect& cell)
+    {
+        std::vector<SheetCellDraw> cells;
+        view->TraceSheetCells(&cells);
+        view->DrawHexShade(5, 5, false);
+        view->TraceSheetCells(nullptr);
+        ASSERT_EQ(cells.size(), 1u);
+        const SheetCellDraw& c = cells[0];
+        const int half = HexLayout::IsZoomOutView(mode) ? 2 : 1;
+        const SheetPair& pair = view->Sheet(c.sheet);
+        sheet = (half == 2 ? pair.half : pair.full).surface.get();
+        cell = Rect(Point(c.source.x / half, c.source.y / half), Size(c.size.cx / half, c.size.cy / half));
+    }
 
     BattleFixture<GameState> f{12, 10};
     OobOrganization* div = nullptr;
@@ -137,16 +151,10 @@ TEST_F(MapViewTest, ShadeRunsFollowTheShadeCell)
     for (int mode : {kView2DNormal, kView2DZoomOut}) {
         SCOPED_TRACE(mode);
         view->SetViewMode(mode, 5, 5);
-        std::vector<SheetCellDraw> cells;
-        view->TraceSheetCells(&cells);
-        view->DrawHexShade(5, 5, false);
-        view->TraceSheetCells(nullptr);
-        ASSERT_EQ(cells.size(), 1u);
-        const int half = mode == kView2DZoomOut ? 2 : 1;
-        const SheetPair& pair = view->Sheet(cells[0].sheet);
-        Surface& sheet = *(half == 2 ? pair.half : pair.full).surface;
-        const Rect cell(Point(cells[0].source.x / half, cells[0].source.y / half),
-                        Size(cells[0].size.cx / half, cells[0].size.cy / half));
+        Surface* shade = nullptr;
+        Rect cell;
+        ASSERT_NO_FATAL_FAILURE(ShadeCell(mode, shade, cell));
+        Surface& sheet = *shade;
         view->RedrawView(false);  // composes the runs
         for (int y = cell.top; y < cell.bottom; ++y)
             for (int x = cell.left; x < cell.right; ++x)
@@ -168,16 +176,10 @@ TEST_F(MapViewTest, ShadeOfTwoColoursIsSeen)
     for (int mode = 0; mode < kViewModeCount; ++mode) {
         SCOPED_TRACE(mode);
         view->SetViewMode(mode, 5, 5);
-        std::vector<SheetCellDraw> cells;
-        view->TraceSheetCells(&cells);
-        view->DrawHexShade(5, 5, false);
-        view->TraceSheetCells(nullptr);
-        ASSERT_EQ(cells.size(), 1u);
-        const SheetCellDraw& c = cells[0];
-        const int half = HexLayout::IsZoomOutView(mode) ? 2 : 1;
-        const SheetPair& pair = view->Sheet(c.sheet);
-        Surface& sheet = *(half == 2 ? pair.half : pair.full).surface;
-        const Rect cell(Point(c.source.x / half, c.source.y / half), Size(c.size.cx / half, c.size.cy / half));
+        Surface* shade = nullptr;
+        Rect cell;
+        ASSERT_NO_FATAL_FAILURE(ShadeCell(mode, shade, cell));
+        Surface& sheet = *shade;
         // The cell's last pixel that is not the key.
         Point p(-1, -1);
         for (int y = cell.top; y < cell.bottom; ++y)

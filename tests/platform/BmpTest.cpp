@@ -309,18 +309,23 @@ TEST(Bmp, DamagedFilesAreRefused)
     EXPECT_FALSE(ReadBmp(Build(fields), img));
 }
 
+// An 8-bit picture and a top-down 32-bit one with masks: the files the
+// damage rounds start from.
+static std::vector<Bytes> DamageSeeds()
+{
+    BmpSpec s;
+    s.width = 5;
+    s.height = -2;
+    s.bitCount = 32;
+    s.compression = 3;
+    s.masks = {0xFF0000, 0xFF00, 0xFF};
+    s.rows.assign(40, 0x55);
+    return {Build(EightBit()), Build(s)};
+}
+
 TEST(Bmp, RandomDamageNeverCrashes)
 {
-    const Bytes seeds[] = {Build(EightBit()), [] {
-                               BmpSpec s;
-                               s.width = 5;
-                               s.height = -2;
-                               s.bitCount = 32;
-                               s.compression = 3;
-                               s.masks = {0xFF0000, 0xFF00, 0xFF};
-                               s.rows.assign(40, 0x55);
-                               return Build(s);
-                           }()};
+    const std::vector<Bytes> seeds = DamageSeeds();
     std::mt19937 rng(51);
     int read = 0;
     for (const Bytes& seed : seeds) {
@@ -376,16 +381,7 @@ TEST(Bmp, HeadersAloneGiveTheReadersVerdict)
     wide.resize(wide.size() - 1);
     agree(wide, "long header, last row cut");
 
-    const Bytes seeds[] = {Build(EightBit()), [] {
-                               BmpSpec s;
-                               s.width = 5;
-                               s.height = -2;
-                               s.bitCount = 32;
-                               s.compression = 3;
-                               s.masks = {0xFF0000, 0xFF00, 0xFF};
-                               s.rows.assign(40, 0x55);
-                               return Build(s);
-                           }()};
+    const std::vector<Bytes> seeds = DamageSeeds();
     std::mt19937 rng(52);
     for (const Bytes& seed : seeds) {
         agree(seed, "intact");
