@@ -323,6 +323,18 @@ static std::vector<Bytes> DamageSeeds()
     return {Build(EightBit()), Build(s)};
 }
 
+// One to four bytes of the headers changed, and now and then the file cut.
+static Bytes Damaged(Bytes b, std::mt19937& rng)
+{
+    const int changes = 1 + static_cast<int>(rng() % 4);
+    for (int i = 0; i < changes; ++i) {
+        const std::size_t at = rng() % std::min<std::size_t>(b.size(), 70);
+        b[at] = static_cast<std::uint8_t>(rng());
+    }
+    if (rng() % 4 == 0) b.resize(rng() % (b.size() + 1));
+    return b;
+}
+
 TEST(Bmp, RandomDamageNeverCrashes)
 {
     const std::vector<Bytes> seeds = DamageSeeds();
@@ -330,13 +342,7 @@ TEST(Bmp, RandomDamageNeverCrashes)
     int read = 0;
     for (const Bytes& seed : seeds) {
         for (int round = 0; round < 3000; ++round) {
-            Bytes b = seed;
-            const int changes = 1 + static_cast<int>(rng() % 4);
-            for (int i = 0; i < changes; ++i) {
-                const std::size_t at = rng() % std::min<std::size_t>(b.size(), 70);
-                b[at] = static_cast<std::uint8_t>(rng());
-            }
-            if (rng() % 4 == 0) b.resize(rng() % (b.size() + 1));
+            const Bytes b = Damaged(seed, rng);
             BmpImage img;
             if (ReadBmp(b, img)) {
                 ++read;
@@ -386,13 +392,7 @@ TEST(Bmp, HeadersAloneGiveTheReadersVerdict)
     for (const Bytes& seed : seeds) {
         agree(seed, "intact");
         for (int round = 0; round < 400; ++round) {
-            Bytes b = seed;
-            const int changes = 1 + static_cast<int>(rng() % 4);
-            for (int i = 0; i < changes; ++i) {
-                const std::size_t at = rng() % std::min<std::size_t>(b.size(), 70);
-                b[at] = static_cast<std::uint8_t>(rng());
-            }
-            if (rng() % 4 == 0) b.resize(rng() % (b.size() + 1));
+            const Bytes b = Damaged(seed, rng);
             agree(b, "round " + std::to_string(round));
         }
     }
