@@ -124,7 +124,7 @@ TEST_F(SessionTest, AClosingCallerIsALeaveForTheOthersAfterItsLastRecord)
 TEST_F(SessionTest, CallersLoseTheSessionWithTheHostAndCloseJoinsTheThread)
 {
     SessionOptions patient = FastOptions();
-    patient.silenceTimeout = 10s;
+    patient.silenceTimeout = 60s;
     StartHost(patient);
     auto alice = Caller("Alice");
     auto bob = Caller("Bob");

@@ -44,7 +44,7 @@ shot gui_ai_run.png
 
 # The computer plays the rest of the Axis phase; questions on the way are answered.
 russian=""
-until_phase=$(($(date +%s) + ${GUI_AI_SECONDS:-60}))
+until_phase=$(later "${GUI_AI_SECONDS:-60}")
 while [ "$(date +%s)" -le $until_phase ] && [ -z "$russian" ]; do
   ended "$pid" && fail "the program ended while the computer played"
   [ -n "$(find_window "A/I Action Dialog")" ] && fail "the A/I Action dialog came back after F8"
@@ -53,7 +53,7 @@ while [ "$(date +%s)" -le $until_phase ] && [ -z "$russian" ]; do
   russian=$(find_window "Russian Command Report")
   [ -z "$russian" ] && sleep 0.2
 done
-[ -n "$russian" ] || { shot gui_ai_failed.png; fail "the computer's Axis phase did not end within ${GUI_AI_SECONDS:-60} s"; }
+[ -n "$russian" ] || { shot gui_ai_failed.png; fail "the computer's Axis phase did not end within $((${GUI_AI_SECONDS:-60} * wait_scale)) s"; }
 placed "$russian" || fail "the Russian command report does not come to rest"
 settled gui_ai_russian_phase.png
 close_phase_box "$russian"

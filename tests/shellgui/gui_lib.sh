@@ -42,10 +42,15 @@ start_game() { # log name, the game's arguments...
   pid=$!
 }
 
+# Every limit below is stretched by GUI_WAIT_SCALE (3 unless set): a loaded or
+# slow machine takes longer to draw, and a longer limit only delays a failure.
+wait_scale=${GUI_WAIT_SCALE:-3}
+later() { echo $(($(date +%s) + $1 * wait_scale)); } # seconds -> the time limit
+
 # Runs the command every tenth of a second until it succeeds, for at most the
 # given number of seconds.
 wait_until() { # seconds command...
-  until_time=$(($(date +%s) + $1))
+  until_time=$(later "$1")
   shift
   until "$@"; do
     [ "$(date +%s)" -le "$until_time" ] || return 1
@@ -63,7 +68,7 @@ find_window() { # name -> window id, or nothing
   timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 wait_window() { # name [seconds, 30] -> window id, viewable
-  until_window=$(($(date +%s) + ${2:-30}))
+  until_window=$(later "${2:-30}")
   while [ "$(date +%s)" -le "$until_window" ]; do
     ended "$pid" && fail "the program ended while waiting for \"$1\""
     w=$(find_window "$1")
@@ -92,7 +97,7 @@ differ() { # a b -> number of differing pixels
 settled() { # file
   settling="${prefix}_settling.${1##*.}"
   shot "$settling"
-  until_still=$(($(date +%s) + 15))
+  until_still=$(later 15)
   while :; do
     shot "$1"
     [ "$(differ "$out/$settling" "$out/$1")" = "0" ] && return 0
@@ -104,7 +109,7 @@ settled() { # file
 quiet() { settled "${prefix}_quiet.bmp"; }
 # As settled, once the screen differs from the given screenshot (10 s at most).
 changed() { # earlier-screenshot file
-  until_changed=$(($(date +%s) + 10))
+  until_changed=$(later 10)
   while :; do
     shot "$2"
     [ "$(differ "$out/$1" "$out/$2")" != "0" ] && break
@@ -115,7 +120,7 @@ changed() { # earlier-screenshot file
 # A window at rest where it opened: two readings of its place in a row agree.
 placed() { # window id
   where=$(geometry "$1")
-  until_placed=$(($(date +%s) + 10))
+  until_placed=$(later 10)
   while :; do
     sleep 0.1
     now=$(geometry "$1")
