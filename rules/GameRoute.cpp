@@ -107,9 +107,7 @@ int GameRoute::RunGoalSearch(Search kind, PairList& route)
     if (!map.IsOnMap(startX, startY)) return HexDistance(startX, startY, goalX, goalY);
     // The route unit stays as it is for the whole search.
     const Mover mover = MoverOf(routeUnit);
-    const RouteStepPrice price = [this, &mover](int fx, int fy, int tx, int ty) {
-        return RouteStepCost(mover, fx, fy, tx, ty);
-    };
+    const auto price = [this, &mover](int fx, int fy, int tx, int ty) { return RouteStepCost(mover, fx, fy, tx, ty); };
     RouteNodes nodes;
     // Pricing steps changes nothing in the battle.
     const ZocMemoScope zocMemo(*this);
