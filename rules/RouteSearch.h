@@ -115,13 +115,16 @@ private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * rows + y; }
     void Begin(const RouteStepPriceRef& price);
     std::int32_t StepPrice(int x, int y, int dir, int toX, int toY);
+    // NeighborHexIn by table: the search asks it for every step it looks at.
     bool Neighbour(int x, int y, int dir, int& nx, int& ny) const
     {
-        Pair n;
-        if (!NeighborHexIn(Direction(1 << dir), x, y, columns, rows, n)) return false;
-        nx = n.x;
-        ny = n.y;
-        return true;
+        // Clockwise from Up; odd columns sit half a hex higher.
+        static constexpr int kDx[6] = {0, 1, 1, 0, -1, -1};
+        static constexpr int kDy[2][6] = {{-1, 0, 1, 1, 1, 0}, {-1, -1, 0, 1, 0, -1}};
+        nx = x + kDx[dir];
+        ny = y + kDy[x & 1][dir];
+        return static_cast<unsigned>(nx) < static_cast<unsigned>(columns) &&
+               static_cast<unsigned>(ny) < static_cast<unsigned>(rows);
     }
     void AddNode(const RouteNode& node, RouteNodes& nodes);
     // The reachable search's form: its hex is unreached, and no open list is kept.
