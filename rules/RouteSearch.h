@@ -44,9 +44,9 @@ using RouteStepPrice = std::function<std::int32_t(int fromX, int fromY, int toX,
 class RouteStepPriceRef {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, RouteStepPriceRef> &&
-                 std::is_invocable_r_v<std::int32_t, const std::remove_reference_t<F>&, int, int, int, int>)
-    RouteStepPriceRef(const F& f)  // NOLINT(google-explicit-constructor): stands in for the callable
+        requires(!std::is_same_v<F, RouteStepPriceRef> &&
+                 std::is_invocable_r_v<std::int32_t, const F&, int, int, int, int>)
+    RouteStepPriceRef(const F& f)  // implicit: it stands in for the callable
         : object(static_cast<const void*>(std::addressof(f))), call(&Call<F>)
     {
     }

@@ -190,7 +190,8 @@ TEST_F(RouteEngineTest, ReachableSetsAgreeWithThePlainSearchForManyStartsPricesA
     RouteSearch fast;
     fast.Fit(columns, rows);
     ReferenceRouteSearch ref(columns, rows);
-    const std::vector<std::vector<int>> mixes = {{1}, {1, 1, 1, 2, 0}, {1, 2, 3, 5, 0, 0}, {2, 3, 9, 40}, {1, 7, 100000}};
+    const std::vector<std::vector<int>> mixes = {
+        {1}, {1, 1, 1, 2, 0}, {1, 2, 3, 5, 0, 0}, {2, 3, 9, 40}, {1, 7, 100000}};
     int seed = 1;
     for (const std::vector<int>& mix : mixes) {
         std::vector<int> grid(static_cast<std::size_t>(columns) * rows * 6);
