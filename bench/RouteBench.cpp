@@ -74,6 +74,21 @@ void BM_ReachableFast(benchmark::State& state)
 }
 BENCHMARK(BM_ReachableFast)->Unit(benchmark::kMicrosecond);
 
+// The same through the std::function form, for callers that hold one.
+void BM_ReachableFastThroughFunction(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    RouteSearch search;
+    search.Fit(200, 100);
+    RouteNodes nodes;
+    for (auto _ : state) {
+        search.SearchReachable(100, 50, 36, true, s.price, nodes);
+        benchmark::DoNotOptimize(nodes.data());
+    }
+    state.counters["hexes"] = static_cast<double>(nodes.size());
+}
+BENCHMARK(BM_ReachableFastThroughFunction)->Unit(benchmark::kMicrosecond);
+
 void BM_ReachableReference(benchmark::State& state)
 {
     Scene& s = TheScene();
