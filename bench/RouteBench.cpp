@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "model/Sides.h"
 #include "rules/GameMovement.h"
 #include "rules/RouteSearch.h"
@@ -16,6 +18,7 @@ struct Scene {
     BattleFixture<GameMovement> f{200, 100};
     OobUnit* type = nullptr;
     Unit unit;
+    std::optional<GameMovement::Mover> mover;
     RouteStepPrice price;
     long calls = 0;
     Scene()
@@ -34,10 +37,15 @@ struct Scene {
         GenerateTerrain(f.B(), 5);
         f->map.RecordOf(100, 50).terrain = TerrainClear;
         unit = Unit::UnitFromType(type);
-        price = [this](int fx, int fy, int tx, int ty) {
-            ++calls;
-            return f->MoveCost(unit, fx, fy, tx, ty, 1, 0);
-        };
+        // The unit is read once for all its steps, as the engine's own
+        // searches do (GameRoute), rather than once a step.
+        mover.emplace(f->MoverOf(unit));
+        price = [this](int fx, int fy, int tx, int ty) { return Price(fx, fy, tx, ty); };
+    }
+    std::int32_t Price(int fx, int fy, int tx, int ty)
+    {
+        ++calls;
+        return f->MoveCost(*mover, fx, fy, tx, ty, 1, 0);
     }
 };
 
@@ -53,16 +61,33 @@ void BM_ReachableFast(benchmark::State& state)
     RouteSearch search;
     search.Fit(200, 100);
     RouteNodes nodes;
+    // The price called directly, as the engine's reachable search calls it.
+    const auto price = [&s](int fx, int fy, int tx, int ty) { return s.Price(fx, fy, tx, ty); };
+    for (auto _ : state) {
+        search.SearchReachableWith(100, 50, 36, true, price, nodes);
+        benchmark::DoNotOptimize(nodes.data());
+    }
+    state.counters["hexes"] = static_cast<double>(nodes.size());
+    s.calls = 0;
+    search.SearchReachableWith(100, 50, 36, true, price, nodes);
+    state.counters["prices"] = static_cast<double>(s.calls);
+}
+BENCHMARK(BM_ReachableFast)->Unit(benchmark::kMicrosecond);
+
+// The same through the std::function form, for callers that hold one.
+void BM_ReachableFastThroughFunction(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    RouteSearch search;
+    search.Fit(200, 100);
+    RouteNodes nodes;
     for (auto _ : state) {
         search.SearchReachable(100, 50, 36, true, s.price, nodes);
         benchmark::DoNotOptimize(nodes.data());
     }
     state.counters["hexes"] = static_cast<double>(nodes.size());
-    s.calls = 0;
-    search.SearchReachable(100, 50, 36, true, s.price, nodes);
-    state.counters["prices"] = static_cast<double>(s.calls);
 }
-BENCHMARK(BM_ReachableFast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReachableFastThroughFunction)->Unit(benchmark::kMicrosecond);
 
 void BM_ReachableReference(benchmark::State& state)
 {

@@ -107,10 +107,8 @@ int GameRoute::RunGoalSearch(Search kind, PairList& route)
     if (!map.IsOnMap(startX, startY)) return HexDistance(startX, startY, goalX, goalY);
     // The route unit stays as it is for the whole search.
     const Mover mover = MoverOf(routeUnit);
-    const RouteStepPrice price = [this, &mover](int fx, int fy, int tx, int ty) {
-        return RouteStepCost(mover, fx, fy, tx, ty);
-    };
-    RouteNodes nodes;
+    const auto price = [this, &mover](int fx, int fy, int tx, int ty) { return RouteStepCost(mover, fx, fy, tx, ty); };
+    RouteNodes& nodes = searchNodes;
     // Pricing steps changes nothing in the battle.
     const ZocMemoScope zocMemo(*this);
     // Obstacles and chemicals count only where the side to move has seen them.
@@ -172,7 +170,7 @@ void GameRoute::FindReachableHexes(int sx, int sy, const int* positions, int n, 
     const Mover mover = MoverOf(routeUnit);
     const auto price = [this, &mover](int fx, int fy, int tx, int ty) { return ReachStepCost(mover, fx, fy, tx, ty); };
     const bool minimumMove = routeUnit.usedMovement == 0 && routeUnit.type && routeUnit.type->speed != 0;
-    RouteNodes nodes;
+    RouteNodes& nodes = searchNodes;
     const ZocMemoScope zocMemo(*this);
     allHexesSeen = false;
     routeSearch.SearchReachableWith(sx, sy, remainingPoints, minimumMove, price, nodes);

@@ -63,4 +63,5 @@ private:
     enum class Search { ToGoal, Toward };
     int RunGoalSearch(Search kind, PairList& route);
     void FitRouteGrid();
+    RouteNodes searchNodes;  // kept between searches for its room
 };

@@ -43,7 +43,7 @@ void RouteSearch::ClearMarks()
     marked.clear();
 }
 
-void RouteSearch::Begin(const RouteStepPrice& price)
+void RouteSearch::Begin(const RouteStepPriceRef& price)
 {
     ClearMarks();
     pricer = &price;
@@ -128,7 +128,7 @@ RouteNode RouteSearch::NextGoalNode(const RouteNodes& nodes, int goalX, int goal
     return candidate;
 }
 
-int RouteSearch::SearchToGoal(int startX, int startY, int goalX, int goalY, const RouteStepPrice& price,
+int RouteSearch::SearchToGoal(int startX, int startY, int goalX, int goalY, RouteStepPriceRef price,
                               RouteNodes& nodes)
 {
     nodes.clear();
@@ -145,7 +145,7 @@ int RouteSearch::SearchToGoal(int startX, int startY, int goalX, int goalY, cons
     return bestDistance;
 }
 
-int RouteSearch::SearchToward(int startX, int startY, int goalX, int goalY, int budget, const RouteStepPrice& price,
+int RouteSearch::SearchToward(int startX, int startY, int goalX, int goalY, int budget, RouteStepPriceRef price,
                               RouteNodes& nodes)
 {
     nodes.clear();
@@ -187,13 +187,8 @@ void RouteSearch::PushSteps(const RouteNodes& nodes, int index)
 
 void RouteSearch::Queue(Step step)
 {
-    if (bucketed) {
-        Bucket& bucket = buckets[static_cast<std::size_t>(StepTotal(step))];
-        (StepPriced(step) ? bucket.priced : bucket.fresh).push_back(step);
-    } else {
-        heap.push_back(step);
-        std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
-    }
+    heap.push_back(step);
+    std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
 }
 
 bool RouteSearch::BeginReachable(int startX, int startY, std::int32_t remaining, RouteNodes& nodes)
@@ -207,10 +202,10 @@ bool RouteSearch::BeginReachable(int startX, int startY, std::int32_t remaining,
     ceiling = std::min<std::int64_t>(std::max<std::int32_t>(remaining, -1), (1 << 27) - 2) + 1;
     // Up to a few thousand points one bucket per total; beyond that a heap.
     bucketed = ceiling <= kMaxBuckets;
-    if (bucketed && buckets.size() < static_cast<std::size_t>(ceiling) + 1)
-        buckets.resize(static_cast<std::size_t>(ceiling) + 1);
+    if (bucketed && buckets.size() < static_cast<std::size_t>(ceiling))
+        buckets.resize(static_cast<std::size_t>(ceiling));
     AddNode(RouteNode{startX, startY, 0, -1}, nodes);
-    PushSteps(nodes, 0);
+    if (!bucketed) PushSteps(nodes, 0);
     return true;
 }
 
@@ -224,12 +219,8 @@ RouteSearch::Step RouteSearch::PopStep()
 
 void RouteSearch::EndReachable()
 {
+    // Every bucket used is emptied as the search passes it.
     heap.clear();
-    if (bucketed)
-        for (std::size_t t = 0; t <= static_cast<std::size_t>(ceiling); ++t) {
-            buckets[t].fresh.clear();
-            buckets[t].priced.clear();
-        }
 }
 
 void RouteSearch::SearchReachable(int startX, int startY, std::int32_t remaining, bool minimumMove,

@@ -10,12 +10,14 @@
 // depends on every equal total met in list order, so they keep the list-order
 // scan over the open nodes (closed nodes are dropped from it). The reachable
 // search has no random ties -- the first strictly cheapest step wins -- and
-// runs on a priority queue ordered by (total, node index, direction): one
-// bucket per total for ordinary allowances, a heap beyond.
+// takes its steps in (total, node index, direction) order: one bucket per
+// total for ordinary allowances, a heap beyond.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "model/HexGeometry.h"
@@ -36,6 +38,33 @@ using RouteNodes = std::vector<RouteNode>;
 // the step cannot be taken.
 using RouteStepPrice = std::function<std::int32_t(int fromX, int fromY, int toX, int toY)>;
 
+// A step price borrowed for one call: one indirect call a price, with nothing
+// made or copied. It refers to the callable it was made from, which must
+// outlive it.
+class RouteStepPriceRef {
+public:
+    template <class F>
+        requires(!std::is_same_v<F, RouteStepPriceRef> &&
+                 std::is_invocable_r_v<std::int32_t, const F&, int, int, int, int>)
+    RouteStepPriceRef(const F& f)  // implicit: it stands in for the callable
+        : object(static_cast<const void*>(std::addressof(f))), call(&Call<F>)
+    {
+    }
+    std::int32_t operator()(int fromX, int fromY, int toX, int toY) const
+    {
+        return call(object, fromX, fromY, toX, toY);
+    }
+
+private:
+    template <class F>
+    static std::int32_t Call(const void* f, int fromX, int fromY, int toX, int toY)
+    {
+        return (*static_cast<const F*>(f))(fromX, fromY, toX, toY);
+    }
+    const void* object;
+    std::int32_t (*call)(const void*, int, int, int, int);
+};
+
 class RouteSearch {
 public:
     // Mark grid values.
@@ -49,11 +78,10 @@ public:
     // Returns the hex distance from the goal to the nearest hex reached (0: the
     // goal was reached). Each new hex lies no farther from the goal than the
     // nearest hex reached so far.
-    int SearchToGoal(int startX, int startY, int goalX, int goalY, const RouteStepPrice& price,
-                     RouteNodes& nodes);
+    int SearchToGoal(int startX, int startY, int goalX, int goalY, RouteStepPriceRef price, RouteNodes& nodes);
     // The bounded form that may step away from the goal when stuck: `budget`
     // expansion steps, up to 50 relaxations of the distance bound per stall.
-    int SearchToward(int startX, int startY, int goalX, int goalY, int budget, const RouteStepPrice& price,
+    int SearchToward(int startX, int startY, int goalX, int goalY, int budget, RouteStepPriceRef price,
                      RouteNodes& nodes);
     // Every hex reachable with `remaining` points; with `minimumMove`, every
     // enterable neighbour of the start too, whatever it costs.
@@ -85,17 +113,28 @@ private:
     };
 
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x) * rows + y; }
-    void Begin(const RouteStepPrice& price);
+    void Begin(const RouteStepPriceRef& price);
     std::int32_t StepPrice(int x, int y, int dir, int toX, int toY);
+    // NeighborHexIn by table: the search asks it for every step it looks at.
     bool Neighbour(int x, int y, int dir, int& nx, int& ny) const
     {
-        Pair n;
-        if (!NeighborHexIn(Direction(1 << dir), x, y, columns, rows, n)) return false;
-        nx = n.x;
-        ny = n.y;
-        return true;
+        // Clockwise from Up; odd columns sit half a hex higher.
+        static constexpr int kDx[6] = {0, 1, 1, 0, -1, -1};
+        static constexpr int kDy[2][6] = {{-1, 0, 1, 1, 1, 0}, {-1, -1, 0, 1, 0, -1}};
+        nx = x + kDx[dir];
+        ny = y + kDy[x & 1][dir];
+        return static_cast<unsigned>(nx) < static_cast<unsigned>(columns) &&
+               static_cast<unsigned>(ny) < static_cast<unsigned>(rows);
     }
     void AddNode(const RouteNode& node, RouteNodes& nodes);
+    // The reachable search's form: its hex is unreached, and no open list is kept.
+    void AddReachedNode(const RouteNode& node, RouteNodes& nodes)
+    {
+        nodes.push_back(node);
+        const std::size_t at = Index(node.x, node.y);
+        marked.push_back(at);
+        marks[at] = Open;
+    }
     RouteNode NextGoalNode(const RouteNodes& nodes, int goalX, int goalY, int& bestDistance, bool relaxed);
     void PushSteps(const RouteNodes& nodes, int index);
 
@@ -109,10 +148,10 @@ private:
     void ClearMarks();
     std::vector<PriceCell> prices;
     std::uint32_t stamp = 0;
-    const RouteStepPrice* pricer = nullptr;
+    const RouteStepPriceRef* pricer = nullptr;  // the goal search's price, while it runs
     std::vector<std::int32_t> open;  // indices of nodes not closed, in list order
 
-    // A queued step as one key: total (bounded), node index, direction and
+    // A step on the heap as one key: total (bounded), node index, direction and
     // whether the total is the true price or only its least bound. Steps are
     // unique per (node, direction), so the last bit never decides the order.
     using Step = std::uint64_t;
@@ -136,16 +175,17 @@ private:
     void EndReachable();
     template <class Price>
     bool TakeStep(Step step, const Price& price, RouteNodes& nodes);
+    template <class Price>
+    void TakeOwnSteps(std::int32_t index, const Price& price, RouteNodes& nodes);
     static constexpr std::int64_t kMaxBuckets = 4096;
     std::vector<Step> heap;
-    // By total, while the points left are few; kept between searches. A node's
-    // first steps come in (node, direction) order, so only the priced ones
-    // need sorting before the two are merged.
-    struct Bucket {
-        std::vector<Step> fresh;
-        std::vector<Step> priced;
+    // A step priced above its node's total + 1, waiting in the bucket of its total.
+    struct PricedStep {
+        std::int32_t node;
+        std::int32_t x, y;
     };
-    std::vector<Bucket> buckets;
+    // By total, while the points left are few; kept between searches.
+    std::vector<std::vector<PricedStep>> buckets;
     bool bucketed = false;
 };
 
@@ -173,9 +213,29 @@ bool RouteSearch::TakeStep(Step step, const Price& price, RouteNodes& nodes)
             return true;
         }
     }
-    AddNode(RouteNode{nx, ny, total, index}, nodes);
+    AddReachedNode(RouteNode{nx, ny, total, index}, nodes);
     PushSteps(nodes, static_cast<int>(nodes.size() - 1));
     return true;
+}
+
+// The steps out of a node just found: those costing 1 found at once, the
+// others queued at their totals; those beyond the points left never count.
+template <class Price>
+void RouteSearch::TakeOwnSteps(std::int32_t index, const Price& price, RouteNodes& nodes)
+{
+    const RouteNode from = nodes[static_cast<std::size_t>(index)];
+    for (int dir = 0; dir < 6; ++dir) {
+        int nx = 0, ny = 0;
+        if (!Neighbour(from.x, from.y, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
+        const std::int32_t c = price(from.x, from.y, nx, ny);
+        if (c <= 0) continue;
+        const std::int64_t total = std::int64_t(from.cost) + c;
+        if (total >= ceiling) continue;
+        if (c == 1)
+            AddReachedNode(RouteNode{nx, ny, static_cast<std::int32_t>(total), index}, nodes);
+        else
+            buckets[static_cast<std::size_t>(total)].push_back(PricedStep{index, nx, ny});
+    }
 }
 
 template <class Price>
@@ -184,21 +244,20 @@ void RouteSearch::SearchReachableWith(int startX, int startY, std::int32_t remai
 {
     if (!BeginReachable(startX, startY, remaining, nodes)) return;
     if (bucketed) {
-        bool going = true;
-        for (std::int64_t t = 0; going && t < ceiling; ++t) {
-            // One total: node index, then direction, as the plain scan meets them.
-            // Taking a step queues nothing more at this total.
-            Bucket& bucket = buckets[static_cast<std::size_t>(t)];
-            std::sort(bucket.priced.begin(), bucket.priced.end());
-            const std::vector<Step>& a = bucket.fresh;
-            const std::vector<Step>& b = bucket.priced;
-            std::size_t i = 0, j = 0;
-            while (going && (i < a.size() || j < b.size())) {
-                const bool fromA = j == b.size() || (i < a.size() && a[i] < b[j]);
-                going = TakeStep(fromA ? a[i++] : b[j++], price, nodes);
-            }
-            bucket.fresh.clear();
-            bucket.priced.clear();
+        // Nodes are found in total order, so one total's nodes follow each
+        // other in the list. The steps at total t, in (node, direction)
+        // order, are the ones priced earlier -- all from nodes cheaper than
+        // t - 1, queued in node order -- then the own steps of the nodes of
+        // total t - 1. None is queued at t meanwhile, so no bucket is sorted.
+        std::size_t next = 0;  // the first node whose own steps are not taken yet
+        for (std::int64_t t = 1; t < ceiling; ++t) {
+            std::vector<PricedStep>& bucket = buckets[static_cast<std::size_t>(t)];
+            for (const PricedStep& step : bucket)
+                if (marks[Index(step.x, step.y)] == Unreached)  // else reached since it was queued
+                    AddReachedNode(RouteNode{step.x, step.y, static_cast<std::int32_t>(t), step.node}, nodes);
+            bucket.clear();
+            for (; next < nodes.size() && nodes[next].cost == t - 1; ++next)
+                TakeOwnSteps(static_cast<std::int32_t>(next), price, nodes);
         }
     } else {
         while (!heap.empty())
@@ -209,7 +268,7 @@ void RouteSearch::SearchReachableWith(int startX, int startY, std::int32_t remai
             int nx = 0, ny = 0;
             if (!Neighbour(startX, startY, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
             const std::int32_t p = price(startX, startY, nx, ny);
-            if (p > 0) AddNode(RouteNode{nx, ny, p, 0}, nodes);
+            if (p > 0) AddReachedNode(RouteNode{nx, ny, p, 0}, nodes);
         }
     }
     EndReachable();

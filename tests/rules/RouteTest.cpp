@@ -180,6 +180,43 @@ TEST_F(RouteEngineTest, ReachableSetsAgreeWithThePlainSearchForSmallAndLargeAllo
     }
 }
 
+// Step prices that differ by direction and side of each hexside, from a mix
+// where steps costing 1 (found at once), dearer ones (queued) and blocked
+// ones all meet, at every start from corners and edges to the middle, for
+// allowances from none to the largest bucketed one and past it.
+TEST_F(RouteEngineTest, ReachableSetsAgreeWithThePlainSearchForManyStartsPricesAndAllowances)
+{
+    const int columns = 13, rows = 9;
+    RouteSearch fast;
+    fast.Fit(columns, rows);
+    ReferenceRouteSearch ref(columns, rows);
+    const std::vector<std::vector<int>> mixes = {
+        {1}, {1, 1, 1, 2, 0}, {1, 2, 3, 5, 0, 0}, {2, 3, 9, 40}, {1, 7, 100000}};
+    int seed = 1;
+    for (const std::vector<int>& mix : mixes) {
+        std::vector<int> grid(static_cast<std::size_t>(columns) * rows * 6);
+        Random r = Random::RandomFromSeed(seed++);
+        for (int& c : grid) c = mix[static_cast<std::size_t>(r.RandomNext() * mix.size())];
+        const auto price = [&](int fx, int fy, int tx, int ty) {
+            return grid[(static_cast<std::size_t>(fx) * rows + fy) * 6 + DirectionIndex(DirectionTo(fx, fy, tx, ty))];
+        };
+        const RouteStepPrice wrapped = price;
+        for (int sx = 0; sx < columns; sx += 3)
+            for (int sy = 0; sy < rows; sy += 2)
+                for (int remaining : {-1, 0, 1, 2, 3, 7, 20, 4095, 4096, 5}) {
+                    RouteNodes a;
+                    IntQuadList b;
+                    if (remaining % 2 == 0)
+                        fast.SearchReachableWith(sx, sy, remaining, sy % 4 == 0, price, a);
+                    else
+                        fast.SearchReachable(sx, sy, remaining, sy % 4 == 0, wrapped, a);
+                    ref.SearchReachable(sx, sy, remaining, sy % 4 == 0, wrapped, b);
+                    ASSERT_EQ(a, ReferenceRouteSearch::Nodes(b))
+                        << "mix " << seed - 1 << " start " << sx << "," << sy << " points " << remaining;
+                }
+    }
+}
+
 TEST(IntQuadListTest, AppendKeepsOrderAndTheTailLink)
 {
     IntQuadList list;
@@ -239,9 +276,11 @@ TEST_F(RoutePropertyTest, FastAndReferenceSearchesAgreeOnGeneratedMaps)
                           ref.SearchToward(sx, sy, gx, gy, 100, price, b));
                 ASSERT_EQ(a, ReferenceRouteSearch::Nodes(b)) << "toward, seed " << seed;
 
-                fast.SearchReachable(sx, sy, 12, true, price, a);
-                ref.SearchReachable(sx, sy, 12, true, price, b);
-                ASSERT_EQ(a, ReferenceRouteSearch::Nodes(b)) << "reachable, seed " << seed;
+                for (const int points : {1, 12, 40}) {
+                    fast.SearchReachable(sx, sy, points, trial != 1, price, a);
+                    ref.SearchReachable(sx, sy, points, trial != 1, price, b);
+                    ASSERT_EQ(a, ReferenceRouteSearch::Nodes(b)) << "reachable, seed " << seed << " points " << points;
+                }
             }
         }
     }
