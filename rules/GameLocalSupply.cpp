@@ -135,6 +135,20 @@ void GameLocalSupply::ComputeTraceableMask(int side)
             for (const std::int32_t n : around)
                 if (n >= 0) nearEnemy[n] = 1;
         });
+        // InEnemyZoc with the holders read from the grid above: a neighbour
+        // the enemy holds whose stack exerts a zone of control toward the hex.
+        const bool sided = enemy == 0 || enemy == 1;
+        auto enemyZoc = [&](int x, int y) {
+            if (!sided) return InEnemyZoc(x, y, side);
+            std::int32_t around[6];
+            NeighbourCells(map, x, y, around);
+            for (int d = 0; d < 6; ++d) {
+                const std::int32_t n = around[d];
+                if (n < 0 || !(holders[n] & 2)) continue;
+                if (StackExertsZoc(n / rows, n % rows, Direction(1 << ((d + 3) % 6)))) return true;
+            }
+            return false;
+        };
         const std::uint32_t* flags = hexFlags.cells.data();
         std::uint8_t* mask = TraceableMask.cells.data();
         std::size_t cell = 0;
@@ -145,7 +159,7 @@ void GameLocalSupply::ComputeTraceableMask(int side)
                     mask[cell] = 0;
                 else if (held & 1)
                     mask[cell] = 1;
-                else if (nearEnemy[cell] && InEnemyZoc(x, y, side))
+                else if (nearEnemy[cell] && enemyZoc(x, y))
                     mask[cell] = 0;
                 else
                     mask[cell] = (held & 2) ? 0 : 1;
@@ -242,19 +256,95 @@ std::int32_t GameLocalSupply::StepValue(std::int32_t w, int x, int y, int nx, in
     return v < 1 ? 1 : v;
 }
 
+bool GameLocalSupply::TracesBetween(std::int32_t cell, std::int32_t ncell, int d) const
+{
+    // Between two hexes of open land with no river or canal on the side,
+    // supply always passes.
+    const std::uint8_t from = ground[cell];
+    if ((from & ground[ncell] & GroundOpen) && !(from & (1u << d))) return true;
+    const int rows = map.rows;
+    return CanTraceSupply(cell / rows, cell % rows, ncell / rows, ncell % rows);
+}
+
+void GameLocalSupply::PropagateSupply(int side)
+{
+    FillGrid(SupplyValues, 0);
+    if (side != 0 && side != 1) return;
+    ReadGround();
+    const bool anySource = std::any_of(supplySources.cells.begin(), supplySources.cells.end(),
+                                       [side](const SideValueCell& s) { return s.side == side; });
+    if (anySource)
+        PropagateByRounds(side);
+    else
+        FloodFromEdges(side);
+}
+
+void GameLocalSupply::PropagateSupplyByRounds(int side)
+{
+    FillGrid(SupplyValues, 0);
+    if (side != 0 && side != 1) return;
+    ReadGround();
+    PropagateByRounds(side);
+}
+
+// With the edges as the only sources every hex reached gets the edges' value,
+// with no cost taken off. A hex is let in by a supplied neighbour that traces
+// to it, and takes the value once it traces to a supplied neighbour (or is an
+// edge itself). The rounds' best level is then always that one value, and
+// whether a hex has both neighbours does not depend on the order in which
+// hexes are supplied: the hexes supplied are the least set closed under the
+// two tests, which any walk finds.
+void GameLocalSupply::FloodFromEdges(int side)
+{
+    const std::int32_t value = ClampedInt(std::int64_t(supplyLevel[side]) * 100);
+    if (value <= 0) return;
+    const std::size_t cells = static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows);
+    enum : std::uint8_t { LetIn = 1, DrawsOn = 2, Supplied = 4 };
+    std::vector<std::uint8_t>& state = work.state;
+    state.assign(cells, 0);
+    const std::uint8_t* traceable = TraceableMask.cells.data();
+    std::int32_t* values = SupplyValues.cells.data();
+    std::vector<std::int32_t>& pending = work.pending;
+    pending.clear();
+    for (const std::int32_t cell : edgeCells)
+        if (traceable[cell]) {
+            state[cell] = Supplied;
+            values[cell] = value;
+            pending.push_back(cell);
+        }
+    const std::int32_t rows = map.rows;
+    while (!pending.empty()) {
+        const std::int32_t cell = pending.back();
+        pending.pop_back();
+        std::int32_t around[6];
+        NeighbourCells(map, cell / rows, cell % rows, around);
+        for (int d = 0; d < 6; ++d) {
+            const std::int32_t ncell = around[d];
+            if (ncell < 0 || !traceable[ncell]) continue;
+            std::uint8_t s = state[ncell];
+            if (s & Supplied) continue;
+            if (!(s & LetIn) && TracesBetween(cell, ncell, d)) s |= LetIn;
+            if (!(s & DrawsOn) && TracesBetween(ncell, cell, (d + 3) % 6)) s |= DrawsOn;
+            if (s == (LetIn | DrawsOn)) {
+                s = Supplied;
+                values[ncell] = value;
+                pending.push_back(ncell);
+            }
+            state[ncell] = s;
+        }
+    }
+}
+
 // Best first. Every round takes the frontier hexes whose candidate value is
 // the largest, all at once, and gives them that value; a candidate depends
 // only on the hex's own source or edge value and on its neighbours' values,
 // which never change once set. So the candidates are kept up to date as
 // neighbours are set and the frontier is kept by value, which gives the
 // values of re-evaluating the whole frontier every round.
-void GameLocalSupply::PropagateSupply(int side)
+void GameLocalSupply::PropagateByRounds(int side)
 {
-    FillGrid(SupplyValues, 0);
-    if (side != 0 && side != 1) return;
     const int columns = map.columns;
     const int rows = map.rows;
-    ReadGround();
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     enum : std::uint8_t { Outside = 0, InFrontier = 1, Done = 2 };
     std::vector<std::uint8_t>& state = work.state;
@@ -290,11 +380,7 @@ void GameLocalSupply::PropagateSupply(int side)
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
         if (!(traceKnown[cell] & bit)) {
             traceKnown[cell] |= bit;
-            // Between two hexes of open land with no river or canal on the
-            // side, supply always passes.
-            const std::uint8_t from = ground[cell];
-            const bool open = (from & ground[ncell] & GroundOpen) && !(from & bit);
-            if (open || CanTraceSupply(cell / rows, cell % rows, ncell / rows, ncell % rows)) traceYes[cell] |= bit;
+            if (TracesBetween(cell, ncell, d)) traceYes[cell] |= bit;
         }
         return (traceYes[cell] & bit) != 0;
     };
