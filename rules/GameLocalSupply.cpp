@@ -125,30 +125,29 @@ void GameLocalSupply::ComputeTraceableMask(int side)
         std::vector<std::uint8_t>& nearEnemy = work.nearEnemy;
         holders.assign(cells, holding(-1));
         nearEnemy.assign(cells, 0);
+        // With a side to move, nearEnemy marks exactly the hexes in the
+        // enemy's zone: each enemy stack marks the neighbours it exerts a zone
+        // toward, the way InZoc asks it from each of them.
+        const bool sided = enemy == 0 || enemy == 1;
         ForEachOccupiedHex([&](int x, int y) {
             const int holder = HexHolderAt(x, y);
             const std::int32_t cell = x * rows + y;
             holders[cell] = holding(holder);
             if (holder != enemy) return;
-            std::int32_t around[6];
-            NeighbourCells(map, x, y, around);
-            for (const std::int32_t n : around)
-                if (n >= 0) nearEnemy[n] = 1;
-        });
-        // InEnemyZoc with the holders read from the grid above: a neighbour
-        // the enemy holds whose stack exerts a zone of control toward the hex.
-        const bool sided = enemy == 0 || enemy == 1;
-        auto enemyZoc = [&](int x, int y) {
-            if (!sided) return InEnemyZoc(x, y, side);
-            std::int32_t around[6];
-            NeighbourCells(map, x, y, around);
-            for (int d = 0; d < 6; ++d) {
-                const std::int32_t n = around[d];
-                if (n < 0 || !(holders[n] & 2)) continue;
-                if (StackExertsZoc(n / rows, n % rows, Direction(1 << ((d + 3) % 6)))) return true;
+            unsigned toward = 0x3F;  // bit d: toward the neighbour in direction d
+            if (sided) {
+                toward = 0;
+                for (const Unit& unit : HexStackCell(x, y)) {
+                    for (int d = 0; d < 6; ++d)
+                        if (!(toward & (1u << d)) && UnitExertsZoc(unit, Direction(1 << d))) toward |= 1u << d;
+                    if (toward == 0x3F) break;
+                }
             }
-            return false;
-        };
+            std::int32_t around[6];
+            NeighbourCells(map, x, y, around);
+            for (int d = 0; d < 6; ++d)
+                if (around[d] >= 0 && (toward & (1u << d))) nearEnemy[around[d]] = 1;
+        });
         const std::uint32_t* flags = hexFlags.cells.data();
         std::uint8_t* mask = TraceableMask.cells.data();
         std::size_t cell = 0;
@@ -159,7 +158,7 @@ void GameLocalSupply::ComputeTraceableMask(int side)
                     mask[cell] = 0;
                 else if (held & 1)
                     mask[cell] = 1;
-                else if (nearEnemy[cell] && enemyZoc(x, y))
+                else if (nearEnemy[cell] && (sided || InEnemyZoc(x, y, side)))
                     mask[cell] = 0;
                 else
                     mask[cell] = (held & 2) ? 0 : 1;
@@ -299,10 +298,13 @@ void GameLocalSupply::FloodFromEdges(int side)
     const std::int32_t value = ClampedInt(std::int64_t(supplyLevel[side]) * 100);
     if (value <= 0) return;
     const std::size_t cells = static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows);
-    enum : std::uint8_t { LetIn = 1, DrawsOn = 2, Supplied = 4 };
+    // One byte per hex for the walk, the mask folded in so that a step reads
+    // only the neighbour's byte.
+    enum : std::uint8_t { LetIn = 1, DrawsOn = 2, Supplied = 4, Closed = 8 };
     std::vector<std::uint8_t>& state = work.state;
-    state.assign(cells, 0);
+    state.resize(cells);
     const std::uint8_t* traceable = TraceableMask.cells.data();
+    for (std::size_t i = 0; i < cells; ++i) state[i] = traceable[i] ? 0 : Closed;
     std::int32_t* values = SupplyValues.cells.data();
     std::vector<std::int32_t>& pending = work.pending;
     pending.clear();
@@ -320,9 +322,9 @@ void GameLocalSupply::FloodFromEdges(int side)
         NeighbourCells(map, cell / rows, cell % rows, around);
         for (int d = 0; d < 6; ++d) {
             const std::int32_t ncell = around[d];
-            if (ncell < 0 || !traceable[ncell]) continue;
+            if (ncell < 0) continue;
             std::uint8_t s = state[ncell];
-            if (s & Supplied) continue;
+            if (s & (Supplied | Closed)) continue;
             if (!(s & LetIn) && TracesBetween(cell, ncell, d)) s |= LetIn;
             if (!(s & DrawsOn) && TracesBetween(ncell, cell, (d + 3) % 6)) s |= DrawsOn;
             if (s == (LetIn | DrawsOn)) {
