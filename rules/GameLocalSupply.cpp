@@ -22,7 +22,7 @@ std::int32_t ClampedInt(std::int64_t v)
 
 // The six neighbours of a hex as cells of a grid stored column by column, in
 // direction order, -1 off the map. Inside the border they lie at fixed offsets.
-void NeighbourCells(const HexMap& map, int x, int y, std::int32_t (&out)[6])
+inline void NeighbourCells(const HexMap& map, int x, int y, std::int32_t (&out)[6])
 {
     const std::int32_t R = map.rows;
     const std::int32_t cell = x * R + y;
@@ -319,7 +319,8 @@ void GameLocalSupply::FloodFromEdges(int side)
         const std::int32_t cell = pending.back();
         pending.pop_back();
         std::int32_t around[6];
-        NeighbourCells(map, cell / rows, cell % rows, around);
+        const std::int32_t x = cell / rows;
+        NeighbourCells(map, x, cell - x * rows, around);
         for (int d = 0; d < 6; ++d) {
             const std::int32_t ncell = around[d];
             if (ncell < 0) continue;
