@@ -267,15 +267,19 @@ bool GameLocalSupply::TracesBetween(std::int32_t cell, std::int32_t ncell, int d
 
 void GameLocalSupply::PropagateSupply(int side)
 {
-    FillGrid(SupplyValues, 0);
-    if (side != 0 && side != 1) return;
+    if (side != 0 && side != 1) {
+        FillGrid(SupplyValues, 0);
+        return;
+    }
     ReadGround();
     const bool anySource = std::any_of(supplySources.cells.begin(), supplySources.cells.end(),
                                        [side](const SideValueCell& s) { return s.side == side; });
-    if (anySource)
+    if (anySource) {
+        FillGrid(SupplyValues, 0);
         PropagateByRounds(side);
-    else
+    } else {
         FloodFromEdges(side);
+    }
 }
 
 void GameLocalSupply::PropagateSupplyByRounds(int side)
@@ -296,7 +300,10 @@ void GameLocalSupply::PropagateSupplyByRounds(int side)
 void GameLocalSupply::FloodFromEdges(int side)
 {
     const std::int32_t value = ClampedInt(std::int64_t(supplyLevel[side]) * 100);
-    if (value <= 0) return;
+    if (value <= 0) {
+        FillGrid(SupplyValues, 0);
+        return;
+    }
     const std::size_t cells = static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows);
     // One byte per hex for the walk, the mask folded in so that a step reads
     // only the neighbour's byte.
@@ -305,13 +312,11 @@ void GameLocalSupply::FloodFromEdges(int side)
     state.resize(cells);
     const std::uint8_t* traceable = TraceableMask.cells.data();
     for (std::size_t i = 0; i < cells; ++i) state[i] = traceable[i] ? 0 : Closed;
-    std::int32_t* values = SupplyValues.cells.data();
     std::vector<std::int32_t>& pending = work.pending;
     pending.clear();
     for (const std::int32_t cell : edgeCells)
         if (traceable[cell]) {
             state[cell] = Supplied;
-            values[cell] = value;
             pending.push_back(cell);
         }
     const std::int32_t rows = map.rows;
@@ -330,12 +335,16 @@ void GameLocalSupply::FloodFromEdges(int side)
             if (!(s & DrawsOn) && TracesBetween(ncell, cell, (d + 3) % 6)) s |= DrawsOn;
             if (s == (LetIn | DrawsOn)) {
                 s = Supplied;
-                values[ncell] = value;
                 pending.push_back(ncell);
             }
             state[ncell] = s;
         }
     }
+    // The values in one pass over the grid rather than scattered over the walk.
+    std::vector<std::int32_t>& values = SupplyValues.cells;
+    const std::size_t shared = std::min(cells, values.size());
+    for (std::size_t i = 0; i < shared; ++i) values[i] = (state[i] & Supplied) ? value : 0;
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(shared), values.end(), 0);
 }
 
 // Best first. Every round takes the frontier hexes whose candidate value is
