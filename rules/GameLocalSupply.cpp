@@ -234,9 +234,10 @@ void GameLocalSupply::ReadGround()
         for (int y = 0; y < rows; ++y, ++cell) {
             bool isEdge = x == 0 || y == 0 || x == columns - 1 || y == rows - 1;
             if (!isEdge && anyImpassable) {
-                Pair n;
-                for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
-                    if (map.NeighborHex(d, x, y, n) && (ground[n.x * rows + n.y] & GroundImpassable)) {
+                std::int32_t around[6];
+                NeighbourCells(map, x, y, around);
+                for (const std::int32_t n : around)
+                    if (n >= 0 && (ground[n] & GroundImpassable)) {
                         isEdge = IsEdgeHex(x, y);
                         break;
                     }
