@@ -22,7 +22,7 @@ std::int32_t ClampedInt(std::int64_t v)
 
 // The six neighbours of a hex as cells of a grid stored column by column, in
 // direction order, -1 off the map. Inside the border they lie at fixed offsets.
-void NeighbourCells(const HexMap& map, int x, int y, std::int32_t (&out)[6])
+inline void NeighbourCells(const HexMap& map, int x, int y, std::int32_t (&out)[6])
 {
     const std::int32_t R = map.rows;
     const std::int32_t cell = x * R + y;
@@ -125,15 +125,28 @@ void GameLocalSupply::ComputeTraceableMask(int side)
         std::vector<std::uint8_t>& nearEnemy = work.nearEnemy;
         holders.assign(cells, holding(-1));
         nearEnemy.assign(cells, 0);
+        // With a side to move, nearEnemy marks exactly the hexes in the
+        // enemy's zone: each enemy stack marks the neighbours it exerts a zone
+        // toward, the way InZoc asks it from each of them.
+        const bool sided = enemy == 0 || enemy == 1;
         ForEachOccupiedHex([&](int x, int y) {
             const int holder = HexHolderAt(x, y);
             const std::int32_t cell = x * rows + y;
             holders[cell] = holding(holder);
             if (holder != enemy) return;
+            unsigned toward = 0x3F;  // bit d: toward the neighbour in direction d
+            if (sided) {
+                toward = 0;
+                for (const Unit& unit : HexStackCell(x, y)) {
+                    for (int d = 0; d < 6; ++d)
+                        if (!(toward & (1u << d)) && UnitExertsZoc(unit, Direction(1 << d))) toward |= 1u << d;
+                    if (toward == 0x3F) break;
+                }
+            }
             std::int32_t around[6];
             NeighbourCells(map, x, y, around);
-            for (const std::int32_t n : around)
-                if (n >= 0) nearEnemy[n] = 1;
+            for (int d = 0; d < 6; ++d)
+                if (around[d] >= 0 && (toward & (1u << d))) nearEnemy[around[d]] = 1;
         });
         const std::uint32_t* flags = hexFlags.cells.data();
         std::uint8_t* mask = TraceableMask.cells.data();
@@ -145,7 +158,7 @@ void GameLocalSupply::ComputeTraceableMask(int side)
                     mask[cell] = 0;
                 else if (held & 1)
                     mask[cell] = 1;
-                else if (nearEnemy[cell] && InEnemyZoc(x, y, side))
+                else if (nearEnemy[cell] && (sided || InEnemyZoc(x, y, side)))
                     mask[cell] = 0;
                 else
                     mask[cell] = (held & 2) ? 0 : 1;
@@ -221,9 +234,10 @@ void GameLocalSupply::ReadGround()
         for (int y = 0; y < rows; ++y, ++cell) {
             bool isEdge = x == 0 || y == 0 || x == columns - 1 || y == rows - 1;
             if (!isEdge && anyImpassable) {
-                Pair n;
-                for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
-                    if (map.NeighborHex(d, x, y, n) && (ground[n.x * rows + n.y] & GroundImpassable)) {
+                std::int32_t around[6];
+                NeighbourCells(map, x, y, around);
+                for (const std::int32_t n : around)
+                    if (n >= 0 && (ground[n] & GroundImpassable)) {
                         isEdge = IsEdgeHex(x, y);
                         break;
                     }
@@ -242,19 +256,108 @@ std::int32_t GameLocalSupply::StepValue(std::int32_t w, int x, int y, int nx, in
     return v < 1 ? 1 : v;
 }
 
+bool GameLocalSupply::TracesBetween(std::int32_t cell, std::int32_t ncell, int d) const
+{
+    // Between two hexes of open land with no river or canal on the side,
+    // supply always passes.
+    const std::uint8_t from = ground[cell];
+    if ((from & ground[ncell] & GroundOpen) && !(from & (1u << d))) return true;
+    const int rows = map.rows;
+    return CanTraceSupply(cell / rows, cell % rows, ncell / rows, ncell % rows);
+}
+
+void GameLocalSupply::PropagateSupply(int side)
+{
+    if (side != 0 && side != 1) {
+        FillGrid(SupplyValues, 0);
+        return;
+    }
+    ReadGround();
+    const bool anySource = std::any_of(supplySources.cells.begin(), supplySources.cells.end(),
+                                       [side](const SideValueCell& s) { return s.side == side; });
+    if (anySource) {
+        FillGrid(SupplyValues, 0);
+        PropagateByRounds(side);
+    } else {
+        FloodFromEdges(side);
+    }
+}
+
+void GameLocalSupply::PropagateSupplyByRounds(int side)
+{
+    FillGrid(SupplyValues, 0);
+    if (side != 0 && side != 1) return;
+    ReadGround();
+    PropagateByRounds(side);
+}
+
+// With the edges as the only sources every hex reached gets the edges' value,
+// with no cost taken off. A hex is let in by a supplied neighbour that traces
+// to it, and takes the value once it traces to a supplied neighbour (or is an
+// edge itself). The rounds' best level is then always that one value, and
+// whether a hex has both neighbours does not depend on the order in which
+// hexes are supplied: the hexes supplied are the least set closed under the
+// two tests, which any walk finds.
+void GameLocalSupply::FloodFromEdges(int side)
+{
+    const std::int32_t value = ClampedInt(std::int64_t(supplyLevel[side]) * 100);
+    if (value <= 0) {
+        FillGrid(SupplyValues, 0);
+        return;
+    }
+    const std::size_t cells = static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(map.rows);
+    // One byte per hex for the walk, the mask folded in so that a step reads
+    // only the neighbour's byte.
+    enum : std::uint8_t { LetIn = 1, DrawsOn = 2, Supplied = 4, Closed = 8 };
+    std::vector<std::uint8_t>& state = work.state;
+    state.resize(cells);
+    const std::uint8_t* traceable = TraceableMask.cells.data();
+    for (std::size_t i = 0; i < cells; ++i) state[i] = traceable[i] ? 0 : Closed;
+    std::vector<std::int32_t>& pending = work.pending;
+    pending.clear();
+    for (const std::int32_t cell : edgeCells)
+        if (traceable[cell]) {
+            state[cell] = Supplied;
+            pending.push_back(cell);
+        }
+    const std::int32_t rows = map.rows;
+    while (!pending.empty()) {
+        const std::int32_t cell = pending.back();
+        pending.pop_back();
+        std::int32_t around[6];
+        const std::int32_t x = cell / rows;
+        NeighbourCells(map, x, cell - x * rows, around);
+        for (int d = 0; d < 6; ++d) {
+            const std::int32_t ncell = around[d];
+            if (ncell < 0) continue;
+            std::uint8_t s = state[ncell];
+            if (s & (Supplied | Closed)) continue;
+            if (!(s & LetIn) && TracesBetween(cell, ncell, d)) s |= LetIn;
+            if (!(s & DrawsOn) && TracesBetween(ncell, cell, (d + 3) % 6)) s |= DrawsOn;
+            if (s == (LetIn | DrawsOn)) {
+                s = Supplied;
+                pending.push_back(ncell);
+            }
+            state[ncell] = s;
+        }
+    }
+    // The values in one pass over the grid rather than scattered over the walk.
+    std::vector<std::int32_t>& values = SupplyValues.cells;
+    const std::size_t shared = std::min(cells, values.size());
+    for (std::size_t i = 0; i < shared; ++i) values[i] = (state[i] & Supplied) ? value : 0;
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(shared), values.end(), 0);
+}
+
 // Best first. Every round takes the frontier hexes whose candidate value is
 // the largest, all at once, and gives them that value; a candidate depends
 // only on the hex's own source or edge value and on its neighbours' values,
 // which never change once set. So the candidates are kept up to date as
 // neighbours are set and the frontier is kept by value, which gives the
 // values of re-evaluating the whole frontier every round.
-void GameLocalSupply::PropagateSupply(int side)
+void GameLocalSupply::PropagateByRounds(int side)
 {
-    FillGrid(SupplyValues, 0);
-    if (side != 0 && side != 1) return;
     const int columns = map.columns;
     const int rows = map.rows;
-    ReadGround();
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     enum : std::uint8_t { Outside = 0, InFrontier = 1, Done = 2 };
     std::vector<std::uint8_t>& state = work.state;
@@ -290,11 +393,7 @@ void GameLocalSupply::PropagateSupply(int side)
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << d);
         if (!(traceKnown[cell] & bit)) {
             traceKnown[cell] |= bit;
-            // Between two hexes of open land with no river or canal on the
-            // side, supply always passes.
-            const std::uint8_t from = ground[cell];
-            const bool open = (from & ground[ncell] & GroundOpen) && !(from & bit);
-            if (open || CanTraceSupply(cell / rows, cell % rows, ncell / rows, ncell % rows)) traceYes[cell] |= bit;
+            if (TracesBetween(cell, ncell, d)) traceYes[cell] |= bit;
         }
         return (traceYes[cell] & bit) != 0;
     };

@@ -37,6 +37,8 @@ public:
     void ComputeTraceableMask(int side);
     // Values only (mask already computed for the side).
     void PropagateSupply(int side);
+    // The same values by the general best-first rounds alone, whatever the sources.
+    void PropagateSupplyByRounds(int side);
     String IsolationReport(int side, PairList& hexes);
     // The doubled movement cost of the probe for one step; 100 for a step it cannot make.
     std::int32_t SupplyStepCost(int x, int y, int nx, int ny);
@@ -61,6 +63,11 @@ private:
     // edge hexes in map order. Hex flags and terrain are written in many
     // places (files, the network, the editor), so this is read afresh.
     void ReadGround();
+    // The trace test from cell toward its neighbour ncell in direction d, the
+    // open-land case read from the ground pass.
+    bool TracesBetween(std::int32_t cell, std::int32_t ncell, int d) const;
+    void FloodFromEdges(int side);
+    void PropagateByRounds(int side);
 
     enum : std::uint8_t { GroundOpen = 0x40, GroundImpassable = 0x80 };
     std::vector<std::uint8_t> ground;
@@ -75,6 +82,7 @@ private:
         std::vector<std::uint8_t> source;  // 1 where a source of the side stands
         std::vector<std::uint8_t> holders;
         std::vector<std::uint8_t> nearEnemy;
+        std::vector<std::int32_t> pending;
     } work;
 
     std::unique_ptr<OobUnit> probeType;

@@ -7,6 +7,7 @@
 #include "model/Random.h"
 #include "rules/GameLocalSupply.h"
 #include "tests/rules/SupplyFixture.h"
+#include "tools/scengen/ScenarioGenerator.h"
 
 namespace {
 
@@ -295,4 +296,76 @@ TEST_F(LocalSupplyTest, AnEnemyHeldSourceStillSeedsItsOwnHex)
     EXPECT_EQ(f->SupplyValues.At(3, 3), 4000);
     // Supply does not pass through the enemy: its neighbours draw on the other source.
     EXPECT_LT(f->SupplyValues.At(3, 5), 2000);
+}
+
+// The flood used when the edges are the only sources, against the general
+// rounds, on generated battles with one-sided rivers and canals, roads through
+// water, broken bridges, impassable hexes, mines, broken units and facings
+// scattered over them. The mask is checked against its plain form there too.
+TEST_F(LocalSupplyTest, EdgeFloodMatchesTheRoundsOnGeneratedBattles)
+{
+    const GeneratedBattleOptions sizes[] = {{16, 12, 40, 1}, {40, 30, 200, 2}, {90, 60, 800, 3}, {31, 47, 300, 4}};
+    Random draw = Random::RandomFromSeed(20261219);
+    auto roll = [&](int n) { return static_cast<int>(draw.RandomNext() * n); };
+    int supplied = 0, cutOff = 0;
+    for (const GeneratedBattleOptions& options : sizes)
+        for (int variant = 0; variant < 3; ++variant) {
+            GameLocalSupply b;
+            GenerateBattle(b, options);
+            FillGrid(b.supplySources, SideValueCell{});
+            const int sparse = 4 + 6 * variant;  // later variants leave more of the map open
+            for (int x = 0; x < b.map.columns; ++x)
+                for (int y = 0; y < b.map.rows; ++y) {
+                    HexRecord& r = b.map.RecordOf(x, y);
+                    const int t = roll(sparse * 4);
+                    if (t == 0) r.terrain = TerrainWater;
+                    if (t == 1) r.terrain = TerrainImpassible;
+                    if (t == 2) {
+                        r.terrain = TerrainWater;
+                        r.hexsides[HexsidePrimary] = DirectionSet(Direction::Up | Direction::Down);
+                    }
+                    const std::uint32_t side = 1u << roll(6);
+                    const int k = roll(sparse);
+                    if (k == 0) r.hexsides[HexsideRiver].AddDirections(DirectionSet(side));
+                    if (k == 1) r.hexsides[HexsideCanal].AddDirections(DirectionSet(side));
+                    if (k == 2) r.hexsides[HexsideFord].AddDirections(DirectionSet(side));
+                    const int g = roll(sparse * 6);
+                    if (g == 0) b.SetHexFlags(x, y, HexImpassable);
+                    if (g == 1) b.SetHexFlags(x, y, HexBridgeDamaged);
+                    if (g == 2) b.SetHexFlags(x, y, HexMines1 << roll(3));
+                    if (g == 3) b.SetHexFlags(x, y, HexMines1 | HexPenetrated);
+                    // Broken units and units facing one way exert fewer zones.
+                    for (Unit& unit : b.HexStackCell(x, y)) {
+                        const int z = roll(6);
+                        if (z == 0) unit.SetStatus(StatusBroken);
+                        if (z == 1 || z == 2) {
+                            unit.SetStatus(StatusHasFacing);
+                            unit.facing = Direction(1 << roll(6));
+                        }
+                    }
+                }
+            for (int side = 0; side < 2; ++side) {
+                b.supplyLevel[side] = variant == 1 && side == 1 ? 0 : 40 + roll(80);
+                b.SetOptionalRules(roll(2) ? std::uint32_t(RuleVirtualSupplyTrucks) : 0u);
+                b.turnState.sideToMove = side;
+                b.ComputeTraceableMask(side);
+                for (int x = 0; x < b.map.columns; ++x)
+                    for (int y = 0; y < b.map.rows; ++y) {
+                        const int holder = b.HexHolder(x, y);
+                        const bool mined = b.TestHexFlag(x, y, HexAnyMines) && !b.HexHasMineEngineer(x, y) &&
+                                           !b.TestHexFlag(x, y, HexPenetrated);
+                        const bool traceable =
+                            !mined && (holder == side || (!b.InEnemyZoc(x, y, side) && holder != 1 - side));
+                        ASSERT_EQ(b.IsTraceable(x, y), traceable) << options.seed << " (" << x << ", " << y << ")";
+                    }
+                b.PropagateSupply(side);
+                const std::vector<std::int32_t> flood = LayerValues(b);
+                b.PropagateSupplyByRounds(side);
+                ASSERT_EQ(flood, LayerValues(b)) << "seed " << options.seed << " variant " << variant << " side " << side;
+                for (std::int32_t v : flood) (v ? supplied : cutOff)++;
+            }
+        }
+    // Both outcomes are common, so the two walks are compared where they could differ.
+    EXPECT_GT(supplied, 5000);
+    EXPECT_GT(cutOff, 2000);
 }
