@@ -47,20 +47,28 @@ Scene& TheScene()
     return scene;
 }
 
+// The unit is read once for the search and the price called directly, as the
+// engine's own searches do.
 void BM_ReachableFast(benchmark::State& state)
 {
     Scene& s = TheScene();
     RouteSearch search;
     search.Fit(200, 100);
     RouteNodes nodes;
+    const GameMovement::Mover mover = s.f->MoverOf(s.unit);
+    long calls = 0;
+    const auto price = [&](int fx, int fy, int tx, int ty) {
+        ++calls;
+        return s.f->MoveCost(mover, fx, fy, tx, ty, 1, 0);
+    };
     for (auto _ : state) {
-        search.SearchReachable(100, 50, 36, true, s.price, nodes);
+        search.SearchReachableWith(100, 50, 36, true, price, nodes);
         benchmark::DoNotOptimize(nodes.data());
     }
     state.counters["hexes"] = static_cast<double>(nodes.size());
-    s.calls = 0;
-    search.SearchReachable(100, 50, 36, true, s.price, nodes);
-    state.counters["prices"] = static_cast<double>(s.calls);
+    calls = 0;
+    search.SearchReachableWith(100, 50, 36, true, price, nodes);
+    state.counters["prices"] = static_cast<double>(calls);
 }
 BENCHMARK(BM_ReachableFast)->Unit(benchmark::kMicrosecond);
 

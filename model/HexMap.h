@@ -189,6 +189,10 @@ public:
     // Bit k set when SeasonalHexsides(x, y, k, conditions) holds d, for every
     // kind at once: the step cost asks about many kinds of one side.
     std::uint32_t SeasonalKindsToward(int x, int y, Direction d, int conditions) const;
+    // Both hexes of a step at once: `from` toward d, `to` toward `back` (d turned
+    // round). One call, and the season is looked at only when a side has a feature.
+    void SeasonalKindsOfStep(int fromX, int fromY, Direction d, int toX, int toY, Direction back, int conditions,
+                             std::uint32_t& from, std::uint32_t& to) const;
 
     // The same answer as NeighborHexIn on this map's size.
     bool NeighborHex(Direction d, int x, int y, Pair& hex) const
