@@ -176,24 +176,28 @@ void RouteSearch::PushSteps(const RouteNodes& nodes, int index)
 {
     // Queued at the least price a step can have; priced only when it comes
     // to the front, so steps beyond the points left or into hexes reached
-    // meanwhile are never priced.
+    // meanwhile are never priced. The six neighbours as NeighborHexIn finds
+    // them, in direction order: the side neighbours lie in rows `up` and
+    // up + 1 of the next columns.
     const RouteNode& node = nodes[index];
-    for (int dir = 0; dir < 6; ++dir) {
-        int nx = 0, ny = 0;
-        if (!Neighbour(node.x, node.y, dir, nx, ny) || marks[Index(nx, ny)] != Unreached) continue;
-        Queue(BoundedStep(std::int64_t(node.cost) + 1, index, dir, false));
-    }
+    const int x = node.x, y = node.y;
+    const int up = (x & 1) ? y - 1 : y;
+    const bool right = x < columns - 1, left = x > 0;
+    const bool sideUp = up >= 0, sideDown = up + 1 < rows;
+    const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(Index(x, y));
+    const std::ptrdiff_t column = rows, upper = up - y;
+    const std::uint8_t* m = marks.data();
+    const std::int64_t total = std::int64_t(node.cost) + 1;
+    const bool on[6] = {y > 0, right && sideUp, right && sideDown, y < rows - 1, left && sideDown, left && sideUp};
+    const std::ptrdiff_t offset[6] = {-1, column + upper, column + upper + 1, 1, -column + upper + 1, -column + upper};
+    for (int dir = 0; dir < 6; ++dir)
+        if (on[dir] && m[here + offset[dir]] == Unreached) Queue(BoundedStep(total, index, dir, false));
 }
 
-void RouteSearch::Queue(Step step)
+void RouteSearch::QueueInHeap(Step step)
 {
-    if (bucketed) {
-        Bucket& bucket = buckets[static_cast<std::size_t>(StepTotal(step))];
-        (StepPriced(step) ? bucket.priced : bucket.fresh).push_back(step);
-    } else {
-        heap.push_back(step);
-        std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
-    }
+    heap.push_back(step);
+    std::push_heap(heap.begin(), heap.end(), std::greater<Step>());
 }
 
 bool RouteSearch::BeginReachable(int startX, int startY, std::int32_t remaining, RouteNodes& nodes)

@@ -130,7 +130,14 @@ private:
         return MakeStep(total > ceiling ? ceiling : total, node, dir, priced);
     }
     std::int64_t ceiling = 0;  // remaining points + 1: every total above counts as this
-    void Queue(Step step);
+    // Inline: every node queues its steps here.
+    void Queue(Step step)
+    {
+        if (!bucketed) return QueueInHeap(step);
+        Bucket& bucket = buckets[static_cast<std::size_t>(StepTotal(step))];
+        (StepPriced(step) ? bucket.priced : bucket.fresh).push_back(step);
+    }
+    void QueueInHeap(Step step);
     Step PopStep();
     bool BeginReachable(int startX, int startY, std::int32_t remaining, RouteNodes& nodes);
     void EndReachable();
