@@ -30,9 +30,6 @@ const HexsideKindInfo kHexsideKindInfo[kHexsideKinds] = {
 
 bool ValidKind(int kind) { return kind >= 0 && kind < kHexsideKinds; }
 
-bool Frozen(int conditions) { return conditions == kConditionsFrozen; }
-bool SnowOrFrozen(int conditions) { return conditions == kConditionsSnow || conditions == kConditionsFrozen; }
-
 template <typename T>
 void ReshapeGrid(HexGrid<T>& grid, int columns, int rows, const T& fresh)
 {
@@ -148,50 +145,10 @@ void HexMap::ResetHexMap()
     letters.At(0, 0) = -1;
 }
 
-namespace {
-
-// Bit k: the record's kind k holds a direction of m, before the season.
-std::uint32_t KindsToward(const HexRecord& r, std::uint32_t m)
-{
-    // Most sides have no feature at all: one pass over the sets tells.
-    std::uint32_t any = 0;
-    for (const DirectionSet& set : r.hexsides) any |= set.Mask();
-    if ((any & m) == 0) return 0;
-    std::uint32_t kinds = 0;
-    for (int k = 0; k < kHexsideKinds; ++k) kinds |= static_cast<std::uint32_t>((r.hexsides[k].Mask() & m) != 0) << k;
-    return kinds;
-}
-
-// What SeasonalHexsides does to the sets, done to the bits.
-std::uint32_t SeasonalKinds(std::uint32_t kinds, int conditions)
-{
-    if (SnowOrFrozen(conditions)) kinds &= ~(1u << HexsideTrail);
-    if (Frozen(conditions)) {
-        constexpr std::uint32_t courses = (1u << HexsideStream) | (1u << HexsideCanal) | (1u << HexsideRiver);
-        const bool gully = (kinds & courses) != 0;
-        kinds &= ~(courses | (1u << HexsideFord) | (1u << HexsideGully));
-        if (gully) kinds |= 1u << HexsideGully;
-    }
-    return kinds;
-}
-
-}  // namespace
-
 std::uint32_t HexMap::SeasonalKindsToward(int x, int y, Direction d, int conditions) const
 {
     const std::uint32_t kinds = KindsToward(records.At(x, y), static_cast<std::uint32_t>(d.Value()));
     return kinds == 0 ? 0 : SeasonalKinds(kinds, conditions);
-}
-
-void HexMap::SeasonalKindsOfStep(int fromX, int fromY, Direction d, int toX, int toY, Direction back, int conditions,
-                                 std::uint32_t& from, std::uint32_t& to) const
-{
-    from = KindsToward(records.At(fromX, fromY), static_cast<std::uint32_t>(d.Value()));
-    to = KindsToward(records.At(toX, toY), static_cast<std::uint32_t>(back.Value()));
-    // No kind at all stays none whatever the season.
-    if ((from | to) == 0) return;
-    from = SeasonalKinds(from, conditions);
-    to = SeasonalKinds(to, conditions);
 }
 
 void HexMap::HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const
