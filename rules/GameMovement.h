@@ -76,7 +76,11 @@ public:
     };
     Mover MoverOf(const Unit& unit) const
     {
-        return Mover{unit, TypeOf(unit), unit.UnitSide(), MobilityOf(unit), IsOnFoot(unit), MoveRefusal(unit)};
+        const OobUnit& type = TypeOf(unit);
+        // IsOnFoot's first answers without the call: a unit that walks anyway
+        // is never on foot unless its status says so.
+        const bool onFoot = unit.HasStatus(StatusOnFoot) || (type.mobility != MobilityFT && IsOnFoot(unit));
+        return Mover{unit, type, unit.UnitSide(), MobilityOf(unit), onFoot, MoveRefusal(unit)};
     }
     std::int32_t MoveCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
     std::int32_t StepCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
