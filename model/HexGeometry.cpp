@@ -89,41 +89,6 @@ Direction DirectionFromIndex(int i)
     return 1 << i;
 }
 
-Direction DirectionTo(int x0, int y0, int x1, int y1)
-{
-    // The neighbour table worked backwards: rows above 0 and columns left of 0
-    // are never neighbours of a hex on the map's edge. Every step of a move
-    // asks this, so it is arithmetic rather than a walk of the six directions.
-    const std::int64_t dx = std::int64_t{x1} - x0;
-    const std::int64_t dy = std::int64_t{y1} - y0;
-    const bool odd = (x0 & 1) != 0;
-    if (dx == 0) {
-        if (dy == -1 && y0 > 0) return Direction::Up;
-        if (dy == 1) return Direction::Down;
-        return Direction::None;
-    }
-    if (dx == 1) {
-        if (odd) {
-            if (dy == -1 && y0 > 0) return Direction::UpRight;
-            if (dy == 0) return Direction::DownRight;
-        } else {
-            if (dy == 0) return Direction::UpRight;
-            if (dy == 1) return Direction::DownRight;
-        }
-        return Direction::None;
-    }
-    if (dx == -1 && x0 > 0) {
-        if (odd) {
-            if (dy == -1 && y0 > 0) return Direction::UpLeft;
-            if (dy == 0) return Direction::DownLeft;
-        } else {
-            if (dy == 0) return Direction::UpLeft;
-            if (dy == 1) return Direction::DownLeft;
-        }
-    }
-    return Direction::None;
-}
-
 bool DirectionSet::ReadDirectionSetChar(std::istream& stream)
 {
     char c;

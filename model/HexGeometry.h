@@ -67,7 +67,40 @@ inline int DirectionIndex(Direction d) { return DirectionIndex(d.Value()); }
 // i <= 0 -> Up; 1..5 -> 2^i; i >= 6 -> no direction.
 Direction DirectionFromIndex(int i);
 // Direction from (x0, y0) to the adjacent hex (x1, y1); no direction when not adjacent.
-Direction DirectionTo(int x0, int y0, int x1, int y1);
+inline Direction DirectionTo(int x0, int y0, int x1, int y1)
+{
+    // The neighbour table worked backwards: rows above 0 and columns left of 0
+    // are never neighbours of a hex on the map's edge. Every step of a move
+    // asks this, so it is inline arithmetic rather than a walk of the six directions.
+    const std::int64_t dx = std::int64_t{x1} - x0;
+    const std::int64_t dy = std::int64_t{y1} - y0;
+    const bool odd = (x0 & 1) != 0;
+    if (dx == 0) {
+        if (dy == -1 && y0 > 0) return Direction::Up;
+        if (dy == 1) return Direction::Down;
+        return Direction::None;
+    }
+    if (dx == 1) {
+        if (odd) {
+            if (dy == -1 && y0 > 0) return Direction::UpRight;
+            if (dy == 0) return Direction::DownRight;
+        } else {
+            if (dy == 0) return Direction::UpRight;
+            if (dy == 1) return Direction::DownRight;
+        }
+        return Direction::None;
+    }
+    if (dx == -1 && x0 > 0) {
+        if (odd) {
+            if (dy == -1 && y0 > 0) return Direction::UpLeft;
+            if (dy == 0) return Direction::DownLeft;
+        } else {
+            if (dy == 0) return Direction::UpLeft;
+            if (dy == 1) return Direction::DownLeft;
+        }
+    }
+    return Direction::None;
+}
 
 // The sides of one hex on which a feature lies.
 class DirectionSet {

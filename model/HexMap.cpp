@@ -30,9 +30,6 @@ const HexsideKindInfo kHexsideKindInfo[kHexsideKinds] = {
 
 bool ValidKind(int kind) { return kind >= 0 && kind < kHexsideKinds; }
 
-bool Frozen(int conditions) { return conditions == kConditionsFrozen; }
-bool SnowOrFrozen(int conditions) { return conditions == kConditionsSnow || conditions == kConditionsFrozen; }
-
 template <typename T>
 void ReshapeGrid(HexGrid<T>& grid, int columns, int rows, const T& fresh)
 {
@@ -150,23 +147,8 @@ void HexMap::ResetHexMap()
 
 std::uint32_t HexMap::SeasonalKindsToward(int x, int y, Direction d, int conditions) const
 {
-    const HexRecord& r = records.At(x, y);
-    const std::uint32_t m = static_cast<std::uint32_t>(d.Value());
-    // Most sides have no feature at all: one pass over the sets tells.
-    std::uint32_t any = 0;
-    for (const DirectionSet& set : r.hexsides) any |= set.Mask();
-    if ((any & m) == 0) return 0;
-    std::uint32_t kinds = 0;
-    for (int k = 0; k < kHexsideKinds; ++k) kinds |= static_cast<std::uint32_t>((r.hexsides[k].Mask() & m) != 0) << k;
-    // What SeasonalHexsides does to the sets, done to the bits.
-    if (SnowOrFrozen(conditions)) kinds &= ~(1u << HexsideTrail);
-    if (Frozen(conditions)) {
-        constexpr std::uint32_t courses = (1u << HexsideStream) | (1u << HexsideCanal) | (1u << HexsideRiver);
-        const bool gully = (kinds & courses) != 0;
-        kinds &= ~(courses | (1u << HexsideFord) | (1u << HexsideGully));
-        if (gully) kinds |= 1u << HexsideGully;
-    }
-    return kinds;
+    const std::uint32_t kinds = KindsToward(records.At(x, y), static_cast<std::uint32_t>(d.Value()));
+    return kinds == 0 ? 0 : SeasonalKinds(kinds, conditions);
 }
 
 void HexMap::HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const

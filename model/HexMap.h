@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/HexGeometry.h"
 #include "model/Lists.h"
@@ -189,6 +192,57 @@ public:
     // Bit k set when SeasonalHexsides(x, y, k, conditions) holds d, for every
     // kind at once: the step cost asks about many kinds of one side.
     std::uint32_t SeasonalKindsToward(int x, int y, Direction d, int conditions) const;
+    // Both hexes of a step at once: `from` toward d, `to` toward `back` (d turned
+    // round). Inline, as every step asks; the season is looked at only when a
+    // side has a feature.
+    void SeasonalKindsOfStep(int fromX, int fromY, Direction d, int toX, int toY, Direction back, int conditions,
+                             std::uint32_t& from, std::uint32_t& to) const
+    {
+        from = KindsToward(records.At(fromX, fromY), static_cast<std::uint32_t>(d.Value()));
+        to = KindsToward(records.At(toX, toY), static_cast<std::uint32_t>(back.Value()));
+        // No kind at all stays none whatever the season.
+        if ((from | to) == 0) return;
+        from = SeasonalKinds(from, conditions);
+        to = SeasonalKinds(to, conditions);
+    }
+    // Bit k: the record's set of kind k meets the direction bits m, before the season.
+    static std::uint32_t KindsToward(const HexRecord& r, std::uint32_t m)
+    {
+        // Most sides have no feature at all: one pass over the sets tells.
+        std::uint32_t any = 0;
+        for (const DirectionSet& set : r.hexsides) any |= set.Mask();
+        if ((any & m) == 0) return 0;
+#if defined(__SSE2__)
+        static_assert(sizeof(DirectionSet) == 4 && kHexsideKinds == 17);
+        // Four sets a compare; the mask of a compare with zero names the sets that miss m.
+        const __m128i dm = _mm_set1_epi32(static_cast<int>(m));
+        const __m128i zero = _mm_setzero_si128();
+        const auto* sets = reinterpret_cast<const __m128i*>(r.hexsides);
+        std::uint32_t missed = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i hit = _mm_and_si128(_mm_loadu_si128(sets + i), dm);
+            missed |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hit, zero))))
+                      << (4 * i);
+        }
+        return (~missed & 0xffffu) | (static_cast<std::uint32_t>((r.hexsides[16].Mask() & m) != 0) << 16);
+#else
+        std::uint32_t kinds = 0;
+        for (int k = 0; k < kHexsideKinds; ++k) kinds |= static_cast<std::uint32_t>((r.hexsides[k].Mask() & m) != 0) << k;
+        return kinds;
+#endif
+    }
+    // What SeasonalHexsides does to the sets, done to the bits.
+    static std::uint32_t SeasonalKinds(std::uint32_t kinds, int conditions)
+    {
+        if (conditions == kConditionsSnow || conditions == kConditionsFrozen) kinds &= ~(1u << HexsideTrail);
+        if (conditions == kConditionsFrozen) {
+            constexpr std::uint32_t courses = (1u << HexsideStream) | (1u << HexsideCanal) | (1u << HexsideRiver);
+            const bool gully = (kinds & courses) != 0;
+            kinds &= ~(courses | (1u << HexsideFord) | (1u << HexsideGully));
+            if (gully) kinds |= 1u << HexsideGully;
+        }
+        return kinds;
+    }
 
     // The same answer as NeighborHexIn on this map's size.
     bool NeighborHex(Direction d, int x, int y, Pair& hex) const

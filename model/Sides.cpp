@@ -5,7 +5,6 @@
 namespace {
 
 const char* sideNames[2] = {"Allied", "Axis"};
-int russianNationsSide = 0;
 bool nightAirRule = false;
 
 const char* const displayNames[NationCount] = {
@@ -29,13 +28,6 @@ const char* const monthNames[12] = {"January", "February", "March",     "April",
 
 }  // namespace
 
-int OtherSide(int side)
-{
-    if (side == 0) return 1;
-    if (side == 1) return 0;
-    return -1;
-}
-
 void SetSideNames(const char* name0, const char* name1)
 {
     sideNames[0] = name0;
@@ -48,27 +40,12 @@ const char* SideName(int side)
     return "Unknown";
 }
 
-void SetRussianNationsSide(int side) { russianNationsSide = side; }
-int GetRussianNationsSide() { return russianNationsSide; }
-
-int SideOfNation(int nation)
-{
-    switch (nation) {
-    case -1:
-        return -1;
-    case 5:
-    case 6:
-    case 20:
-        return russianNationsSide;
-    case 7: case 8: case 9: case 10: case 11:
-    case 13: case 14: case 15: case 16: case 17: case 18:
-    case 21: case 22: case 23: case 24:
-    case 26: case 28: case 32: case 34:
-        return 0;
-    default:
-        return 1;
-    }
+namespace sides_detail {
+int russianNationsSide = 0;
 }
+
+void SetRussianNationsSide(int side) { sides_detail::russianNationsSide = side; }
+int GetRussianNationsSide() { return sides_detail::russianNationsSide; }
 
 const char* NationNameOrUnknown(int nation)
 {

@@ -6,8 +6,8 @@
 
 constexpr int NationCount = 36;
 
-// 0 -> 1, 1 -> 0, anything else -> -1.
-int OtherSide(int side);
+// 0 -> 1, 1 -> 0, anything else -> -1. Inline: every step cost asks.
+inline int OtherSide(int side) { return (side == 0 || side == 1) ? 1 - side : -1; }
 
 // The texts are not copied: they must outlive their use.
 void SetSideNames(const char* name0, const char* name1);
@@ -17,7 +17,20 @@ const char* SideName(int side);
 // The side of the Russian nations (5, 6 and 20).
 void SetRussianNationsSide(int side);
 int GetRussianNationsSide();
-int SideOfNation(int nation);
+namespace sides_detail {
+extern int russianNationsSide;
+}
+// Inline: every step cost asks for the side of its unit and of the stacks near.
+inline int SideOfNation(int nation)
+{
+    constexpr std::uint64_t russian = (1ull << 5) | (1ull << 6) | (1ull << 20);
+    constexpr std::uint64_t allied = (0x1full << 7) | (0x3full << 13) | (0xfull << 21) | (1ull << 26) | (1ull << 28) |
+                                     (1ull << 32) | (1ull << 34);
+    if (nation < 0 || nation >= 64) return nation == -1 ? -1 : 1;
+    const std::uint64_t bit = 1ull << nation;
+    if (russian & bit) return sides_detail::russianNationsSide;
+    return (allied & bit) ? 0 : 1;
+}
 
 // Display name; "Unknown" outside 0..35.
 const char* NationNameOrUnknown(int nation);

@@ -168,7 +168,9 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
         IsHexRevealed(toX, toY))
         cost = ClampToInt32(std::int64_t{cost} + ActionCost(unit));
 
-    if (m.side != -1) cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder);
+    // ZocMoveCost's first two answers, asked here without the call.
+    if (m.side != -1 && stackValue != 0 && toHolder != OtherSide(m.side))
+        cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder);
     return cost;
 }
 
@@ -236,7 +238,7 @@ bool GameMovement::RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackV
     std::int64_t st = HexStackingValue(s.toX, s.toY, false);
     if (s.toHolder == OtherSide(s.side) && s.side >= 0) st = 0;
     if ((n > 1 || st != 0) && stackValue != 0 && st + stackValue > parameters.roadStacking) return false;
-    if (HexTerrain(s.toX, s.toY) == TerrainImpassible || TestHexFlag(s.toX, s.toY, HexImpassable)) return false;
+    if (s.toTerrain == TerrainImpassible || TestHexFlag(s.toX, s.toY, HexImpassable)) return false;
     return true;
 }
 
@@ -301,13 +303,13 @@ std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
     const Unit& unit = s.unit;
     if (s.type.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
         return FailCost("Naval units cannot move adjacent to ground hexes");
-    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromX, s.fromY);
+    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY);
     if (s.fromWater && !s.toWater && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
     if (!s.fromWater && s.toWater && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
         return MovementAllowance(unit);
 
     if (fromCost == 0) return FailCost("Unit cannot move from terrain");
-    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toX, s.toY);
+    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY);
     if (toCost == 0) return FailCost("Unit is blocked by terrain");
     const std::int32_t p = MovementModifier(s);
     std::int32_t cost = Scaled(toCost, p);
@@ -378,10 +380,10 @@ bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX,
     return CanUseBridge(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
-bool GameMovement::CanUseBridge(const StepInfo& s) const
+// CanUseBridge for a unit in travel or rail mode.
+bool GameMovement::UsesBridge(const StepInfo& s) const
 {
     const Unit& unit = s.unit;
-    if (!unit.HasStatus(StatusTravelOrRail)) return false;
     if (EngineerBridge(s)) return true;
     if (bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir)) return false;
     const bool untyped = unit.type == nullptr;
@@ -402,7 +404,7 @@ bool GameMovement::CanCrossRiverWithAllowance(const Unit& unit, int fromX, int f
 bool GameMovement::CanCrossRiverWithAllowance(const StepInfo& s) const
 {
     const Unit& unit = s.unit;
-    if (TerrainCost(unit, s.mobility, s.onFoot, s.toX, s.toY) == 0) return false;
+    if (TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY) == 0) return false;
     const OobUnit& type = s.type;
     if (type.HasFlag(OobFlagAmphibious)) return true;
     if (!type.IsSoftTargetType() && !unit.HasStatus(StatusOnFoot)) return false;

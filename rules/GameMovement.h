@@ -76,7 +76,11 @@ public:
     };
     Mover MoverOf(const Unit& unit) const
     {
-        return Mover{unit, TypeOf(unit), unit.UnitSide(), MobilityOf(unit), IsOnFoot(unit), MoveRefusal(unit)};
+        const OobUnit& type = TypeOf(unit);
+        // IsOnFoot's first answers without the call: a unit that walks anyway
+        // is never on foot unless its status says so.
+        const bool onFoot = unit.HasStatus(StatusOnFoot) || (type.mobility != MobilityFT && IsOnFoot(unit));
+        return Mover{unit, type, unit.UnitSide(), MobilityOf(unit), onFoot, MoveRefusal(unit)};
     }
     std::int32_t MoveCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
     std::int32_t StepCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
@@ -151,6 +155,7 @@ protected:
         Direction dir;
         std::uint32_t fromKinds;  // hexside kinds (bit k) the from-hex has toward the step
         std::uint32_t toKinds;    // and the to-hex toward the from-hex
+        int fromTerrain, toTerrain;  // HexTerrain
         bool fromWater, toWater;
         int mobility;  // MobilityOf
         bool onFoot;   // IsOnFoot
@@ -160,6 +165,11 @@ protected:
     };
     StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, int toHolder, Direction dir) const
     {
+        std::uint32_t fromKinds = 0, toKinds = 0;
+        map.SeasonalKindsOfStep(fromX, fromY, dir, toX, toY, Direction(OppositeBit(dir.Value())), conditions,
+                                fromKinds, toKinds);
+        const int fromTerrain = HexTerrain(fromX, fromY);
+        const int toTerrain = HexTerrain(toX, toY);
         return StepInfo{m.unit,
                         m.type,
                         m.side,
@@ -169,10 +179,12 @@ protected:
                         toY,
                         toHolder,
                         dir,
-                        map.SeasonalKindsToward(fromX, fromY, dir, conditions),
-                        map.SeasonalKindsToward(toX, toY, Direction(OppositeBit(dir.Value())), conditions),
-                        IsWaterHex(fromX, fromY),
-                        IsWaterHex(toX, toY),
+                        fromKinds,
+                        toKinds,
+                        fromTerrain,
+                        toTerrain,
+                        fromTerrain == TerrainWater,
+                        toTerrain == TerrainWater,
                         m.mobility,
                         m.onFoot,
                         m.onFoot ? 0 : m.mobility};
@@ -202,7 +214,11 @@ protected:
     // cross-country step asks it twice.
     std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
     {
-        const int terrain = HexTerrain(x, y);
+        return TerrainCost(unit, mobility, onFoot, HexTerrain(x, y), x, y);
+    }
+    // The same with the hex's HexTerrain given.
+    std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x, int y) const
+    {
         if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
         if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
         std::int64_t t = parameters.moveCost[terrain][mobility];
@@ -222,7 +238,9 @@ protected:
         return parameters.moveModifier[ConditionsIndex()][s.column];
     }
     std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const;
-    bool CanUseBridge(const StepInfo& s) const;
+    // Inline for the first test: most steps are of units that use no bridge.
+    bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
+    bool UsesBridge(const StepInfo& s) const;
     bool CanCrossRiverWithAllowance(const StepInfo& s) const;
 
     // Per hex: bit 0 / 1 the answer for side 0 / 1 is known, bit 2 / 3 the answer.

@@ -25,9 +25,9 @@ TEST_F(SidesGlobals, SideOfEveryNation)
 {
     SetRussianNationsSide(0);
     // Side 0 nations; 5, 6 and 20 follow the Russian side; the rest (and every
-    // value past the table) are side 1.
+    // value past the table, also past a 64-bit word) are side 1.
     const std::string side0 = "7 8 9 10 11 13 14 15 16 17 18 21 22 23 24 26 28 32 34";
-    for (int n = -3; n <= 40; ++n) {
+    for (int n = -3; n <= 70; ++n) {
         int expected = 1;
         if (n == -1) expected = -1;
         else if (n == 5 || n == 6 || n == 20) expected = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -477,7 +478,12 @@ TEST_F(MoveCostReferenceTest, EveryStepMatchesThePlainRules)
     for (const Setting& setting : settings) {
         RandomParameters();
         Apply(setting);
+        // Every other setting prices its steps with the zones of control kept
+        // for the search, as the route searches do; they must not change a cost.
+        const bool memo = (&setting - settings) % 2 == 1;
         for (const Unit& unit : movers) {
+            std::optional<GameMovement::ZocMemoScope> scope;
+            if (memo) scope.emplace(b);
             const std::int32_t stackValue = b.StackingValue(unit);
             // Read once for all the steps, as a route search does.
             const GameMovement::Mover mover = b.MoverOf(unit);

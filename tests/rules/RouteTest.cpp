@@ -170,14 +170,16 @@ TEST_F(RouteEngineTest, ReachableSetsAgreeWithThePlainSearchForSmallAndLargeAllo
     RouteSearch fast;
     fast.Fit(14, 11);
     ReferenceRouteSearch ref(14, 11);
-    // Down again after the larger ones: what a search keeps must not leak into the next.
-    for (int remaining : {0, 3, 9, 10000, 9, 2, 36}) {
-        RouteNodes a;
-        IntQuadList b;
-        fast.SearchReachable(6, 5, remaining, true, g.Price(), a);
-        ref.SearchReachable(6, 5, remaining, true, g.Price(), b);
-        EXPECT_EQ(a, ReferenceRouteSearch::Nodes(b)) << remaining;
-    }
+    // Down again after the larger ones: what a search keeps must not leak into
+    // the next. The corners start on both column parities at every edge.
+    for (const Pair start : {Pair{6, 5}, Pair{0, 0}, Pair{13, 10}, Pair{13, 0}, Pair{0, 10}})
+        for (int remaining : {0, 3, 9, 10000, 9, 2, 36}) {
+            RouteNodes a;
+            IntQuadList b;
+            fast.SearchReachable(start.x, start.y, remaining, true, g.Price(), a);
+            ref.SearchReachable(start.x, start.y, remaining, true, g.Price(), b);
+            EXPECT_EQ(a, ReferenceRouteSearch::Nodes(b)) << start.x << ", " << start.y << ": " << remaining;
+        }
 }
 
 // Step prices that differ by direction and side of each hexside, from a mix
