@@ -211,6 +211,12 @@ public:
         return ExitSideNearCorner(x, y);
     }
 
+    // The same line moved to run from (x0, y0) to (x1, y1), whose ends lie the
+    // same columns and rows apart as before, from a column of the same parity.
+    // False, and nothing changed, where the moved line would differ from the
+    // one the constructor makes for those ends.
+    bool MoveTo(int x0, int y0, int x1, int y1);
+
 private:
     // Within a square of 1024 hexes the rounding bounds of the sign test hold.
     static bool InSquare(int x, int y) { return x >= 0 && x < 1024 && y >= 0 && y < 1024; }

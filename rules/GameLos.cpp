@@ -1,5 +1,7 @@
 #include "rules/GameLos.h"
 
+#include <algorithm>
+
 #include "model/HexGeometry.h"
 
 GameLos::~GameLos() = default;
@@ -52,21 +54,106 @@ bool GameLos::HasLosWithin(int x0, int y0, int x1, int y1, int range)
     return seen;
 }
 
+namespace {
+// Sights reach no further than the visibility range; past this the shapes
+// are not kept, to bound the table.
+constexpr int kMaxShapeReach = 32;
+}  // namespace
+
+void GameLos::HoldSightHexes()
+{
+    const int rows = map.rows;
+    sightHexes.resize(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
+    std::size_t cell = 0;
+    for (int x = 0; x < map.columns; ++x)
+        for (int y = 0; y < rows; ++y, ++cell) {
+            const int terrain = HexTerrain(x, y);
+            const std::int64_t h =
+                (terrain >= 0 && terrain < ParameterData::TerrainTypes) ? parameters.terrainHeight[terrain] : 0;
+            SightHex& hex = sightHexes[cell];
+            hex.elevation = map.ElevationOf(x, y);
+            hex.top = h + hex.elevation;
+            hex.occupied = HexStackCell(x, y).Empty() ? 0 : 1;
+        }
+    holdingSightHexes = true;
+}
+
+void GameLos::ReleaseSightHexes()
+{
+    holdingSightHexes = false;
+}
+
+GameLos::SightShape* GameLos::ShapeFor(int x0, int y0, int x1, int y1)
+{
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int reach = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    if (reach > shapeReach) {
+        if (reach > kMaxShapeReach) return nullptr;
+        shapeReach = std::min(std::max(reach, VisibilityRange()), kMaxShapeReach);
+        const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
+        sightShapes.assign(2 * side * side, SightShape{});
+    }
+    const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
+    const std::size_t index =
+        (static_cast<std::size_t>(x0 & 1) * side + static_cast<std::size_t>(dx + shapeReach)) * side +
+        static_cast<std::size_t>(dy + shapeReach);
+    SightShape& shape = sightShapes[index];
+    if (shape.walk == SightWalk::Unknown) {
+        Direction a, b;
+        HeadingTo(x0, y0, x1, y1, a, b);
+        shape.walk = WalkFor(a, b);
+        if (shape.walk == SightWalk::General) shape.line.emplace(x0, y0, x1, y1, a);
+        return &shape;
+    }
+    if (shape.walk == SightWalk::General && !shape.line->MoveTo(x0, y0, x1, y1)) return nullptr;
+    return &shape;
+}
+
+GameLos::SightWalk GameLos::WalkFor(Direction a, Direction b)
+{
+    const int av = a.Value(), bv = b.Value();
+    if (av == Direction::UpRight && bv == Direction::DownRight) return SightWalk::RowRight;
+    if (av == Direction::DownLeft && bv == Direction::UpLeft) return SightWalk::RowLeft;
+    if (av == Direction::Up && bv == Direction::UpRight) return SightWalk::UpUpRight;
+    if (av == Direction::DownRight && bv == Direction::Down) return SightWalk::DownRightDown;
+    if (av == Direction::UpLeft && bv == Direction::Up) return SightWalk::UpLeftUp;
+    if (av == Direction::Down && bv == Direction::DownLeft) return SightWalk::DownDownLeft;
+    return SightWalk::General;
+}
+
 bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
 {
     const int D = d;
-    const int E = ElevationDifference(x0, y0, x1, y1);
+    int E;
+    if (holdingSightHexes) {
+        const std::size_t rows = static_cast<std::size_t>(map.rows);
+        E = static_cast<int>(std::int64_t{sightHexes[x1 * rows + y1].elevation} - sightHexes[x0 * rows + y0].elevation);
+    } else {
+        E = ElevationDifference(x0, y0, x1, y1);
+    }
     if (x0 == x1) return y0 < y1 ? ColumnLosDown(x0, y0, y1, D, E) : ColumnLosUp(x0, y0, y1, D, E);
 
+    // The heading and the line's set-up depend only on the offset and the
+    // parity of the origin's column, and many sights share them.
+    SightShape* shape = ShapeFor(x0, y0, x1, y1);
     Direction a, b;
-    HeadingTo(x0, y0, x1, y1, a, b);
-    const int av = a.Value(), bv = b.Value();
-    if (av == Direction::UpRight && bv == Direction::DownRight) return BorderLosUpRightDownRight(x0, y0, x1, D, E);
-    if (av == Direction::DownLeft && bv == Direction::UpLeft) return BorderLosDownLeftUpLeft(x0, y0, x1, D, E);
-    if (av == Direction::Up && bv == Direction::UpRight) return BorderLosUpUpRight(x0, y0, x1, D, E);
-    if (av == Direction::DownRight && bv == Direction::Down) return BorderLosDownRightDown(x0, y0, x1, D, E);
-    if (av == Direction::UpLeft && bv == Direction::Up) return BorderLosUpLeftUp(x0, y0, x1, D, E);
-    if (av == Direction::Down && bv == Direction::DownLeft) return BorderLosDownDownLeft(x0, y0, x1, D, E);
+    SightWalk walk;
+    if (shape) {
+        walk = shape->walk;
+    } else {
+        HeadingTo(x0, y0, x1, y1, a, b);
+        walk = WalkFor(a, b);
+    }
+    switch (walk) {
+    case SightWalk::RowRight: return BorderLosUpRightDownRight(x0, y0, x1, D, E);
+    case SightWalk::RowLeft: return BorderLosDownLeftUpLeft(x0, y0, x1, D, E);
+    case SightWalk::UpUpRight: return BorderLosUpUpRight(x0, y0, x1, D, E);
+    case SightWalk::DownRightDown: return BorderLosDownRightDown(x0, y0, x1, D, E);
+    case SightWalk::UpLeftUp: return BorderLosUpLeftUp(x0, y0, x1, D, E);
+    case SightWalk::DownDownLeft: return BorderLosDownDownLeft(x0, y0, x1, D, E);
+    default: break;
+    }
+    if (shape) return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E);
     return GeneralLos(a, x0, y0, x1, y1, D, E);
 }
 
@@ -86,6 +173,16 @@ bool GameLos::LosPassesHex(int x0, int y0, int x, int y, int D, int E)
 [[gnu::always_inline]] inline bool GameLos::PassesHex(int x0, int y0, int x, int y, int D, int E)
 {
     const std::int64_t d = HexDistance(x0, y0, x, y);
+    if (holdingSightHexes && RecomputingSpotting) {
+        // The same tests on the table's copy of the hex.
+        const std::size_t rows = static_cast<std::size_t>(map.rows);
+        const SightHex& hex = sightHexes[static_cast<std::size_t>(x) * rows + y];
+        const std::int64_t base = sightHexes[static_cast<std::size_t>(x0) * rows + y0].elevation;
+        if ((hex.top - base) * D > d * E) return LosBlockedAt(x, y, "Line-Of-Sight is blocked by terrain");
+        if (!hex.occupied) return true;
+        if ((hex.elevation - base) * D < d * E) return true;
+        return LosBlockedAt(x, y, "Line-Of-Sight is blocked by units");
+    }
     const std::int64_t e = ElevationDifference(x0, y0, x, y);
     const int terrain = HexTerrain(x, y);
     const std::int64_t h =
@@ -204,7 +301,11 @@ bool GameLos::BorderLosDownDownLeft(int x0, int y0, int x1, int D, int E)
 
 bool GameLos::GeneralLos(Direction a, int x0, int y0, int x1, int y1, int D, int E)
 {
-    const SightLine line(x0, y0, x1, y1, a);
+    return GeneralWalk(SightLine(x0, y0, x1, y1, a), x0, y0, x1, y1, D, E);
+}
+
+bool GameLos::GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E)
+{
     Pair current{x0, y0};
     bool moved = false;
     for (;;) {
