@@ -92,6 +92,7 @@ GameLos::SightShape* GameLos::ShapeFor(int x0, int y0, int x1, int y1)
         shapeReach = std::min(std::max(reach, VisibilityRange()), kMaxShapeReach);
         const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
         sightShapes.assign(2 * side * side, SightShape{});
+        shapeSteps.clear();
     }
     const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
     const std::size_t index =
@@ -102,11 +103,35 @@ GameLos::SightShape* GameLos::ShapeFor(int x0, int y0, int x1, int y1)
         Direction a, b;
         HeadingTo(x0, y0, x1, y1, a, b);
         shape.walk = WalkFor(a, b);
-        if (shape.walk == SightWalk::General) shape.line.emplace(x0, y0, x1, y1, a);
-        return &shape;
+        if (shape.walk == SightWalk::General) {
+            shape.line.emplace(x0, y0, x1, y1, a);
+            RecordSteps(shape, x0, y0, x1, y1);
+        }
     }
-    if (shape.walk == SightWalk::General && !shape.line->MoveTo(x0, y0, x1, y1)) return nullptr;
     return &shape;
+}
+
+void GameLos::RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1)
+{
+    // The line's own hexes on an unbounded grid: the walk of a moved line
+    // checks the map's edges itself.
+    constexpr int kSquare = 1024;
+    const SightLine& line = *shape.line;
+    const std::size_t start = shapeSteps.size();
+    Pair current{x0, y0};
+    for (int n = 0; n <= 4 * kMaxShapeReach; ++n) {
+        const Direction d = line.ClearExitSide(current.x, current.y);
+        Pair next;
+        if (!d.IsValidDirection() || !NeighborHexIn(d, current.x, current.y, kSquare, kSquare, next)) break;
+        if (next.x == x1 && next.y == y1) {
+            shape.firstStep = static_cast<std::int32_t>(start);
+            shape.stepCount = static_cast<std::int32_t>(shapeSteps.size() - start);
+            return;
+        }
+        shapeSteps.push_back({static_cast<std::int8_t>(next.x - x0), static_cast<std::int8_t>(next.y - y0)});
+        current = next;
+    }
+    shapeSteps.resize(start);
 }
 
 GameLos::SightWalk GameLos::WalkFor(Direction a, Direction b)
@@ -133,18 +158,12 @@ bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
     }
     if (x0 == x1) return y0 < y1 ? ColumnLosDown(x0, y0, y1, D, E) : ColumnLosUp(x0, y0, y1, D, E);
 
-    // The heading and the line's set-up depend only on the offset and the
-    // parity of the origin's column, and many sights share them.
+    // The heading, the line's set-up and mostly the hexes it crosses depend
+    // only on the offset and the parity of the origin's column, and many
+    // sights share them.
     SightShape* shape = ShapeFor(x0, y0, x1, y1);
-    Direction a, b;
-    SightWalk walk;
-    if (shape) {
-        walk = shape->walk;
-    } else {
-        HeadingTo(x0, y0, x1, y1, a, b);
-        walk = WalkFor(a, b);
-    }
-    switch (walk) {
+    if (!shape) return PlainWalk(x0, y0, x1, y1, D, E);
+    switch (shape->walk) {
     case SightWalk::RowRight: return BorderLosUpRightDownRight(x0, y0, x1, D, E);
     case SightWalk::RowLeft: return BorderLosDownLeftUpLeft(x0, y0, x1, D, E);
     case SightWalk::UpUpRight: return BorderLosUpUpRight(x0, y0, x1, D, E);
@@ -153,8 +172,41 @@ bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
     case SightWalk::DownDownLeft: return BorderLosDownDownLeft(x0, y0, x1, D, E);
     default: break;
     }
-    if (shape) return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E);
-    return GeneralLos(a, x0, y0, x1, y1, D, E);
+    if (shape->firstStep >= 0) return StepsWalk(*shape, x0, y0, D, E);
+    if (shape->line->MoveTo(x0, y0, x1, y1)) return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E);
+    return PlainWalk(x0, y0, x1, y1, D, E);
+}
+
+bool GameLos::PlainWalk(int x0, int y0, int x1, int y1, int D, int E)
+{
+    Direction a, b;
+    HeadingTo(x0, y0, x1, y1, a, b);
+    switch (WalkFor(a, b)) {
+    case SightWalk::RowRight: return BorderLosUpRightDownRight(x0, y0, x1, D, E);
+    case SightWalk::RowLeft: return BorderLosDownLeftUpLeft(x0, y0, x1, D, E);
+    case SightWalk::UpUpRight: return BorderLosUpUpRight(x0, y0, x1, D, E);
+    case SightWalk::DownRightDown: return BorderLosDownRightDown(x0, y0, x1, D, E);
+    case SightWalk::UpLeftUp: return BorderLosUpLeftUp(x0, y0, x1, D, E);
+    case SightWalk::DownDownLeft: return BorderLosDownDownLeft(x0, y0, x1, D, E);
+    default: return GeneralLos(a, x0, y0, x1, y1, D, E);
+    }
+}
+
+// The hexes GeneralWalk would meet, taken from the shape: between them the
+// line crosses the same hexsides wherever it lies.
+bool GameLos::StepsWalk(const SightShape& shape, int x0, int y0, int D, int E)
+{
+    const std::array<std::int8_t, 2>* step = shapeSteps.data() + shape.firstStep;
+    const std::array<std::int8_t, 2>* end = step + shape.stepCount;
+    for (; step != end; ++step) {
+        const int x = x0 + (*step)[0], y = y0 + (*step)[1];
+        if (!map.IsOnMap(x, y)) {
+            if (LosReportFlag) LosErrorText.AssignText("Failure of general LOS algorithm");
+            return false;
+        }
+        if (!PassesHex(x0, y0, x, y, D, E)) return false;
+    }
+    return true;
 }
 
 bool GameLos::HasLos(int x0, int y0, int x1, int y1)

@@ -5,6 +5,7 @@
 // terrain and for units standing above the line. The hex that blocked the last
 // line and, on request, the reason are kept program-wide (rules/RuleTexts.h).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -76,16 +77,24 @@ private:
     // same for any two hexes the same columns and rows apart from a column of
     // the same parity.
     enum class SightWalk : std::int8_t { Unknown, RowRight, RowLeft, UpUpRight, DownRightDown, UpLeftUp, DownDownLeft, General };
+    // A General shape keeps its line and, where every hexside on the way is
+    // clear of the corners, the offsets of the hexes between the two ends in
+    // shapeSteps (firstStep < 0 where it does not).
     struct SightShape {
         SightWalk walk = SightWalk::Unknown;
+        std::int32_t firstStep = -1;
+        std::int32_t stepCount = 0;
         std::optional<SightLine> line;
     };
     // The shape for a line from (x0, y0) to (x1, y1), x0 != x1, kept for
-    // offsets within shapeReach; a line of a General shape already moved to
-    // these ends. Null beyond the reach kept.
+    // offsets within shapeReach; null beyond.
     SightShape* ShapeFor(int x0, int y0, int x1, int y1);
+    void RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1);
     static SightWalk WalkFor(Direction a, Direction b);
+    // WalkLos without the shapes.
+    bool PlainWalk(int x0, int y0, int x1, int y1, int D, int E);
     bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E);
+    bool StepsWalk(const SightShape& shape, int x0, int y0, int D, int E);
 
     bool PassesHex(int x0, int y0, int x, int y, int D, int E);
     // Records the hex that blocks a line, and why when reporting; false.
@@ -100,5 +109,6 @@ private:
     std::vector<SightHex> sightHexes;
     bool holdingSightHexes = false;
     std::vector<SightShape> sightShapes;
+    std::vector<std::array<std::int8_t, 2>> shapeSteps;
     int shapeReach = -1;
 };
