@@ -58,6 +58,8 @@ namespace {
 // Sights reach no further than the visibility range; past this the shapes
 // are not kept, to bound the table.
 constexpr int kMaxShapeReach = 32;
+constexpr const char* kBlockedByTerrain = "Line-Of-Sight is blocked by terrain";
+constexpr const char* kBlockedByUnits = "Line-Of-Sight is blocked by units";
 }  // namespace
 
 void GameLos::HoldSightHexes()
@@ -128,7 +130,9 @@ void GameLos::RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1)
             shape.stepCount = static_cast<std::int32_t>(shapeSteps.size() - start);
             return;
         }
-        shapeSteps.push_back({static_cast<std::int8_t>(next.x - x0), static_cast<std::int8_t>(next.y - y0)});
+        // The distance from the origin too: like the offset, the same for every origin of the shape.
+        shapeSteps.push_back({static_cast<std::int8_t>(next.x - x0), static_cast<std::int8_t>(next.y - y0),
+                              static_cast<std::int8_t>(HexDistance(x0, y0, next.x, next.y))});
         current = next;
     }
     shapeSteps.resize(start);
@@ -196,15 +200,23 @@ bool GameLos::PlainWalk(int x0, int y0, int x1, int y1, int D, int E)
 // line crosses the same hexsides wherever it lies.
 bool GameLos::StepsWalk(const SightShape& shape, int x0, int y0, int D, int E)
 {
-    const std::array<std::int8_t, 2>* step = shapeSteps.data() + shape.firstStep;
-    const std::array<std::int8_t, 2>* end = step + shape.stepCount;
+    const std::array<std::int8_t, 3>* step = shapeSteps.data() + shape.firstStep;
+    const std::array<std::int8_t, 3>* end = step + shape.stepCount;
+    const bool held = holdingSightHexes && RecomputingSpotting;
+    const SightHex* hexes = sightHexes.data();
+    const std::size_t rows = static_cast<std::size_t>(map.rows);
+    const std::int64_t base = held ? hexes[static_cast<std::size_t>(x0) * rows + y0].elevation : 0;
     for (; step != end; ++step) {
         const int x = x0 + (*step)[0], y = y0 + (*step)[1];
         if (!map.IsOnMap(x, y)) {
             if (LosReportFlag) LosErrorText.AssignText("Failure of general LOS algorithm");
             return false;
         }
-        if (!PassesHex(x0, y0, x, y, D, E)) return false;
+        if (held) {
+            if (!HeldHexPasses(hexes[static_cast<std::size_t>(x) * rows + y], base, (*step)[2], D, E, x, y)) return false;
+        } else if (!PassesHex(x0, y0, x, y, D, E)) {
+            return false;
+        }
     }
     return true;
 }
@@ -226,25 +238,30 @@ bool GameLos::LosPassesHex(int x0, int y0, int x, int y, int D, int E)
 {
     const std::int64_t d = HexDistance(x0, y0, x, y);
     if (holdingSightHexes && RecomputingSpotting) {
-        // The same tests on the table's copy of the hex.
         const std::size_t rows = static_cast<std::size_t>(map.rows);
         const SightHex& hex = sightHexes[static_cast<std::size_t>(x) * rows + y];
-        const std::int64_t base = sightHexes[static_cast<std::size_t>(x0) * rows + y0].elevation;
-        if ((hex.top - base) * D > d * E) return LosBlockedAt(x, y, "Line-Of-Sight is blocked by terrain");
-        if (!hex.occupied) return true;
-        if ((hex.elevation - base) * D < d * E) return true;
-        return LosBlockedAt(x, y, "Line-Of-Sight is blocked by units");
+        return HeldHexPasses(hex, sightHexes[static_cast<std::size_t>(x0) * rows + y0].elevation, d, D, E, x, y);
     }
     const std::int64_t e = ElevationDifference(x0, y0, x, y);
     const int terrain = HexTerrain(x, y);
     const std::int64_t h =
         (terrain >= 0 && terrain < ParameterData::TerrainTypes) ? parameters.terrainHeight[terrain] : 0;
     // Wide products: elevations and heights come from files.
-    if ((h + e) * D > d * E) return LosBlockedAt(x, y, "Line-Of-Sight is blocked by terrain");
+    if ((h + e) * D > d * E) return LosBlockedAt(x, y, kBlockedByTerrain);
     if (!RecomputingSpotting && !HexHasUnits(x, y)) return true;
     if (HexStackCell(x, y).Empty()) return true;
     if (e * D < d * E) return true;
-    return LosBlockedAt(x, y, "Line-Of-Sight is blocked by units");
+    return LosBlockedAt(x, y, kBlockedByUnits);
+}
+
+// PassesHex's tests on the table's copy of the hex, base the origin's elevation.
+[[gnu::always_inline]] inline bool GameLos::HeldHexPasses(const SightHex& hex, std::int64_t base, std::int64_t d, int D,
+                                                          int E, int x, int y)
+{
+    if ((hex.top - base) * D > d * E) return LosBlockedAt(x, y, kBlockedByTerrain);
+    if (!hex.occupied) return true;
+    if ((hex.elevation - base) * D < d * E) return true;
+    return LosBlockedAt(x, y, kBlockedByUnits);
 }
 
 // Apart from the hot test above, so that the walks can take that in.

@@ -79,7 +79,8 @@ private:
     enum class SightWalk : std::int8_t { Unknown, RowRight, RowLeft, UpUpRight, DownRightDown, UpLeftUp, DownDownLeft, General };
     // A General shape keeps its line and, where every hexside on the way is
     // clear of the corners, the offsets of the hexes between the two ends in
-    // shapeSteps (firstStep < 0 where it does not).
+    // shapeSteps, with their distances from the origin (firstStep < 0 where
+    // it does not).
     struct SightShape {
         SightWalk walk = SightWalk::Unknown;
         std::int32_t firstStep = -1;
@@ -95,6 +96,7 @@ private:
     bool PlainWalk(int x0, int y0, int x1, int y1, int D, int E);
     bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E);
     bool StepsWalk(const SightShape& shape, int x0, int y0, int D, int E);
+    static bool HeldHexPasses(const SightHex& hex, std::int64_t base, std::int64_t d, int D, int E, int x, int y);
 
     bool PassesHex(int x0, int y0, int x, int y, int D, int E);
     // Records the hex that blocks a line, and why when reporting; false.
@@ -109,6 +111,6 @@ private:
     std::vector<SightHex> sightHexes;
     bool holdingSightHexes = false;
     std::vector<SightShape> sightShapes;
-    std::vector<std::array<std::int8_t, 2>> shapeSteps;
+    std::vector<std::array<std::int8_t, 3>> shapeSteps;
     int shapeReach = -1;
 };
