@@ -166,8 +166,15 @@ bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
     // only on the offset and the parity of the origin's column, and many
     // sights share them.
     SightShape* shape = ShapeFor(x0, y0, x1, y1);
-    if (!shape) return PlainWalk(x0, y0, x1, y1, D, E);
-    switch (shape->walk) {
+    Direction a, b;
+    SightWalk walk;
+    if (shape) {
+        walk = shape->walk;
+    } else {
+        HeadingTo(x0, y0, x1, y1, a, b);
+        walk = WalkFor(a, b);
+    }
+    switch (walk) {
     case SightWalk::RowRight: return BorderLosUpRightDownRight(x0, y0, x1, D, E);
     case SightWalk::RowLeft: return BorderLosDownLeftUpLeft(x0, y0, x1, D, E);
     case SightWalk::UpUpRight: return BorderLosUpUpRight(x0, y0, x1, D, E);
@@ -176,24 +183,12 @@ bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
     case SightWalk::DownDownLeft: return BorderLosDownDownLeft(x0, y0, x1, D, E);
     default: break;
     }
-    if (shape->firstStep >= 0) return StepsWalk(*shape, x0, y0, D, E);
-    if (shape->line->MoveTo(x0, y0, x1, y1)) return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E);
-    return PlainWalk(x0, y0, x1, y1, D, E);
-}
-
-bool GameLos::PlainWalk(int x0, int y0, int x1, int y1, int D, int E)
-{
-    Direction a, b;
-    HeadingTo(x0, y0, x1, y1, a, b);
-    switch (WalkFor(a, b)) {
-    case SightWalk::RowRight: return BorderLosUpRightDownRight(x0, y0, x1, D, E);
-    case SightWalk::RowLeft: return BorderLosDownLeftUpLeft(x0, y0, x1, D, E);
-    case SightWalk::UpUpRight: return BorderLosUpUpRight(x0, y0, x1, D, E);
-    case SightWalk::DownRightDown: return BorderLosDownRightDown(x0, y0, x1, D, E);
-    case SightWalk::UpLeftUp: return BorderLosUpLeftUp(x0, y0, x1, D, E);
-    case SightWalk::DownDownLeft: return BorderLosDownDownLeft(x0, y0, x1, D, E);
-    default: return GeneralLos(a, x0, y0, x1, y1, D, E);
+    if (shape) {
+        if (shape->firstStep >= 0) return StepsWalk(*shape, x0, y0, D, E);
+        if (shape->line->MoveTo(x0, y0, x1, y1)) return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E);
+        HeadingTo(x0, y0, x1, y1, a, b);
     }
+    return GeneralLos(a, x0, y0, x1, y1, D, E);
 }
 
 // The hexes GeneralWalk would meet, taken from the shape: between them the

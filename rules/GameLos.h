@@ -92,8 +92,6 @@ private:
     SightShape* ShapeFor(int x0, int y0, int x1, int y1);
     void RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1);
     static SightWalk WalkFor(Direction a, Direction b);
-    // WalkLos without the shapes.
-    bool PlainWalk(int x0, int y0, int x1, int y1, int D, int E);
     bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E);
     bool StepsWalk(const SightShape& shape, int x0, int y0, int D, int E);
     static bool HeldHexPasses(const SightHex& hex, std::int64_t base, std::int64_t d, int D, int E, int x, int y);
