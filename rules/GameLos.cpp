@@ -85,32 +85,40 @@ void GameLos::ReleaseSightHexes()
     holdingSightHexes = false;
 }
 
-GameLos::SightShape* GameLos::ShapeFor(int x0, int y0, int x1, int y1)
+// Inline: every sight asks this; a shape is made once.
+inline GameLos::SightShape* GameLos::ShapeFor(int x0, int y0, int x1, int y1)
 {
     const int dx = x1 - x0, dy = y1 - y0;
     const int reach = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
-    if (reach > shapeReach) {
-        if (reach > kMaxShapeReach) return nullptr;
-        shapeReach = std::min(std::max(reach, VisibilityRange()), kMaxShapeReach);
-        const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
-        sightShapes.assign(2 * side * side, SightShape{});
-        shapeSteps.clear();
-    }
+    if (reach > shapeReach && !WidenShapes(reach)) return nullptr;
     const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
     const std::size_t index =
         (static_cast<std::size_t>(x0 & 1) * side + static_cast<std::size_t>(dx + shapeReach)) * side +
         static_cast<std::size_t>(dy + shapeReach);
     SightShape& shape = sightShapes[index];
-    if (shape.walk == SightWalk::Unknown) {
-        Direction a, b;
-        HeadingTo(x0, y0, x1, y1, a, b);
-        shape.walk = WalkFor(a, b);
-        if (shape.walk == SightWalk::General) {
-            shape.line.emplace(x0, y0, x1, y1, a);
-            RecordSteps(shape, x0, y0, x1, y1);
-        }
-    }
+    if (shape.walk == SightWalk::Unknown) MakeShape(shape, x0, y0, x1, y1);
     return &shape;
+}
+
+bool GameLos::WidenShapes(int reach)
+{
+    if (reach > kMaxShapeReach) return false;
+    shapeReach = std::min(std::max(reach, VisibilityRange()), kMaxShapeReach);
+    const std::size_t side = static_cast<std::size_t>(2 * shapeReach + 1);
+    sightShapes.assign(2 * side * side, SightShape{});
+    shapeSteps.clear();
+    return true;
+}
+
+void GameLos::MakeShape(SightShape& shape, int x0, int y0, int x1, int y1)
+{
+    Direction a, b;
+    HeadingTo(x0, y0, x1, y1, a, b);
+    shape.walk = WalkFor(a, b);
+    if (shape.walk == SightWalk::General) {
+        shape.line.emplace(x0, y0, x1, y1, a);
+        RecordSteps(shape, x0, y0, x1, y1);
+    }
 }
 
 void GameLos::RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1)

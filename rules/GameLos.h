@@ -90,6 +90,10 @@ private:
     // The shape for a line from (x0, y0) to (x1, y1), x0 != x1, kept for
     // offsets within shapeReach; null beyond.
     SightShape* ShapeFor(int x0, int y0, int x1, int y1);
+    // Makes room for offsets up to reach (and the visibility range), within
+    // a bound kept small; false beyond it.
+    bool WidenShapes(int reach);
+    void MakeShape(SightShape& shape, int x0, int y0, int x1, int y1);
     void RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1);
     static SightWalk WalkFor(Direction a, Direction b);
     bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E);
