@@ -134,16 +134,18 @@ void GameLos::RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1)
         Pair next;
         if (!d.IsValidDirection() || !NeighborHexIn(d, current.x, current.y, kSquare, kSquare, next)) break;
         if (next.x == x1 && next.y == y1) {
-            shape.firstStep = static_cast<std::int32_t>(start);
-            shape.stepCount = static_cast<std::int32_t>(shapeSteps.size() - start);
-            return;
+            shape.complete = true;
+            break;
         }
         // The distance from the origin too: like the offset, the same for every origin of the shape.
         shapeSteps.push_back({static_cast<std::int8_t>(next.x - x0), static_cast<std::int8_t>(next.y - y0),
                               static_cast<std::int8_t>(HexDistance(x0, y0, next.x, next.y))});
         current = next;
     }
-    shapeSteps.resize(start);
+    // Short of the end the hexes kept lead up to the first hexside near a
+    // corner, from where the moved line walks on.
+    shape.firstStep = static_cast<std::int32_t>(start);
+    shape.stepCount = static_cast<std::int32_t>(shapeSteps.size() - start);
 }
 
 GameLos::SightWalk GameLos::WalkFor(Direction a, Direction b)
@@ -192,8 +194,16 @@ bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
     default: break;
     }
     if (shape) {
-        if (shape->firstStep >= 0) return StepsWalk(*shape, x0, y0, D, E);
-        if (shape->line->MoveTo(x0, y0, x1, y1)) return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E);
+        if (shape->complete) return StepsWalk(*shape, x0, y0, D, E);
+        if (shape->line->MoveTo(x0, y0, x1, y1)) {
+            if (!StepsWalk(*shape, x0, y0, D, E)) return false;
+            Pair resume{x0, y0};
+            if (shape->stepCount > 0) {
+                const std::array<std::int8_t, 3>& last = shapeSteps[static_cast<std::size_t>(shape->firstStep + shape->stepCount - 1)];
+                resume = {x0 + last[0], y0 + last[1]};
+            }
+            return GeneralWalk(*shape->line, x0, y0, x1, y1, D, E, resume);
+        }
         HeadingTo(x0, y0, x1, y1, a, b);
     }
     return GeneralLos(a, x0, y0, x1, y1, D, E);
@@ -373,12 +383,13 @@ bool GameLos::BorderLosDownDownLeft(int x0, int y0, int x1, int D, int E)
 
 bool GameLos::GeneralLos(Direction a, int x0, int y0, int x1, int y1, int D, int E)
 {
-    return GeneralWalk(SightLine(x0, y0, x1, y1, a), x0, y0, x1, y1, D, E);
+    return GeneralWalk(SightLine(x0, y0, x1, y1, a), x0, y0, x1, y1, D, E, Pair{x0, y0});
 }
 
-bool GameLos::GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E)
+bool GameLos::GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E, Pair start)
 {
-    Pair current{x0, y0};
+    // A walk taken up at a hex already passed goes on from its exit.
+    Pair current = start;
     bool moved = false;
     for (;;) {
         if (current.x == x1 && current.y == y1) return true;

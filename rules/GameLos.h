@@ -77,13 +77,13 @@ private:
     // same for any two hexes the same columns and rows apart from a column of
     // the same parity.
     enum class SightWalk : std::int8_t { Unknown, RowRight, RowLeft, UpUpRight, DownRightDown, UpLeftUp, DownDownLeft, General };
-    // A General shape keeps its line and, where every hexside on the way is
-    // clear of the corners, the offsets of the hexes between the two ends in
-    // shapeSteps, with their distances from the origin (firstStep < 0 where
-    // it does not).
+    // A General shape keeps its line and in shapeSteps the offsets of the
+    // hexes it walks, with their distances from the origin, up to the end
+    // (complete) or to the first hexside near a corner.
     struct SightShape {
         SightWalk walk = SightWalk::Unknown;
-        std::int32_t firstStep = -1;
+        bool complete = false;
+        std::int32_t firstStep = 0;
         std::int32_t stepCount = 0;
         std::optional<SightLine> line;
     };
@@ -96,7 +96,7 @@ private:
     void MakeShape(SightShape& shape, int x0, int y0, int x1, int y1);
     void RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1);
     static SightWalk WalkFor(Direction a, Direction b);
-    bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E);
+    bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E, Pair start);
     bool StepsWalk(const SightShape& shape, int x0, int y0, int D, int E);
     static bool HeldHexPasses(const SightHex& hex, std::int64_t base, std::int64_t d, int D, int E, int x, int y);
 
