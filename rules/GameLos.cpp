@@ -210,7 +210,8 @@ bool GameLos::WalkLos(int x0, int y0, int x1, int y1, int d)
 }
 
 // The hexes GeneralWalk would meet, taken from the shape: between them the
-// line crosses the same hexsides wherever it lies.
+// line crosses the same hexsides wherever it lies, as maps of at most 1000
+// hexes a side lie within the square where ClearExitSide holds.
 bool GameLos::StepsWalk(const SightShape& shape, int x0, int y0, int D, int E)
 {
     const std::array<std::int8_t, 3>* step = shapeSteps.data() + shape.firstStep;
