@@ -299,6 +299,18 @@ SightLine::SightLine(int x0, int y0, int x1, int y1, Direction heading) : from{x
     for (int k = 0; k < 4; ++k) ahead[k] = ring[first + k];
 }
 
+bool SightLine::MoveTo(int x0, int y0, int x1, int y1)
+{
+    // Only the slope taken from the table depends on the offset alone.
+    if (!decidable || !InSquare(x0, y0) || !InSquare(x1, y1)) return false;
+    from[0] = x0;
+    from[1] = y0;
+    from[2] = x1;
+    from[3] = y1;
+    intercept = HexCentreY(x0, y0) - slope * HexCentreX(x0, y0);
+    return true;
+}
+
 Direction SightLine::ExitSideNearCorner(int x, int y) const
 {
     const bool near = decidable && InSquare(x, y);

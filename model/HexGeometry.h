@@ -231,23 +231,47 @@ public:
         // Every step of a sight line asks this: clear of all four corners of
         // the three sides, their signs alone pick the side.
         if (quick && InSquare(x, y)) {
-            const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
-            const double c0 = base + ahead[0], c1 = base + ahead[1], c2 = base + ahead[2], c3 = base + ahead[3];
-            const double nearest = std::min(std::min(std::abs(c0), std::abs(c1)), std::min(std::abs(c2), std::abs(c3)));
-            if (nearest >= margin) {
-                if ((c1 < 0.0) != (c2 < 0.0)) return choice[0];
-                if ((c2 < 0.0) != (c3 < 0.0)) return choice[1];
-                if ((c0 < 0.0) != (c1 < 0.0)) return choice[2];
-                return choice[3];
-            }
+            Direction side;
+            if (SignsDecide(x, y, margin, side)) return side;
         }
         return ExitSideNearCorner(x, y);
     }
+    // ExitSide where the corners' signs decide it with room to spare, so that
+    // the line moved by whole rows and an even number of columns, its ends
+    // and (x, y) staying within the square, gets the same answer by the same
+    // test; no direction otherwise.
+    Direction ClearExitSide(int x, int y) const
+    {
+        Direction side;
+        // Twice the bound on the heights' rounding beyond the margin: a moved
+        // line's corners keep their signs and stay beyond it.
+        if (quick && InSquare(x, y) && SignsDecide(x, y, margin + 2.0 * (2.0 + std::abs(slope)) * 1e-8, side))
+            return side;
+        return Direction::None;
+    }
+
+    // The same line moved to run from (x0, y0) to (x1, y1), whose ends lie the
+    // same columns and rows apart as before, from a column of the same parity.
+    // False, and nothing changed, where the moved line would differ from the
+    // one the constructor makes for those ends.
+    bool MoveTo(int x0, int y0, int x1, int y1);
 
 private:
     // Within a square of 1024 hexes the rounding bounds of the sign test hold.
     static bool InSquare(int x, int y) { return x >= 0 && x < 1024 && y >= 0 && y < 1024; }
     Direction ExitSideNearCorner(int x, int y) const;
+    bool SignsDecide(int x, int y, double room, Direction& side) const
+    {
+        const double base = HexCentreY(x, y) - (slope * HexCentreX(x, y) + intercept);
+        const double c0 = base + ahead[0], c1 = base + ahead[1], c2 = base + ahead[2], c3 = base + ahead[3];
+        const double nearest = std::min(std::min(std::abs(c0), std::abs(c1)), std::min(std::abs(c2), std::abs(c3)));
+        if (!(nearest >= room)) return false;
+        if ((c1 < 0.0) != (c2 < 0.0)) side = choice[0];
+        else if ((c2 < 0.0) != (c3 < 0.0)) side = choice[1];
+        else if ((c0 < 0.0) != (c1 < 0.0)) side = choice[2];
+        else side = choice[3];
+        return true;
+    }
 
     // The candidates in the order tried, then no direction.
     Direction choice[4];

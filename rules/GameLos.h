@@ -5,7 +5,12 @@
 // terrain and for units standing above the line. The hex that blocked the last
 // line and, on request, the reason are kept program-wide (rules/RuleTexts.h).
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/HexGeometry.h"
 
 #include "rules/GameAdjacentMarking.h"
 #include "rules/RuleTexts.h"
@@ -54,7 +59,47 @@ public:
     // sight, not only those the other side can see.
     bool RecomputingSpotting = false;
 
+    // For a run of many sights while nothing on the map changes and every
+    // unit blocks (RecomputingSpotting): what a line asks of each hex is read
+    // from one table made here from the map, the terrain and the stacks.
+    void HoldSightHexes();
+    void ReleaseSightHexes();
+
 private:
+    // One hex as a line through it sees it: elevation plus terrain height,
+    // elevation, and whether units stand there.
+    struct SightHex {
+        std::int64_t top = 0;
+        std::int32_t elevation = 0;
+        std::int32_t occupied = 0;
+    };
+    // How WalkLos goes from one hex to another in a different column; the
+    // same for any two hexes the same columns and rows apart from a column of
+    // the same parity.
+    enum class SightWalk : std::int8_t { Unknown, RowRight, RowLeft, UpUpRight, DownRightDown, UpLeftUp, DownDownLeft, General };
+    // A General shape keeps its line and in shapeSteps the offsets of the
+    // hexes it walks, with their distances from the origin, up to the end
+    // (complete) or to the first hexside near a corner.
+    struct SightShape {
+        SightWalk walk = SightWalk::Unknown;
+        bool complete = false;
+        std::int32_t firstStep = 0;
+        std::int32_t stepCount = 0;
+        std::optional<SightLine> line;
+    };
+    // The shape for a line from (x0, y0) to (x1, y1), x0 != x1, kept for
+    // offsets within shapeReach; null beyond.
+    SightShape* ShapeFor(int x0, int y0, int x1, int y1);
+    // Makes room for offsets up to reach (and the visibility range), within
+    // a bound kept small; false beyond it.
+    bool WidenShapes(int reach);
+    void MakeShape(SightShape& shape, int x0, int y0, int x1, int y1);
+    void RecordSteps(SightShape& shape, int x0, int y0, int x1, int y1);
+    static SightWalk WalkFor(Direction a, Direction b);
+    bool GeneralWalk(const SightLine& line, int x0, int y0, int x1, int y1, int D, int E, Pair start);
+    bool StepsWalk(const SightShape& shape, int x0, int y0, int D, int E);
+    static bool HeldHexPasses(const SightHex& hex, std::int64_t base, std::int64_t d, int D, int E, int x, int y);
+
     bool PassesHex(int x0, int y0, int x, int y, int D, int E);
     // Records the hex that blocks a line, and why when reporting; false.
     static bool LosBlockedAt(int x, int y, const char* reason);
@@ -64,4 +109,10 @@ private:
     bool RowBorderWalk(int x0, int y0, int x1, int step, int D, int E);
     // The 30-degree walks; upper: toward Up, else toward Down.
     bool SlantBorderWalk(int x0, int y0, int x1, int step, bool upper, int D, int E);
+
+    std::vector<SightHex> sightHexes;
+    bool holdingSightHexes = false;
+    std::vector<SightShape> sightShapes;
+    std::vector<std::array<std::int8_t, 3>> shapeSteps;
+    int shapeReach = -1;
 };

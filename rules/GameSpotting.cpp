@@ -85,6 +85,8 @@ void GameSpotting::ComputeSpotting()
 {
     ClearSpotGrids();
     RecomputingSpotting = true;
+    // Nothing moves during the pass.
+    HoldSightHexes();
     const int S = turnState.sideToMove;
     const int O = OtherSide(S);
     const int rows = map.rows;
@@ -123,6 +125,7 @@ void GameSpotting::ComputeSpotting()
                 SpotFeatureHex(x, y);
             }
         }
+    ReleaseSightHexes();
     RecomputingSpotting = false;
 }
 

@@ -388,3 +388,45 @@ TEST(HexGeometry, DirectionToMatchesTheNeighbourTableEverywhere)
                     EXPECT_EQ(DirectionTo(x0, y0, x1, y1), reference(x0, y0, x1, y1))
                         << x0 << "," << y0 << " -> " << x1 << "," << y1;
 }
+
+// A line moved to new ends by MoveTo asks what a line made there asks, and
+// where ClearExitSide decides a hex of the line as first made, the matching
+// hex of every moved line exits the same way. Shapes of both parities, moved
+// across the largest map.
+TEST(HexGeometry, MovedSightLineMatchesOneMadeThere)
+{
+    constexpr int sight = 20, columns = 1024, rows = 1024;
+    long long mismatches = 0, checked = 0, clear = 0;
+    for (const int parity : {0, 1})
+        for (int dx = -sight; dx <= sight; ++dx)
+            for (int dy = -sight; dy <= sight; ++dy) {
+                const int bx = 40 + parity, by = 40;
+                if (dx == 0 || HexDistance(bx, by, bx + dx, by + dy) > sight) continue;
+                Direction a, b;
+                HeadingTo(bx, by, bx + dx, by + dy, a, b);
+                const SightLine first(bx, by, bx + dx, by + dy, a);
+                for (const Pair& o : {Pair{20 + parity, 20}, Pair{500 + parity, 977}, Pair{978 + parity, 503}}) {
+                    SightLine moved = first;
+                    ASSERT_TRUE(moved.MoveTo(o.x, o.y, o.x + dx, o.y + dy));
+                    const SightLine fresh(o.x, o.y, o.x + dx, o.y + dy, a);
+                    Pair at = o;
+                    for (int steps = 0; steps <= 4 * sight && !(at.x == o.x + dx && at.y == o.y + dy); ++steps) {
+                        const Direction d = fresh.ExitSide(at.x, at.y);
+                        mismatches += moved.ExitSide(at.x, at.y) != d;
+                        const Direction c = first.ClearExitSide(bx + at.x - o.x, by + at.y - o.y);
+                        if (c.IsValidDirection()) {
+                            mismatches += c != d;
+                            ++clear;
+                        }
+                        ++checked;
+                        if (!d.IsValidDirection() || !NeighborHexIn(d, at.x, at.y, columns, rows, at)) break;
+                    }
+                }
+            }
+    EXPECT_EQ(mismatches, 0);
+    // Lines through corners are left to the plain walk, but most are clear.
+    EXPECT_GT(clear, checked / 2);
+    // Off the square a moved line would not be the one made there.
+    SightLine line(2, 3, 9, 5, UR);
+    EXPECT_FALSE(line.MoveTo(1020, 3, 1027, 5));
+}

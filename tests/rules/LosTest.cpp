@@ -1,7 +1,12 @@
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "model/Sides.h"
+#include "tests/model/ModelGlobalsFixture.h"
 #include "tests/rules/RulesFixture.h"
+#include "tools/scengen/ScenarioGenerator.h"
 
 namespace {
 
@@ -189,6 +194,123 @@ TEST_F(LosTest, HiddenUnitsBlockOnlyWhileSpottingIsRecomputed)
     EXPECT_TRUE(h->HasLos(3, 2, 3, 6));
     h->RecomputingSpotting = true;
     EXPECT_FALSE(h->HasLos(3, 2, 3, 6));
+}
+
+// What a line of sight left behind: its answer, the blocking hex and the reason.
+struct LosOutcome {
+    bool seen;
+    int blockX, blockY;
+    std::string reason;
+    bool operator==(const LosOutcome&) const = default;
+};
+
+void PrintTo(const LosOutcome& o, std::ostream* os)
+{
+    *os << (o.seen ? "seen" : "blocked") << " at " << o.blockX << "," << o.blockY << " '" << o.reason << "'";
+}
+
+// CheckLos with report, walked by the public walks chosen from the heading,
+// each line made afresh.
+LosOutcome ReferenceLos(GameMovement& g, int x0, int y0, int x1, int y1)
+{
+    LosReportFlag = true;
+    GameLos::ClearLosBlockingHex();
+    LosErrorText.AssignText("");
+    const int d = HexDistance(x0, y0, x1, y1);
+    bool seen = true;
+    if (d > 1) {
+        const int E = g.ElevationDifference(x0, y0, x1, y1);
+        Direction a, b;
+        HeadingTo(x0, y0, x1, y1, a, b);
+        const int av = a.Value(), bv = b.Value();
+        if (x0 == x1) seen = y0 < y1 ? g.ColumnLosDown(x0, y0, y1, d, E) : g.ColumnLosUp(x0, y0, y1, d, E);
+        else if (av == Direction::UpRight && bv == Direction::DownRight) seen = g.BorderLosUpRightDownRight(x0, y0, x1, d, E);
+        else if (av == Direction::DownLeft && bv == Direction::UpLeft) seen = g.BorderLosDownLeftUpLeft(x0, y0, x1, d, E);
+        else if (av == Direction::Up && bv == Direction::UpRight) seen = g.BorderLosUpUpRight(x0, y0, x1, d, E);
+        else if (av == Direction::DownRight && bv == Direction::Down) seen = g.BorderLosDownRightDown(x0, y0, x1, d, E);
+        else if (av == Direction::UpLeft && bv == Direction::Up) seen = g.BorderLosUpLeftUp(x0, y0, x1, d, E);
+        else if (av == Direction::Down && bv == Direction::DownLeft) seen = g.BorderLosDownDownLeft(x0, y0, x1, d, E);
+        else seen = g.GeneralLos(a, x0, y0, x1, y1, d, E);
+    }
+    int bx, by;
+    GameLos::GetLosBlockingHex(bx, by);
+    return {seen, bx, by, seen ? std::string() : std::string(g.LosErrorMessage())};
+}
+
+LosOutcome CheckedLos(GameMovement& g, int x0, int y0, int x1, int y1)
+{
+    LosErrorText.AssignText("");
+    const bool seen = g.CheckLos(x0, y0, x1, y1, true);
+    int bx, by;
+    GameLos::GetLosBlockingHex(bx, by);
+    return {seen, bx, by, seen ? std::string() : std::string(g.LosErrorMessage())};
+}
+
+class SightShapesTest : public ModelGlobalsTest {
+protected:
+    void SetUp() override
+    {
+        ModelGlobalsTest::SetUp();
+        SetRussianNationsSide(0);
+        battle = std::make_unique<GameMovement>();
+        GeneratedBattleOptions options;
+        options.columns = 60;
+        options.rows = 40;
+        options.unitsPerSide = 400;
+        options.seed = 5;
+        GenerateBattle(*battle, options);
+        battle->visibility = kSight;
+        battle->turnState.date.hour = 12;
+    }
+
+    // Every pair within sight from origins spread over the map, edges
+    // included, so that each shape is met from many origins of both parities.
+    template <class F>
+    void ForEachSight(F&& f)
+    {
+        const HexMap& map = battle->map;
+        for (int x0 = 0; x0 < map.columns; x0 += 3)
+            for (int y0 = x0 % 2; y0 < map.rows; y0 += 4)
+                for (int x1 = std::max(0, x0 - kSight); x1 <= std::min(map.columns - 1, x0 + kSight); ++x1)
+                    for (int y1 = std::max(0, y0 - kSight); y1 <= std::min(map.rows - 1, y0 + kSight); ++y1)
+                        if (HexDistance(x0, y0, x1, y1) <= kSight) f(x0, y0, x1, y1);
+    }
+
+    static constexpr int kSight = 14;
+    std::unique_ptr<GameMovement> battle;
+};
+
+// Lines that share a shape, walked from the shape's kept hexes or its moved
+// line, end where a line made afresh does, with the same hex and reason.
+TEST_F(SightShapesTest, KeptShapesWalkLikeFreshLines)
+{
+    long long blocked = 0, seen = 0;
+    ForEachSight([&](int x0, int y0, int x1, int y1) {
+        const LosOutcome reference = ReferenceLos(*battle, x0, y0, x1, y1);
+        const LosOutcome checked = CheckedLos(*battle, x0, y0, x1, y1);
+        ASSERT_EQ(checked, reference) << x0 << "," << y0 << " to " << x1 << "," << y1;
+        (reference.seen ? seen : blocked) += 1;
+    });
+    // Both outcomes are common, so a walk that stops early or late shows.
+    EXPECT_GT(blocked, 10000);
+    EXPECT_GT(seen, 10000);
+}
+
+// While the spotting recompute holds the hexes' table, every line ends as it
+// does reading the map, terrain and stacks directly.
+TEST_F(SightShapesTest, HeldSightHexesAnswerLikeTheMap)
+{
+    battle->RecomputingSpotting = true;
+    std::vector<LosOutcome> direct;
+    ForEachSight([&](int x0, int y0, int x1, int y1) { direct.push_back(ReferenceLos(*battle, x0, y0, x1, y1)); });
+    battle->HoldSightHexes();
+    std::size_t i = 0;
+    ForEachSight([&](int x0, int y0, int x1, int y1) {
+        ASSERT_EQ(CheckedLos(*battle, x0, y0, x1, y1), direct[i]) << x0 << "," << y0 << " to " << x1 << "," << y1;
+        ++i;
+    });
+    battle->ReleaseSightHexes();
+    battle->RecomputingSpotting = false;
 }
 
 }  // namespace
