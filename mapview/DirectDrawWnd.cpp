@@ -121,6 +121,15 @@ int DirectDrawWnd::BlitToWorkSurface(const Rect& dst, const Surface* src, Point 
     return BlitToWorkSurface(dst, src, Rect(srcPt, dst.GetSize()), flags, toSurface1);
 }
 
+void DirectDrawWnd::WriteMaskedRowsOnWorkSurface(Point topLeft, const MaskedRows& rows, bool toSurface1)
+{
+    Surface* target = TargetSurface(toSurface1);
+    if (!target) return;
+    const bool one = target == surface1.get();
+    const bool clipped = (one ? applied1 : applied2) != nullptr;
+    target->WriteMaskedRows(topLeft - ScrollOffset(), rows, one ? appliedRects1 : appliedRects2, clipped);
+}
+
 void DirectDrawWnd::PresentRect(const Rect& clientRect)
 {
     if (!primary || !IsCreated()) return;

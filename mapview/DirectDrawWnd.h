@@ -42,6 +42,9 @@ public:
     int BlitToWorkSurface(const Rect& dst, const Surface* src, const Rect& srcRect, unsigned flags,
                           bool toSurface1);
     int BlitToWorkSurface(const Rect& dst, const Surface* src, Point srcPt, unsigned flags, bool toSurface1);
+    // Writes the rows taken from a picture with their top left at a map pixel:
+    // the pixels BlitToWorkSurface would write blitting that picture there.
+    void WriteMaskedRowsOnWorkSurface(Point topLeft, const MaskedRows& rows, bool toSurface1);
     // Shows a client rectangle (cut to the client area) from work surface 2, or 1.
     void PresentRect(const Rect& clientRect);
     void PresentClientArea();

@@ -403,7 +403,16 @@ void MapTerrain::ExcludeHigherFrontHexes(int column, int row, Region& region) co
 void MapTerrain::ExcludeHexFromRegion(int column, int row, Region& region) const
 {
     const HexTile tile = HexTilePoints(column, row);
-    region.Subtract(Region::FromPolygon(std::span<const Point>(tile.data(), tile.size())));
+    std::vector<int> key;
+    key.reserve(2 * tile.size());
+    for (const Point& p : tile) key.insert(key.end(), {p.x, p.y});
+    auto found = tileRegions.find(key);
+    if (found == tileRegions.end()) {
+        if (tileRegions.size() >= kMaxTileRegions) tileRegions.clear();
+        found = tileRegions.emplace(std::move(key), Region::FromPolygon(std::span<const Point>(tile.data(), tile.size())))
+                    .first;
+    }
+    region.Subtract(found->second);
 }
 
 void MapTerrain::VisibleHexCounts(int& columns, int& rows) const

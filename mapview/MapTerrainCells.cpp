@@ -304,13 +304,24 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
         }
     if (!any) return;
     ShadeRunsCurrent(first);
+    // A lone hex writes the cell's pixels through a mask made once rather than
+    // blitting with a key test per pixel.
+    const Colour key = sheet->GetColorKey();
+    const MaskedRows cellRows = MaskedRowsOfBlit(*sheet, inSheet, keyed ? &key : nullptr);
+    auto single = [&](const HexCoord& h) {
+        const PlacedCell c = PlaceHexShade(h.column, h.row);
+        if (cellTrace || c.sheet != first.sheet || c.src != first.src || c.dst.GetSize() != first.dst.GetSize())
+            DrawHexShade(h.column, h.row, false);
+        else if (c.src.x >= 0 && c.src.y >= 0)
+            WriteMaskedRowsOnWorkSurface(c.dst.TopLeft(), cellRows, false);
+    };
     std::size_t at = 0;
     std::vector<int> shape;
     for (const int count : runs) {
         const HexCoord* run = hexes.data() + at;
         at += static_cast<std::size_t>(count);
         if (count == 1 || count > kMaxShadeRun || cellTrace) {
-            for (int i = 0; i < count; ++i) DrawHexShade(run[i].column, run[i].row, false);
+            for (int i = 0; i < count; ++i) single(run[i]);
             continue;
         }
         std::array<PlacedCell, kMaxShadeRun> cells;

@@ -264,6 +264,8 @@ bool GameParameters::PontoonBetween(int x1, int y1, int x2, int y2) const
 
 bool GameParameters::HexHasPontoon(int x, int y) const
 {
+    // A pontoon lies on water: a land hex needs no look at its neighbours.
+    if (!map.IsOnMap(x, y) || !IsWaterHex(x, y)) return false;
     Pair n;
     for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection())
         if (map.NeighborHex(d, x, y, n) && PontoonBetween(n.x, n.y, x, y)) return true;

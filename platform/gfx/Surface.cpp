@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -308,6 +309,67 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         }
     }
     return true;
+}
+
+MaskedRows MaskedRowsOfBlit(const Surface& src, const Rect& srcRect, const Colour* key)
+{
+    MaskedRows out;
+    out.width = std::max(0, srcRect.Width());
+    out.height = std::max(0, srcRect.Height());
+    const std::size_t h = static_cast<std::size_t>(out.height);
+    out.left.assign(h, 0);
+    out.right.assign(h, 0);
+    out.offset.assign(h, 0);
+    Rect inside;
+    if (!src.IsValid() || !inside.IntersectRect(srcRect, src.Bounds())) return out;
+    for (int sy = inside.top; sy < inside.bottom; ++sy) {
+        const std::size_t y = static_cast<std::size_t>(sy - srcRect.top);
+        const std::uint32_t* row = src.Row(sy);
+        auto skipped = [&](int sx) { return key && (row[sx] & kColourMask) == (*key & kColourMask); };
+        int first = inside.left, last = inside.right;
+        while (first < last && skipped(first)) ++first;
+        while (last > first && skipped(last - 1)) --last;
+        out.left[y] = first - srcRect.left;
+        out.right[y] = last - srcRect.left;
+        out.offset[y] = static_cast<int>(out.keep.size());
+        for (int sx = first; sx < last; ++sx) {
+            // A keyed copy writes the colour bits only; a plain one the whole pixel.
+            const bool skip = skipped(sx);
+            out.keep.push_back(skip ? ~std::uint32_t(0) : 0);
+            out.value.push_back(skip ? 0 : key ? row[sx] & kColourMask : row[sx]);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+__attribute__((target_clones("avx2", "default"))) void MaskedRow(std::uint32_t* __restrict d,
+                                                                 const std::uint32_t* __restrict keep,
+                                                                 const std::uint32_t* __restrict value, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = (d[i] & keep[i]) | value[i];
+}
+
+}  // namespace
+
+void Surface::WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const Rect> clip, bool clipped)
+{
+    if (!IsValid()) return;
+    Rect box;
+    if (!box.IntersectRect(Rect(at.x, at.y, at.x + rows.width, at.y + rows.height), Bounds())) return;
+    const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&box, 1);
+    Rect p;
+    for (const Rect& c : cuts) {
+        if (!p.IntersectRect(box, c)) continue;
+        for (int y = p.top; y < p.bottom; ++y) {
+            const std::size_t r = static_cast<std::size_t>(y - at.y);
+            const int left = std::max(p.left, at.x + rows.left[r]), right = std::min(p.right, at.x + rows.right[r]);
+            if (left >= right) continue;
+            const std::size_t from = static_cast<std::size_t>(rows.offset[r] + (left - at.x - rows.left[r]));
+            MaskedRow(Row(y) + left, rows.keep.data() + from, rows.value.data() + from, right - left);
+        }
+    }
 }
 
 bool Surface::StretchBlit(const Rect& dst, const Surface& src, const Rect& srcRect, unsigned flags, const Region* clip)

@@ -42,6 +42,23 @@ constexpr std::int64_t kMaxSurfacePixels = std::int64_t(1) << 26;  // 256 MB of 
 constexpr Colour kColourMask = 0x00FFFFFF;
 constexpr Colour CLR_INVALID = 0xFFFFFFFF;
 
+// A picture as what a copy of it writes, row by row: within a row's range
+// (x from the picture's left) a pixel becomes (old & keep) | value, keep being
+// all ones where a keyed copy skips the pixel.
+struct MaskedRows {
+    int width = 0;
+    int height = 0;
+    std::vector<int> left;    // per row; left == right: nothing written
+    std::vector<int> right;
+    std::vector<int> offset;  // per row, into keep and value (at left)
+    std::vector<std::uint32_t> keep;
+    std::vector<std::uint32_t> value;
+};
+
+class Surface;
+// What Blit copying src's rectangle (with the key, when given) writes.
+MaskedRows MaskedRowsOfBlit(const Surface& src, const Rect& srcRect, const Colour* key);
+
 class Surface {
 public:
     Surface() = default;
@@ -110,6 +127,10 @@ public:
     // The same with an explicit key (null: none).
     bool StretchBlitKeyed(const Rect& dst, const Surface& src, const Rect& srcRect, const Colour* key,
                           const Region* clip = nullptr);
+
+    // Writes the rows with their top left at `at`: the pixels BlitEx copying
+    // their picture there would write, under the same clip rules.
+    void WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const Rect> clip, bool clipped);
 
     // The full blit: op, optional key (source pixels of the key are skipped
     // whatever the op), and when clipped is true the clip list (an empty list

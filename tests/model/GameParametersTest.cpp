@@ -519,6 +519,7 @@ TEST_F(GameParametersTest, EngineerBridgesAndPontoons)
     p.facing = Direction::Down;
     EXPECT_TRUE(f->PontoonBetween(2, 1, 2, 2));
     EXPECT_TRUE(f->HexHasPontoon(2, 2));
+    EXPECT_FALSE(f->HexHasPontoon(2, 1)) << "the bank the bridge unit stands on";
     EXPECT_FALSE(f->PontoonBetween(2, 2, 2, 1));  // from Water
     EXPECT_FALSE(f->BridgeUnitSpans(2, 1, Direction::Down));
     p.facing = Direction::Up;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "platform/gfx/Surface.h"
 
 namespace {
@@ -275,3 +279,42 @@ TEST(Surface, StretchTakesNearestPixels)
     EXPECT_EQ(big.GetPixel(3, 3), 9u);
     EXPECT_EQ(big.GetPixel(0, 3), 3u);
 }
+
+namespace {
+
+// The picture's masked rows written somewhere give the pixels the blit gives:
+// keyed and plain sources with alpha bits, cells hanging off the source or
+// the target, and clips of none, no and several overlapping rectangles.
+TEST(Surface, MaskedRowsWriteWhatTheBlitWrites)
+{
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Surface src(40, 30);
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            // Keyed runs and lone key pixels; the top byte differs between alike colours.
+            const std::uint32_t c = pick(0, 3) == 0 ? RGB(9, 9, 9) : RGB(pick(0, 1) * 200, 50, 7);
+            src.Row(y)[x] = c | (static_cast<std::uint32_t>(pick(0, 1)) << 24);
+        }
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        const bool keyed = round % 2 == 0;
+        const Colour key = RGB(9, 9, 9);
+        const Rect cell(Point(pick(-8, 36), pick(-8, 26)), Size(pick(1, 20), pick(1, 20)));
+        const Rect dst(Point(pick(-20, 60), pick(-20, 50)), cell.GetSize());
+        std::vector<Rect> clip;
+        const int pieces = pick(-1, 3);  // -1: unclipped
+        for (int i = 0; i < pieces; ++i)
+            clip.push_back(Rect(Point(pick(-5, 60), pick(-5, 50)), Size(pick(1, 30), pick(1, 30))));
+        Surface blitted(64, 48), masked(64, 48);
+        FillPattern(blitted);
+        FillPattern(masked);
+        blitted.BlitEx(dst, src, cell.TopLeft(), BlitOp::Copy, keyed ? &key : nullptr, clip, pieces >= 0);
+        const MaskedRows rows = MaskedRowsOfBlit(src, cell, keyed ? &key : nullptr);
+        masked.WriteMaskedRows(dst.TopLeft(), rows, clip, pieces >= 0);
+        for (int y = 0; y < 48; ++y)
+            ASSERT_TRUE(std::equal(blitted.Row(y), blitted.Row(y) + 64, masked.Row(y))) << "row " << y;
+    }
+}
+
+}  // namespace
