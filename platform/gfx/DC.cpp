@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxKeptWidths = 4096;
+
 // Paths lie a little up and left of the exact pixel positions: the top and
 // left edges of a figure then include their pixels and the bottom and right
 // ones exclude them, whatever the rasteriser does with ties.
@@ -515,9 +517,17 @@ Size DC::GetTextExtent(std::string_view text) const
     std::string utf8 = TextToUtf8(text);
     int width = 0;
     if (!utf8.empty()) {
-        cairo_text_extents_t te;
-        cairo_scaled_font_text_extents(f->scaled, utf8.c_str(), &te);
-        width = static_cast<int>(std::lround(te.x_advance));
+        std::lock_guard<std::mutex> lock(f->widthsLock);
+        auto found = f->widths.find(utf8);
+        if (found != f->widths.end()) {
+            width = found->second;
+        } else {
+            cairo_text_extents_t te;
+            cairo_scaled_font_text_extents(f->scaled, utf8.c_str(), &te);
+            width = static_cast<int>(std::lround(te.x_advance));
+            if (f->widths.size() >= kMaxKeptWidths) f->widths.clear();
+            f->widths.emplace(std::move(utf8), width);
+        }
     }
     return Size(width, f->ascent + f->descent);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What a loaded Font holds. Only the drawing code of platform/gfx includes it.
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/gfx/DrawObjects.h"
 
@@ -21,6 +23,10 @@ struct FontData {
     int aveCharWidth = 0;
     int maxCharWidth = 0;
     int internalLeading = 0;
+    // Advance widths of strings already measured: counters measure the same
+    // few numbers on every redraw.
+    mutable std::mutex widthsLock;
+    mutable std::unordered_map<std::string, int> widths;
 
     FontData() = default;
     FontData(const FontData&) = delete;

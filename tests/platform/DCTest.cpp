@@ -1,9 +1,13 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/DC.h"
+#include "platform/gfx/FontData.h"
 
 namespace {
 
@@ -284,6 +288,28 @@ TEST(DC, TextUsesOnlyTheTextAndBackgroundColours)
             EXPECT_EQ(ink, box);
         }
     }
+}
+
+
+// Widths are kept per font; a kept width must be the one cairo gives, also for
+// bytes that turn into the same text and after the kept widths are dropped.
+TEST(DC, TextExtentMatchesCairoWhenMeasuredAgain)
+{
+    Font font("Arial", 14);
+    Canvas c(10, 10);
+    c.dc.SelectObject(font);
+    auto direct = [&](const std::string& text) {
+        const std::string utf8 = TextToUtf8(text);
+        if (utf8.empty()) return 0;
+        cairo_text_extents_t te;
+        cairo_scaled_font_text_extents(font.Data()->scaled, utf8.c_str(), &te);
+        return static_cast<int>(std::lround(te.x_advance));
+    };
+    std::vector<std::string> texts = {"", "1", "11", "12", "21", "7-4-6", "M\xe9ribel", "M\xc3\xa9ribel", "a\tb", "ab", "W W"};
+    for (int i = 0; i < 5000; ++i) texts.push_back(std::to_string(i * 37));
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& t : texts) ASSERT_EQ(c.dc.GetTextExtent(t).cx, direct(t)) << t << " round " << round;
+    EXPECT_EQ(c.dc.GetTextExtent("12").cy, 14);
 }
 
 TEST(DC, TextAlignmentPlacesTheBox)
