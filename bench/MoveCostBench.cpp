@@ -1,5 +1,5 @@
 // MoveCost over every hex and direction of a generated 200 x 100 battle.
-// Aim: over 10 million steps per second.
+// Aim: 40 million steps per second on foot.
 
 #include <benchmark/benchmark.h>
 
