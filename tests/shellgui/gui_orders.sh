@@ -47,7 +47,9 @@ click_hex() { # button column row [modifier]
   set -- $(at_hex "$2" "$3") "${4:-}"
   point_to "$1" "$2"
   if [ -n "$3" ]; then
-    timeout 5 xdotool keydown "$3" click "$b" keyup "$3"
+    # The key held a moment first: under load the toolkit may read the click
+    # before a key pressed just ahead of it.
+    timeout 5 xdotool keydown "$3" sleep 0.2 click "$b" sleep 0.1 keyup "$3"
   else
     timeout 5 xdotool click "$b"
   fi
@@ -119,10 +121,12 @@ select_hex 21 20
 click_hex 3 24 20 ctrl
 # Under load the toolkit can see the click before the Ctrl that xdotool pressed
 # a moment earlier: the click is then a move, which fails and changes nothing.
-if [ -z "$(find_window "Target Dialog")" ] && ! wait_until 5 report_shown "Target Dialog"; then
+tries=1
+while [ $tries -lt 4 ] && [ -z "$(find_window "Target Dialog")" ] && ! wait_until 5 report_shown "Target Dialog"; do
   echo "the Ctrl click was taken for a plain one: once more"
   click_hex 3 24 20 ctrl
-fi
+  tries=$((tries + 1))
+done
 expect_dialog "Target Dialog" target
 pane2_shows target_dialog 21 20
 close_dialog "Target dialog"
