@@ -532,7 +532,7 @@ void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f)
     const std::vector<std::int32_t>* cells = &OccupiedCells();
     const UnitList* stacks = unitStacks.cells.data();
     const std::int32_t rows = unitStacks.rows;
-    constexpr std::size_t kNodeAhead = 16;
+    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
     for (std::size_t i = 0; i < cells->size();) {
         const std::int32_t* at = cells->data();
         const std::int32_t cell = at[i];
@@ -540,8 +540,11 @@ void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f)
         const int x = cell / rows, y = cell % rows;
         const bool trusted = holders.build == built && holders.sides.size() == cells->size();
         if (trusted) {
+            // Only the side's stacks are read: fetch those, and their types nearer.
             if (i + kNodeAhead < cells->size() && holders.sides[i + kNodeAhead] == side)
                 __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
+            if (i + kTypeAhead < cells->size() && holders.sides[i + kTypeAhead] == side)
+                if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
             if (holders.sides[i] == side) f(x, y);
         } else if (x < map.columns && y < map.rows) {
             if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
