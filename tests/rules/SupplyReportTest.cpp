@@ -327,8 +327,6 @@ std::string StackText(const GameSupply& b)
     return text;
 }
 
-}  // namespace
-
 int UnitCount(const GameSupply& b)
 {
     int n = 0;
@@ -336,9 +334,14 @@ int UnitCount(const GameSupply& b)
     return n;
 }
 
+}  // namespace
+
+// The pickers of supply columns are seeded from the clock: it stands still here.
+using SupplyReportHolders = ModelGlobalsTest;
+
 // The report reads each hex's holder once for all its walks; its steps taken
 // one at a time read them hex by hex. Both must draw, change and report the same.
-TEST(SupplyReportHolders, TheWholeReportMatchesItsStepsTakenOneByOne)
+TEST_F(SupplyReportHolders, TheWholeReportMatchesItsStepsTakenOneByOne)
 {
     const GeneratedBattleOptions sizes[] = {{30, 20, 120, 1}, {60, 40, 400, 2}};
     int removed = 0;
