@@ -200,6 +200,24 @@ const std::vector<std::int32_t>& GameBase::OccupiedCells() const
     return occupied.cells;
 }
 
+void GameBase::ReadOccupiedHolders(OccupiedHolders& holders) const
+{
+    const std::vector<std::int32_t>& cells = OccupiedCells();
+    holders.sides.resize(cells.size());
+    holders.build = occupied.builds;
+    const std::int32_t rows = unitStacks.rows;
+    const UnitList* stacks = unitStacks.cells.data();
+    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i + kNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kNodeAhead]].Head());
+        if (i + kTypeAhead < cells.size())
+            if (const UnitNode* near = stacks[cells[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
+        const int x = cells[i] / rows, y = cells[i] % rows;
+        // Off the map counts as no side's: the walks skip such hexes.
+        holders.sides[i] = static_cast<std::int8_t>(x < map.columns && y < map.rows ? HexHolderAt(x, y) : -2);
+    }
+}
+
 int GameBase::HexSpotState(int x, int y) const
 {
     const int holder = HexHolder(x, y);

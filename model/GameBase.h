@@ -201,6 +201,17 @@ public:
     // the full walk would treat it.
     template <class F>
     void ForEachOccupiedHex(F&& f) const;
+    // The holder of each hex of OccupiedCells(), in its order, read once for a
+    // run of walks that move no unit: clear sides once a unit leaves a stack.
+    struct OccupiedHolders {
+        std::vector<std::int8_t> sides;
+        std::uint64_t build = 0;
+    };
+    void ReadOccupiedHolders(OccupiedHolders& holders) const;
+    // ForEachOccupiedHex over the hexes that side holds: the holders are
+    // trusted while they are of the current list, and read afresh otherwise.
+    template <class F>
+    void ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const;
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
@@ -514,6 +525,39 @@ private:
     void ShiftAiBridgeOrders(int dx, int dy);
     void ShiftDeployHexes(int dx, int dy);
 };
+
+template <class F>
+void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const
+{
+    const std::vector<std::int32_t>* cells = &OccupiedCells();
+    const UnitList* stacks = unitStacks.cells.data();
+    const std::int32_t rows = unitStacks.rows;
+    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
+    for (std::size_t i = 0; i < cells->size();) {
+        const std::int32_t* at = cells->data();
+        const std::int32_t cell = at[i];
+        const std::uint64_t built = occupied.builds;
+        const int x = cell / rows, y = cell % rows;
+        const bool trusted = holders.build == built && holders.sides.size() == cells->size();
+        if (trusted) {
+            // Only the side's stacks are read: fetch those, and their types nearer.
+            if (i + kNodeAhead < cells->size() && holders.sides[i + kNodeAhead] == side)
+                __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
+            if (i + kTypeAhead < cells->size() && holders.sides[i + kTypeAhead] == side)
+                if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
+            if (holders.sides[i] == side) f(x, y);
+        } else if (x < map.columns && y < map.rows) {
+            if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
+            if (HexHolderAt(x, y) == side) f(x, y);
+        }
+        ++i;
+        if (built != occupied.builds || !OccupiedCellsCurrent()) {
+            cells = &OccupiedCells();
+            stacks = unitStacks.cells.data();
+            i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
+        }
+    }
+}
 
 template <class F>
 void GameBase::ForEachOccupiedHex(F&& f) const

@@ -54,8 +54,7 @@ void GameSupply::CollectHqs()
 {
     HqList.clear();
     const int side = turnState.sideToMove;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side) return;
+    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
         for (Unit& unit : HexStackCell(x, y))
             if (unit.type && unit.type->IsHqClass()) HqList.push_back({&unit, unit.type, x, y});
     });
@@ -312,6 +311,7 @@ void GameSupply::RemoveEmptiedSupplyUnits()
         for (UnitNode* p = stack.Head(); p; p = p->next)
             if (&p->value == e.unit) {
                 stack.Remove(p);
+                reportHolders.sides.clear();
                 break;
             }
     }
@@ -327,6 +327,13 @@ String GameSupply::DetailLine(const Unit& unit, int x, int y) const
 
 String& GameSupply::SupplyReport(String& report, PairList& hexes)
 {
+    // Its steps change statuses and draw supply but move no unit, so the
+    // holders read here hold until a supply unit is emptied and removed.
+    ReadOccupiedHolders(reportHolders);
+    struct Forget {
+        OccupiedHolders& holders;
+        ~Forget() { holders.sides.clear(); }
+    } forget{reportHolders};
     std::string text = CommandReport(hexes).Std();
     text += AmmunitionReport(hexes).Std();
     text += RallyReport(hexes).Std();
@@ -381,8 +388,7 @@ String GameSupply::AmmunitionReport(PairList& hexes)
     const int side = turnState.sideToMove;
     long lowOnAmmo = 0, unavailable = 0;
     ++walkDepth;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side) return;
+    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             const OobUnit& type = TypeOf(u);
             if (type.IsHqClass() || type.unitClass == ClassSUP || IsArtilleryUnit(u)) continue;
@@ -407,8 +413,7 @@ String GameSupply::AmmunitionReport(PairList& hexes)
     --walkDepth;
     RemoveEmptiedSupplyUnits();
     ++walkDepth;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side) return;
+    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             const OobUnit& type = TypeOf(u);
             if (!IsArtilleryUnit(u) || type.unitClass == ClassHQ || type.unitClass == ClassSUP) continue;
@@ -447,8 +452,7 @@ String GameSupply::RallyReport(PairList& hexes)
     const int side = turnState.sideToMove;
     long rallied = 0, examined = 0;
     std::string details;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side) return;
+    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             const bool wasDetached = u.HasStatus(StatusDetached);
             if (InCommandRange(u, x, y))
@@ -481,8 +485,8 @@ String GameSupply::ArtilleryChanceReport(PairList& hexes, const ParameterData::S
     const int side = turnState.sideToMove;
     long done = 0, examined = 0;
     std::string details;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side || HexTerrain(x, y) == TerrainWater) return;
+    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+        if (HexTerrain(x, y) == TerrainWater) return;
         for (Unit& u : HexStackCell(x, y)) {
             if (!eligible(u)) continue;
             ++examined;
@@ -523,8 +527,7 @@ String GameSupply::FuelReport(PairList& hexes)
     const bool midnight = IsMidnightTurn();
     long lowOnFuel = 0;
     ++walkDepth;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side) return;
+    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             if (!u.HasStatus(StatusLowFuel)) {
                 if (!u.HasStatus(StatusMoved) || !midnight) continue;

@@ -8,6 +8,7 @@
 #include "tests/model/SeededDraws.h"
 #include "tests/rules/ScriptedRandom.h"
 #include "tests/rules/SupplyFixture.h"
+#include "tools/scengen/ScenarioGenerator.h"
 
 namespace {
 
@@ -285,4 +286,102 @@ TEST_F(SupplyReportTest, FuelDrawnFromSupplyUnitsIsRedrawn)
     EXPECT_LT(column.strength, 5);
     // (2, 2): the motorised unit left command range.
     EXPECT_EQ(Hexes(), (std::vector<Pair>{{2, 2}, {4, 2}}));
+}
+
+namespace {
+
+// A generated battle with statuses scattered over its units; with explicit
+// supply, one kind of unit becomes a weak supply column that the report
+// empties and removes part-way.
+void ScatterStatuses(GameSupply& b, std::uint32_t seed, bool explicitSupply)
+{
+    Random draw = Random::RandomFromSeed(seed);
+    auto roll = [&](int n) { return static_cast<int>(draw.RandomNext() * n); };
+    constexpr std::uint32_t kinds[] = {StatusAmmoSpent, StatusOutOfSupply, StatusLowFuel,  StatusMoved,
+                                       StatusDisrupted, StatusBroken,      StatusIsolated, StatusStockpiled};
+    b.ForEachOccupiedHex([&](int x, int y) {
+        for (Unit& u : b.HexStackCell(x, y)) {
+            for (std::uint32_t status : kinds)
+                if (roll(4) == 0) u.SetStatus(status);
+            // Every unit has a type of its own here.
+            if (explicitSupply && u.type && u.type->unitClass != ClassHQ && roll(5) == 0) {
+                auto* column = const_cast<OobUnit*>(u.type);
+                column->unitClass = ClassSUP;
+                column->softRange = 6;
+                u.strength = 1 + roll(3);
+            }
+        }
+    });
+    if (explicitSupply) b.optionalRules |= RuleExplicitSupply;
+}
+
+std::string StackText(const GameSupply& b)
+{
+    std::string text;
+    b.ForEachOccupiedHex([&](int x, int y) {
+        text += std::to_string(x) + ',' + std::to_string(y) + ':';
+        for (const Unit& u : b.HexStackCell(x, y))
+            text += std::to_string(u.status) + '/' + std::to_string(u.strength) + ' ';
+        text += '\n';
+    });
+    return text;
+}
+
+int UnitCount(const GameSupply& b)
+{
+    int n = 0;
+    b.ForEachOccupiedHex([&](int x, int y) { n += static_cast<int>(b.HexStackCell(x, y).Count()); });
+    return n;
+}
+
+}  // namespace
+
+// The pickers of supply columns are seeded from the clock: it stands still here.
+using SupplyReportHolders = ModelGlobalsTest;
+
+// The report reads each hex's holder once for all its walks; its steps taken
+// one at a time read them hex by hex. Both must draw, change and report the same.
+TEST_F(SupplyReportHolders, TheWholeReportMatchesItsStepsTakenOneByOne)
+{
+    const GeneratedBattleOptions sizes[] = {{30, 20, 120, 1}, {60, 40, 400, 2}};
+    int removed = 0;
+    for (const GeneratedBattleOptions& base : sizes)
+        for (const bool explicitSupply : {false, true})
+            for (const int hour : {0, 12}) {
+                GeneratedBattleOptions options = base;
+                options.hq = true;
+                GameSupply whole, steps;
+                GenerateBattle(whole, options);
+                GenerateBattle(steps, options);
+                for (GameSupply* b : {&whole, &steps}) {
+                    ScatterStatuses(*b, options.seed * 7 + static_cast<std::uint32_t>(hour), explicitSupply);
+                    b->turnState.date.hour = hour;
+                    b->turnState.turn = 2;
+                }
+                const int units = UnitCount(whole);
+                PairList wholeHexes, stepHexes;
+                SetRandomSeed(options.seed + 40);
+                String report;
+                whole.SupplyReport(report, wholeHexes);
+                const double wholeNext = NextRandom();
+                SetRandomSeed(options.seed + 40);
+                std::string text = steps.CommandReport(stepHexes).Std();
+                text += steps.AmmunitionReport(stepHexes).Std();
+                text += steps.RallyReport(stepHexes).Std();
+                text += steps.StockpileReport(stepHexes).Std();
+                text += steps.SetUpReport(stepHexes).Std();
+                if (!steps.RuleIsOn(RuleNoLowFuelEffects)) text += steps.FuelReport(stepHexes).Std();
+                SCOPED_TRACE(std::to_string(options.columns) + (explicitSupply ? " explicit" : "") + " hour " +
+                             std::to_string(hour));
+                EXPECT_EQ(NextRandom(), wholeNext);
+                EXPECT_EQ(report.Std(), text);
+                std::vector<std::pair<int, int>> a, c;
+                for (const Pair& p : wholeHexes) a.emplace_back(p.x, p.y);
+                for (const Pair& p : stepHexes) c.emplace_back(p.x, p.y);
+                EXPECT_EQ(a, c);
+                EXPECT_EQ(StackText(whole), StackText(steps));
+                if (UnitCount(whole) < units) ++removed;
+            }
+    // Emptied columns left part-way through, so the read holders were dropped.
+    EXPECT_GT(removed, 0);
 }
