@@ -61,6 +61,8 @@ bool GameParameters::SideHasFog(int side) const
     return (side == 0 || side == 1) && HasFogOfWar(side);
 }
 
+const OobUnit GameParameters::noUnitType(-1, -1, nullptr);
+
 // ---- Unit-type tests
 
 bool GameParameters::IsOnFoot(const Unit& unit) const
@@ -332,14 +334,19 @@ bool GameParameters::StackExertsZoc(int x, int y, Direction d) const
 bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
 {
     const int enemy = OtherSide(side);
+    // No side sees a hex held by no real side.
+    if (spottedOnly && enemy < 0) return false;
+    // HexSpotState of a hex the enemy holds: the enemy's other side views it.
+    const HexGrid<std::int32_t>* seen = spottedOnly ? &spotState[1 - enemy] : nullptr;
     // Whether the neighbour (nx, ny), on the map when `on`, holds enemy units
     // that exert a zone of control toward `back`, its side facing (x, y).
     // The cheap reads first: the holder is a unit's side to work out.
     auto exerts = [&](bool on, int nx, int ny, Direction back) {
-        if (!on || HexStackCell(nx, ny).Empty()) return false;
-        // HexSpotState of a hex the enemy holds: the enemy's other side views it.
-        if (spottedOnly && (enemy < 0 || spotState[1 - enemy].At(nx, ny) != 1)) return false;
-        if (HexHolderAt(nx, ny) != enemy) return false;
+        if (!on) return false;
+        const UnitNode* top = HexStackCell(nx, ny).Head();
+        if (!top) return false;
+        if (seen && seen->At(nx, ny) != 1) return false;
+        if (top->value.UnitSide() != enemy) return false;
         return StackExertsZoc(nx, ny, back);
     };
     // The six neighbours clockwise from Up, as NeighborHexIn finds them: the

@@ -81,7 +81,11 @@ public:
     // Empty neighbours exert nothing, whatever the side, and most hexes have
     // only those: a look at the six stacks comes first, inline.
     bool InEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, false); }
-    bool InSpottedEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, true); }
+    // Without a real side no enemy is spotted, so no zone counts.
+    bool InSpottedEnemyZoc(int x, int y, int side) const
+    {
+        return (side == 0 || side == 1) && !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
+    }
 
     // ---- Defence and fortifications ----
     std::int32_t BaseDefence(const Unit& unit) const;
@@ -203,11 +207,9 @@ public:
 
 protected:
     // A unit's type; a unit without one answers as a type of no class and no mobility.
-    static const OobUnit& TypeOf(const Unit& unit)
-    {
-        static const OobUnit noType(-1, -1, nullptr);
-        return unit.type ? *unit.type : noType;
-    }
+    // Kept outside the function, so that no call pays a guard of its start.
+    static const OobUnit& TypeOf(const Unit& unit) { return unit.type ? *unit.type : noUnitType; }
+    static const OobUnit noUnitType;
     // The unit at a stack position, or none.
     const Unit* StackUnitAt(int x, int y, int position) const;
     // Fog of war only for a real side.
@@ -230,6 +232,12 @@ private:
         const UnitList* here = &HexStackCell(x, y);
         const std::ptrdiff_t column = unitStacks.rows;
         const std::ptrdiff_t upper = (x & 1) ? -1 : 0;  // row of the upper side neighbours, from y
+        // Away from the edges all six are there: one test of their heads together.
+        if (x > 0 && y > 0 && x < map.columns - 1 && y < map.rows - 1) {
+            auto head = [here](std::ptrdiff_t offset) { return reinterpret_cast<std::uintptr_t>(here[offset].Head()); };
+            return (head(-1) | head(1) | head(column + upper) | head(column + upper + 1) | head(-column + upper) |
+                    head(-column + upper + 1)) == 0;
+        }
         const bool up = y + upper >= 0;
         const bool down = y + upper + 1 < map.rows;
         const bool right = x < map.columns - 1;

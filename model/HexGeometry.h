@@ -102,6 +102,25 @@ inline Direction DirectionTo(int x0, int y0, int x1, int y1)
     return Direction::None;
 }
 
+// DirectionTo for two hexes on one map (coordinates 0..kMaxMapSize): there
+// the edge tests always pass, so the answer is a table of the offset and the
+// column's parity.
+inline Direction DirectionOnMap(int x0, int y0, int x1, int y1)
+{
+    constexpr std::uint8_t N = Direction::None;
+    // [odd column][dx + 1][dy + 1]
+    static constexpr std::uint8_t table[2][3][3] = {
+        {{N, Direction::UpLeft, Direction::DownLeft}, {Direction::Up, N, Direction::Down},
+         {N, Direction::UpRight, Direction::DownRight}},
+        {{Direction::UpLeft, Direction::DownLeft, N}, {Direction::Up, N, Direction::Down},
+         {Direction::UpRight, Direction::DownRight, N}},
+    };
+    const unsigned ux = static_cast<unsigned>(x1 - x0 + 1);
+    const unsigned uy = static_cast<unsigned>(y1 - y0 + 1);
+    if (ux > 2 || uy > 2) return Direction::None;
+    return table[x0 & 1][ux][uy];
+}
+
 // The sides of one hex on which a feature lies.
 class DirectionSet {
 public:

@@ -69,13 +69,6 @@ std::int32_t Unit::UnitFullStrength() const
     return ClampedSum(full);
 }
 
-int Unit::UnitSide() const
-{
-    if (!type) return -1;
-    int side = SideOfNation(type->nation);
-    return HasStatus(StatusCaptured) ? OtherSide(side) : side;
-}
-
 bool Unit::ReadUnit(std::istream& stream, const OrderOfBattle& oob)
 {
     ClearAttachedUnits();

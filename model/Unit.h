@@ -9,8 +9,9 @@
 #include "model/HexGeometry.h"
 #include "model/Lists.h"
 #include "model/NodeList.h"
+#include "model/Oob.h"
+#include "model/Sides.h"
 
-class OobUnit;
 class OrderOfBattle;
 
 // Status bits; every bit is stored and copied with the unit.
@@ -96,6 +97,14 @@ public:
     std::uint32_t status = 0;
     std::uint32_t phaseFlags = 0;
 };
+
+// Inline: every step cost asks it of its unit and of the stacks around.
+inline int Unit::UnitSide() const
+{
+    if (!type) return -1;
+    const int side = SideOfNation(type->nation);
+    return HasStatus(StatusCaptured) ? OtherSide(side) : side;
+}
 
 // Unit stacks and groups: the shared node layout with one Unit per node. The
 // list owns its units; freeing a node frees the unit's attached-units list.

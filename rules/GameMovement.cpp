@@ -88,16 +88,72 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
 }  // namespace
 
+// The parts of every step, inline in the step cost: they are its most
+// common paths.
+
+[[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
+{
+    const Unit& unit = s.unit;
+    if (s.type.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
+        return FailCost("Naval units cannot move adjacent to ground hexes");
+    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY);
+    if (s.fromWater && !s.toWater && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
+    if (!s.fromWater && s.toWater && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
+        return MovementAllowance(unit);
+
+    if (fromCost == 0) return FailCost("Unit cannot move from terrain");
+    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY);
+    if (toCost == 0) return FailCost("Unit is blocked by terrain");
+    const std::int32_t p = MovementModifier(s);
+    std::int32_t cost = Scaled(toCost, p);
+
+    if (CanUseBridge(s)) return cost;
+
+    if (antiTankDitches.At(s.fromX, s.fromY).HasDirection(s.dir)) {
+        const int kind = bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir) ? HexsideGully : HexsideCanal;
+        const std::int32_t h = HexsideMoveCost(s, kind);
+        if (h == -1) return FailCost("Unit cannot cross Anti-Tank Ditch");
+        cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
+    }
+
+    // Each kind that either hex has on the shared side, in kind order.
+    for (std::uint32_t kinds = (s.fromKinds | s.toKinds) & kCrossedKindBits; kinds != 0; kinds &= kinds - 1) {
+        const int kind = std::countr_zero(kinds);
+        std::int32_t h = HexsideMoveCost(s, kind);
+        if (h == -1) {
+            if (s.type.unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
+            h = MovementAllowance(unit);
+        }
+        cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
+    }
+    return cost;
+}
+
+[[gnu::always_inline]] inline std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int s,
+                                                                     int fromX, int fromY, int toX, int toY,
+                                                                     std::int32_t stackValue, int toHolder) const
+{
+    // The cheap conditions first; all four must hold.
+    if (stackValue == 0) return cost;
+    if (toHolder == OtherSide(s)) return cost;
+    if (!SpottedEnemyZoc(toX, toY, s) || !SpottedEnemyZoc(fromX, fromY, s)) return cost;
+    const bool flying = IsFlyingHelicopter(unit);
+    if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
+    if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
+    if (toHolder != s && !flying) return 0;
+    return MovementAllowance(unit);
+}
+
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
-    return MoveCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
+    return MoveCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
 }
 
 std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
-    return StepCost(MoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
+    return StepCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
 }
 
 std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
@@ -126,7 +182,7 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
     const Unit& unit = m.unit;
     if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
     if (m.refusal) return FailCost(m.refusal);
-    const Direction dir = DirectionTo(fromX, fromY, toX, toY);
+    const Direction dir = DirectionOnMap(fromX, fromY, toX, toY);
 
     if (unit.HasStatus(StatusHasBridge) && dir.DirectionsDiffer(unit.facing)) {
         const bool backOffWater = IsWaterHex(fromX, fromY) && dir == unit.facing.OppositeDirection();
@@ -157,7 +213,9 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
         NearestSpottedEnemyDistance(toX, toY) < NearestSpottedEnemyDistance(fromX, fromY))
         return FailCost("Broken units cannot move closer to enemy units");
 
-    std::int32_t cost = RoadStepAllowed(s, n, stackValue) ? RoadStepCost(s) : CrossCountryStepCost(s);
+    // RoadStepAllowed's first test, asked here without the call.
+    const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s, n, stackValue);
+    std::int32_t cost = road ? RoadStepCost(s) : CrossCountryStepCost(s);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 
@@ -179,20 +237,6 @@ std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int 
 {
     if (stackValue == 0) return cost;
     return ZocMoveCost(cost, unit, unit.UnitSide(), fromX, fromY, toX, toY, stackValue, HexHolderAt(toX, toY));
-}
-
-std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int s, int fromX, int fromY, int toX,
-                                       int toY, std::int32_t stackValue, int toHolder) const
-{
-    // The cheap conditions first; all four must hold.
-    if (stackValue == 0) return cost;
-    if (toHolder == OtherSide(s)) return cost;
-    if (!SpottedEnemyZoc(toX, toY, s) || !SpottedEnemyZoc(fromX, fromY, s)) return cost;
-    const bool flying = IsFlyingHelicopter(unit);
-    if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
-    if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
-    if (toHolder != s && !flying) return 0;
-    return MovementAllowance(unit);
 }
 
 GameMovement::ZocMemoScope::ZocMemoScope(GameMovement& b) : battle(b)
@@ -296,44 +340,6 @@ std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY));
-}
-
-std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
-{
-    const Unit& unit = s.unit;
-    if (s.type.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
-        return FailCost("Naval units cannot move adjacent to ground hexes");
-    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY);
-    if (s.fromWater && !s.toWater && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
-    if (!s.fromWater && s.toWater && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
-        return MovementAllowance(unit);
-
-    if (fromCost == 0) return FailCost("Unit cannot move from terrain");
-    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY);
-    if (toCost == 0) return FailCost("Unit is blocked by terrain");
-    const std::int32_t p = MovementModifier(s);
-    std::int32_t cost = Scaled(toCost, p);
-
-    if (CanUseBridge(s)) return cost;
-
-    if (antiTankDitches.At(s.fromX, s.fromY).HasDirection(s.dir)) {
-        const int kind = bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir) ? HexsideGully : HexsideCanal;
-        const std::int32_t h = HexsideMoveCost(s, kind);
-        if (h == -1) return FailCost("Unit cannot cross Anti-Tank Ditch");
-        cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
-    }
-
-    // Each kind that either hex has on the shared side, in kind order.
-    for (std::uint32_t kinds = (s.fromKinds | s.toKinds) & kCrossedKindBits; kinds != 0; kinds &= kinds - 1) {
-        const int kind = std::countr_zero(kinds);
-        std::int32_t h = HexsideMoveCost(s, kind);
-        if (h == -1) {
-            if (s.type.unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
-            h = MovementAllowance(unit);
-        }
-        cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
-    }
-    return cost;
 }
 
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const

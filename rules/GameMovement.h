@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/Sides.h"
 #include "model/String.h"
 #include "model/Unit.h"
 #include "rules/GameSpotting.h"
@@ -81,6 +82,24 @@ public:
         // is never on foot unless its status says so.
         const bool onFoot = unit.HasStatus(StatusOnFoot) || (type.mobility != MobilityFT && IsOnFoot(unit));
         return Mover{unit, type, unit.UnitSide(), MobilityOf(unit), onFoot, MoveRefusal(unit)};
+    }
+    // MoverOf through a memo of the last unit asked: the memo keeps every
+    // input MoverOf reads, so a unit, a type or the sides changed since are
+    // read afresh. Callers that price one step at a time ask the same unit
+    // again and again.
+    Mover RecentMoverOf(const Unit& unit) const
+    {
+        const OobUnit& type = TypeOf(unit);
+        MoverMemo& k = moverMemo;
+        if (k.type != &type || k.status != unit.status || k.speed != type.speed || k.mobility != type.mobility ||
+            k.unitClass != type.unitClass || k.nation != type.nation || k.flags != type.flags ||
+            k.russianSide != sides_detail::russianNationsSide) {
+            const Mover m = MoverOf(unit);
+            k = MoverMemo{&type,      unit.status, type.speed, type.mobility, type.unitClass, type.nation,
+                          type.flags, sides_detail::russianNationsSide, m.side, m.mobility, m.onFoot, m.refusal};
+            return m;
+        }
+        return Mover{unit, type, k.side, k.moverMobility, k.onFoot, k.refusal};
     }
     std::int32_t MoveCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
     std::int32_t StepCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
@@ -242,6 +261,20 @@ protected:
     bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
     bool UsesBridge(const StepInfo& s) const;
     bool CanCrossRiverWithAllowance(const StepInfo& s) const;
+
+    // The last Mover that RecentMoverOf made and what it was made from; no
+    // type is known at first, so the first ask reads the unit.
+    struct MoverMemo {
+        const OobUnit* type = nullptr;
+        std::uint32_t status = 0;
+        std::int32_t speed = 0, mobility = 0, unitClass = 0, nation = 0;
+        std::uint32_t flags = 0;
+        int russianSide = 0;
+        int side = 0, moverMobility = 0;
+        bool onFoot = false;
+        const char* refusal = nullptr;
+    };
+    mutable MoverMemo moverMemo;
 
     // Per hex: bit 0 / 1 the answer for side 0 / 1 is known, bit 2 / 3 the answer.
     mutable std::vector<std::uint8_t> zocMemo;

@@ -104,6 +104,22 @@ TEST(HexGeometry, NeighboursAgreeWithDistanceAndDirectionTo)
     EXPECT_EQ(DirectionTo(2, 3, 2, 3).Value(), NONE);
 }
 
+// The table for hexes on a map against the arithmetic, over every pair of
+// hexes of a small map, its edges and corners, far pairs and a large map's corner.
+TEST(HexGeometry, DirectionOnMapMatchesDirectionTo)
+{
+    for (int x0 = 0; x0 < 6; ++x0)
+        for (int y0 = 0; y0 < 6; ++y0)
+            for (int x1 = 0; x1 < 6; ++x1)
+                for (int y1 = 0; y1 < 6; ++y1)
+                    ASSERT_EQ(DirectionOnMap(x0, y0, x1, y1), DirectionTo(x0, y0, x1, y1))
+                        << x0 << "," << y0 << " to " << x1 << "," << y1;
+    for (const int x : {998, 999})
+        for (const int y : {998, 999})
+            EXPECT_EQ(DirectionOnMap(999, 999, x, y), DirectionTo(999, 999, x, y));
+    EXPECT_EQ(DirectionOnMap(0, 0, 999, 999).Value(), NONE);
+}
+
 TEST(HexGeometry, NeighborHexInMapEdges)
 {
     Pair n{-9, -9};

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/Sides.h"
@@ -536,6 +539,92 @@ TEST_F(MoveCostReferenceTest, EveryStepMatchesThePlainRules)
     EXPECT_GT(priced, steps / 10);
     EXPECT_LT(priced, steps);
     EXPECT_GE(texts.size(), 12u);
+}
+
+// MoveCost and StepCost of a unit go through a memo of the last unit asked.
+// Each change below alters one input of that memo (or of the battle) between
+// two warm pricings; a memo that missed it prices some step as before.
+TEST_F(MoveCostReferenceTest, MemoOfTheLastUnitFollowsEveryChange)
+{
+    RandomParameters();
+    Apply({ConditionsNormal, 0, 0, true, 0});
+    const std::vector<Unit> movers = Movers();
+    Unit u = movers[2];  // motorised infantry out of travel mode
+    OobUnit& type = *u.type;
+    // A second unit of the same type and status at another address, priced
+    // step by step in turn with the first: only its used movement differs.
+    Unit twin = u;
+    twin.usedMovement = 4;
+    auto priceAll = [&](const char* change) {
+        twin.type = u.type;
+        twin.status = u.status;
+        for (int x = 0; x < b.map.columns; ++x)
+            for (int y = 0; y < b.map.rows; ++y)
+                for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+                    Pair to;
+                    if (!b.map.NeighborHex(d, x, y, to)) continue;
+                    for (const Unit* unit : {&u, &twin}) {
+                        const std::int32_t value = b.StackingValue(*unit);
+                        SetMoveError("none");
+                        const std::uint64_t before = MoveErrorCount;
+                        const std::int32_t want = b.RefMoveCost(*unit, x, y, to.x, to.y, 1, value);
+                        const std::uint64_t wantStored = MoveErrorCount - before;
+                        const std::string wantText = MoveErrorText;
+                        // The answer, whether a text was stored, and the text.
+                        auto price = [&](auto&& call) {
+                            SetMoveError("none");
+                            const std::uint64_t start = MoveErrorCount;
+                            const std::int32_t cost = call();
+                            return std::make_tuple(cost, MoveErrorCount - start, std::string(MoveErrorText));
+                        };
+                        const auto [got, gotStored, gotText] =
+                            price([&] { return b.MoveCost(*unit, x, y, to.x, to.y, 1, value); });
+                        const auto stepped = price([&] { return b.StepCost(*unit, x, y, to.x, to.y, 1, value); });
+                        const auto plainStepped =
+                            price([&] { return b.StepCost(b.MoverOf(*unit), x, y, to.x, to.y, 1, value); });
+                        const std::int32_t step = std::get<0>(stepped), plainStep = std::get<0>(plainStepped);
+                        if (got != want || gotStored != wantStored || gotText != wantText || stepped != plainStepped) {
+                            ADD_FAILURE() << change << ": from (" << x << ", " << y << ") to (" << to.x << ", "
+                                          << to.y << "), used " << unit->usedMovement << ": " << got << " for "
+                                          << want << " \"" << wantText << "\", step " << step << " for " << plainStep;
+                            return;
+                        }
+                    }
+                }
+    };
+    priceAll("first pricing");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"travel mode", [&] { u.status = StatusTravelMode; }},
+        {"on foot", [&] { u.status |= StatusOnFoot; }},
+        {"captured", [&] { u.status = StatusTravelMode | StatusCaptured; }},
+        {"strength and used movement", [&] { u.strength = 1, u.usedMovement = 3; }},
+        {"fixed", [&] { u.status = StatusFixed; }},
+        {"type's mobility to rail", [&] { u.status = 0, type.mobility = MobilityRL; }},
+        {"type's mobility to helicopter", [&] { type.mobility = MobilityHEL; }},
+        {"type's class to towed guns", [&] { type.mobility = MobilityMOT, type.unitClass = ClassART; }},
+        {"type's speed", [&] { type.speed = 0; }},
+        {"type to engineer trucks", [&] { type.speed = 6, type.unitClass = ClassENG, type.mobility = MobilityTRK; }},
+        {"type's flags", [&] { type.flags |= OobFlagBridgeEngineer; }},
+        {"type's nation", [&] { type.flags = 0, type.nation = scengen::kSideNation[1]; }},
+        {"type's nation back", [&] { type.nation = scengen::kSideNation[0]; }},
+        {"side of the Russian nations", [] { SetRussianNationsSide(1); }},
+        {"another type", [&] { u.type = movers[0].type; }},
+        {"no type", [&] { u.type = nullptr; }},
+        {"a type again, travelling", [&] { u.type = &type, u.status = StatusTravelMode; }},
+        {"ground frozen", [&] { b.conditions = ConditionsFrozen; }},
+        {"hex records", [&] {
+             for (int x = 0; x < b.map.columns; x += 3) {
+                 HexRecord& r = b.map.RecordOf(x, x % b.map.rows);
+                 r.terrain = TerrainForest;
+                 r.hexsides[HexsideRiver].AddDirections(63);
+             }
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        priceAll(change);
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(MoveCostReferenceTest, ZonesOfControlMatchTheNeighbourWalk)
