@@ -144,38 +144,6 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     return MovementAllowance(unit);
 }
 
-std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    return MoveCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-}
-
-std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    return StepCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-}
-
-std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    // Route searches and orders from peers may name any hex.
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    const int toHolder = HexHolderAt(toX, toY);
-    if ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY)) {
-        if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
-            return FailCost("Movement exceeds maximum stacking limitation");
-    }
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder);
-}
-
-std::int32_t GameMovement::StepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, HexHolderAt(toX, toY));
-}
-
 std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                          std::int32_t stackValue, int toHolder)
 {
@@ -230,6 +198,38 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
     if (m.side != -1 && stackValue != 0 && toHolder != OtherSide(m.side))
         cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder);
     return cost;
+}
+
+std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return MoveCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
+}
+
+std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return StepCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
+}
+
+std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    // Route searches and orders from peers may name any hex.
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    const int toHolder = HexHolderAt(toX, toY);
+    if ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY)) {
+        if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
+            return FailCost("Movement exceeds maximum stacking limitation");
+    }
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder);
+}
+
+std::int32_t GameMovement::StepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, HexHolderAt(toX, toY));
 }
 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,

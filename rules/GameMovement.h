@@ -123,8 +123,9 @@ public:
     private:
         GameMovement& battle;
     };
-    // InSpottedEnemyZoc, through the memo while a scope is open.
-    bool SpottedEnemyZoc(int x, int y, int side) const
+    // InSpottedEnemyZoc, through the memo while a scope is open; inline in
+    // every step that asks.
+    [[gnu::always_inline]] bool SpottedEnemyZoc(int x, int y, int side) const
     {
         if (zocMemoDepth == 0 || (side != 0 && side != 1)) return InSpottedEnemyZoc(x, y, side);
         const std::size_t i = static_cast<std::size_t>(x) * map.rows + y;
