@@ -338,6 +338,25 @@ bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
     if (spottedOnly && enemy < 0) return false;
     // HexSpotState of a hex the enemy holds: the enemy's other side views it.
     const HexGrid<std::int32_t>* seen = spottedOnly ? &spotState[1 - enemy] : nullptr;
+    if (x > 0 && y > 0 && x < map.columns - 1 && y < map.rows - 1) {
+        // Away from the edges all six neighbours are there: each lies at a
+        // fixed offset from the hex in each grid.
+        const UnitList* stacks = &HexStackCell(x, y);
+        const std::int32_t* spots = seen ? &seen->At(x, y) : nullptr;
+        const std::ptrdiff_t stackColumn = unitStacks.rows;
+        const std::ptrdiff_t spotColumn = seen ? seen->rows : 0;
+        const int upper = (x & 1) ? -1 : 0;
+        auto exertsAt = [&](int dx, int dy, Direction back) {
+            const UnitNode* top = stacks[dx * stackColumn + dy].Head();
+            if (!top) return false;
+            if (spots && spots[dx * spotColumn + dy] != 1) return false;
+            if (top->value.UnitSide() != enemy) return false;
+            return StackExertsZoc(x + dx, y + dy, back);
+        };
+        return exertsAt(0, -1, Direction::Down) || exertsAt(1, upper, Direction::DownLeft) ||
+               exertsAt(1, upper + 1, Direction::UpLeft) || exertsAt(0, 1, Direction::Up) ||
+               exertsAt(-1, upper + 1, Direction::UpRight) || exertsAt(-1, upper, Direction::DownRight);
+    }
     // Whether the neighbour (nx, ny), on the map when `on`, holds enemy units
     // that exert a zone of control toward `back`, its side facing (x, y).
     // The cheap reads first: the holder is a unit's side to work out.
