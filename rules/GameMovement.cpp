@@ -272,7 +272,7 @@ bool GameMovement::RoadStepAllowed(const Unit& unit, int fromX, int fromY, int t
     return RoadStepAllowed(MakeStep(unit, fromX, fromY, toX, toY), n, stackValue);
 }
 
-bool GameMovement::RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackValue) const
+bool GameMovement::RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) const
 {
     if (!s.unit.HasStatus(StatusTravelMode)) return false;
     if (!PontoonEitherWay(s) && !RoadJoins(s)) return false;
@@ -316,7 +316,7 @@ std::int32_t GameMovement::RoadStepCost(const Unit& unit, int fromX, int fromY, 
     return RoadStepCost(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
-std::int32_t GameMovement::RoadStepCost(const StepInfo& s) const
+std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 {
     const int m = s.column;
     const std::int32_t p = MovementModifier(s);
@@ -372,13 +372,6 @@ std::int32_t GameMovement::HexsideMoveCost(const Unit& unit, int kind) const
     return v;
 }
 
-std::int32_t GameMovement::HexsideMoveCost(const StepInfo& s, int kind) const
-{
-    const std::int32_t v = parameters.hexsideMoveCost[kind][s.mobility];
-    if (v >= 1 && s.onFoot) return parameters.hexsideMoveCost[kind][0];
-    return v;
-}
-
 bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
     if (!unit.HasStatus(StatusTravelOrRail)) return false;
@@ -387,7 +380,7 @@ bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX,
 }
 
 // CanUseBridge for a unit in travel or rail mode.
-bool GameMovement::UsesBridge(const StepInfo& s) const
+bool GameMovement::UsesBridge(StepInfo s) const
 {
     const Unit& unit = s.unit;
     if (EngineerBridge(s)) return true;
@@ -407,7 +400,7 @@ bool GameMovement::CanCrossRiverWithAllowance(const Unit& unit, int fromX, int f
     return CanCrossRiverWithAllowance(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
-bool GameMovement::CanCrossRiverWithAllowance(const StepInfo& s) const
+bool GameMovement::CanCrossRiverWithAllowance(StepInfo s) const
 {
     const Unit& unit = s.unit;
     if (TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY) == 0) return false;

@@ -224,11 +224,13 @@ protected:
                                std::int32_t stackValue, int toHolder);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
                              std::int32_t stackValue, int toHolder) const;
-    bool RoadStepAllowed(const StepInfo& s, int n, std::int32_t stackValue) const;
+    // The step cost passes its StepInfo by value to the parts it calls, so
+    // that it keeps its own in registers rather than built in memory.
+    bool RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) const;
     bool RoadJoins(const StepInfo& s) const;
     bool PontoonEitherWay(const StepInfo& s) const;
     bool EngineerBridge(const StepInfo& s) const;
-    std::int32_t RoadStepCost(const StepInfo& s) const;
+    std::int32_t RoadStepCost(StepInfo s) const;
     std::int32_t CrossCountryStepCost(const StepInfo& s);
     // TerrainCost with the unit's mobility and IsOnFoot given; inline, as every
     // cross-country step asks it twice.
@@ -257,11 +259,16 @@ protected:
     {
         return parameters.moveModifier[ConditionsIndex()][s.column];
     }
-    std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const;
+    std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const
+    {
+        const std::int32_t v = parameters.hexsideMoveCost[kind][s.mobility];
+        if (v >= 1 && s.onFoot) return parameters.hexsideMoveCost[kind][0];
+        return v;
+    }
     // Inline for the first test: most steps are of units that use no bridge.
     bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
-    bool UsesBridge(const StepInfo& s) const;
-    bool CanCrossRiverWithAllowance(const StepInfo& s) const;
+    bool UsesBridge(StepInfo s) const;
+    bool CanCrossRiverWithAllowance(StepInfo s) const;
 
     // The last Mover that RecentMoverOf made and what it was made from; no
     // type is known at first, so the first ask reads the unit.
