@@ -94,11 +94,11 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 [[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
 {
     const Unit& unit = s.unit;
-    if (s.type.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
+    if (TypeOf(unit).mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
         return FailCost("Naval units cannot move adjacent to ground hexes");
     const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY);
-    if (s.fromWater && !s.toWater && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
-    if (!s.fromWater && s.toWater && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
+    if (s.FromWater() && !s.ToWater() && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
+    if (!s.FromWater() && s.ToWater() && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
         return MovementAllowance(unit);
 
     if (fromCost == 0) return FailCost("Unit cannot move from terrain");
@@ -121,7 +121,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         const int kind = std::countr_zero(kinds);
         std::int32_t h = HexsideMoveCost(s, kind);
         if (h == -1) {
-            if (s.type.unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
+            if (TypeOf(unit).unitClass != ClassCOM) return FailCost("Unit is blocked by hexside");
             h = MovementAllowance(unit);
         }
         cost = ClampToInt32(std::int64_t{cost} + Scaled(h, p));
@@ -167,7 +167,7 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
 
     if (m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
-    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, toHolder, dir);
+    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
@@ -280,7 +280,8 @@ bool GameMovement::RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) c
     if (s.FromHas(HexsideStream) && CanCrossHexside(s.fromX, s.fromY, s.toX, s.toY) && !CanUseBridge(s))
         return false;
     std::int64_t st = HexStackingValue(s.toX, s.toY, false);
-    if (s.toHolder == OtherSide(s.side) && s.side >= 0) st = 0;
+    const int side = s.unit.UnitSide();
+    if (HexHolderAt(s.toX, s.toY) == OtherSide(side) && side >= 0) st = 0;
     if ((n > 1 || st != 0) && stackValue != 0 && st + stackValue > parameters.roadStacking) return false;
     if (s.toTerrain == TerrainImpassible || TestHexFlag(s.toX, s.toY, HexImpassable)) return false;
     return true;
@@ -299,7 +300,7 @@ bool GameMovement::RoadJoins(const StepInfo& s) const
 // A pontoon leads only from land to Water.
 bool GameMovement::PontoonEitherWay(const StepInfo& s) const
 {
-    if (s.fromWater == s.toWater) return false;
+    if (s.FromWater() == s.ToWater()) return false;
     return PontoonBetween(s.fromX, s.fromY, s.toX, s.toY) || PontoonBetween(s.toX, s.toY, s.fromX, s.fromY);
 }
 
@@ -318,7 +319,7 @@ std::int32_t GameMovement::RoadStepCost(const Unit& unit, int fromX, int fromY, 
 
 std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 {
-    const int m = s.column;
+    const int m = s.Column();
     const std::int32_t p = MovementModifier(s);
     const auto& table = parameters.hexsideMoveCost;
     std::int32_t cost = 0;
@@ -404,14 +405,15 @@ bool GameMovement::CanCrossRiverWithAllowance(StepInfo s) const
 {
     const Unit& unit = s.unit;
     if (TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY) == 0) return false;
-    const OobUnit& type = s.type;
+    const OobUnit& type = TypeOf(unit);
     if (type.HasFlag(OobFlagAmphibious)) return true;
     if (!type.IsSoftTargetType() && !unit.HasStatus(StatusOnFoot)) return false;
     if (unit.usedMovement != 0) return false;
     if (unit.HasStatus(StatusBroken | StatusDisrupted)) return false;
     if (!unit.HasStatus(StatusTravelMode)) return false;
     if (type.unitClass == ClassENG && !type.IsBridgingTruck()) return true;
-    return HexHasIdleEngineer(s.fromX, s.fromY, s.side) || HexHasIdleEngineer(s.toX, s.toY, s.side);
+    const int side = unit.UnitSide();
+    return HexHasIdleEngineer(s.fromX, s.fromY, side) || HexHasIdleEngineer(s.toX, s.toY, side);
 }
 
 bool GameMovement::CanEmbark(const Unit& unit, int fromX, int fromY, int toX, int toY) const

@@ -168,51 +168,34 @@ protected:
     // read once: every part of the step cost asks about them again.
     struct StepInfo {
         const Unit& unit;
-        const OobUnit& type;
-        int side;
         int fromX, fromY, toX, toY;
-        int toHolder;  // HexHolderAt of the to-hex
         Direction dir;
         std::uint32_t fromKinds;  // hexside kinds (bit k) the from-hex has toward the step
         std::uint32_t toKinds;    // and the to-hex toward the from-hex
         int fromTerrain, toTerrain;  // HexTerrain
-        bool fromWater, toWater;
         int mobility;  // MobilityOf
         bool onFoot;   // IsOnFoot
-        int column;    // CostColumn
 
+        // Kept small, so that the step cost holds it in registers: the rest
+        // follows from these.
         bool FromHas(int kind) const { return (fromKinds >> kind) & 1u; }
+        bool FromWater() const { return fromTerrain == TerrainWater; }
+        bool ToWater() const { return toTerrain == TerrainWater; }
+        int Column() const { return onFoot ? 0 : mobility; }  // CostColumn
     };
-    StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, int toHolder, Direction dir) const
+    StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
     {
         std::uint32_t fromKinds = 0, toKinds = 0;
         map.SeasonalKindsOfStep(fromX, fromY, dir, toX, toY, Direction(OppositeBit(dir.Value())), conditions,
                                 fromKinds, toKinds);
         const int fromTerrain = HexTerrain(fromX, fromY);
         const int toTerrain = HexTerrain(toX, toY);
-        return StepInfo{m.unit,
-                        m.type,
-                        m.side,
-                        fromX,
-                        fromY,
-                        toX,
-                        toY,
-                        toHolder,
-                        dir,
-                        fromKinds,
-                        toKinds,
-                        fromTerrain,
-                        toTerrain,
-                        fromTerrain == TerrainWater,
-                        toTerrain == TerrainWater,
-                        m.mobility,
-                        m.onFoot,
-                        m.onFoot ? 0 : m.mobility};
+        return StepInfo{m.unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, m.mobility,
+                        m.onFoot};
     }
     StepInfo MakeStep(const Unit& unit, int fromX, int fromY, int toX, int toY) const
     {
-        return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, HexHolderAt(toX, toY),
-                        DirectionTo(fromX, fromY, toX, toY));
+        return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
     }
     // OppositeDirection as arithmetic: one of the six bits turns three places
     // round; anything else is no direction.
@@ -257,7 +240,7 @@ protected:
     std::int32_t HazardTerrainCost(const Unit& unit, std::int64_t t, std::uint32_t flags, int x, int y) const;
     std::int32_t MovementModifier(const StepInfo& s) const
     {
-        return parameters.moveModifier[ConditionsIndex()][s.column];
+        return parameters.moveModifier[ConditionsIndex()][s.Column()];
     }
     std::int32_t HexsideMoveCost(const StepInfo& s, int kind) const
     {
