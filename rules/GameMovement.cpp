@@ -94,7 +94,9 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 [[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
 {
     const Unit& unit = s.unit;
-    if (TypeOf(unit).mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
+    // MobilityOf keeps every mobility of the table, Naval among them.
+    static_assert(MobilityNAV > 0 && MobilityNAV < ParameterData::Mobilities);
+    if (s.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
         return FailCost("Naval units cannot move adjacent to ground hexes");
     const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY);
     if (s.FromWater() && !s.ToWater() && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);

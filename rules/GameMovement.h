@@ -186,8 +186,11 @@ protected:
     StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
     {
         std::uint32_t fromKinds = 0, toKinds = 0;
-        map.SeasonalKindsOfStep(fromX, fromY, dir, toX, toY, Direction(OppositeBit(dir.Value())), conditions,
-                                fromKinds, toKinds);
+        // OppositeDirection as arithmetic for DirectionTo's answers: one of the
+        // six bits turns three places round; no direction stays none.
+        const std::int32_t d = dir.Value();
+        const Direction back = d == Direction::None ? Direction::None : ((d << 3) | (d >> 3)) & 63;
+        map.SeasonalKindsOfStep(fromX, fromY, dir, toX, toY, back, conditions, fromKinds, toKinds);
         const int fromTerrain = HexTerrain(fromX, fromY);
         const int toTerrain = HexTerrain(toX, toY);
         return StepInfo{m.unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, m.mobility,
@@ -196,12 +199,6 @@ protected:
     StepInfo MakeStep(const Unit& unit, int fromX, int fromY, int toX, int toY) const
     {
         return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
-    }
-    // OppositeDirection as arithmetic: one of the six bits turns three places
-    // round; anything else is no direction.
-    static constexpr std::int32_t OppositeBit(std::int32_t d)
-    {
-        return (d > 0 && d < 64 && (d & (d - 1)) == 0) ? ((d << 3) | (d >> 3)) & 63 : Direction::None;
     }
     std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue, int toHolder);
