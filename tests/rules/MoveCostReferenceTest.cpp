@@ -549,7 +549,7 @@ TEST_F(MoveCostReferenceTest, MemoOfTheLastUnitFollowsEveryChange)
     RandomParameters();
     Apply({ConditionsNormal, 0, 0, true, 0});
     const std::vector<Unit> movers = Movers();
-    Unit u = movers[2];  // motorised infantry out of travel mode
+    Unit u = movers[2];  // motorised infantry in travel mode
     OobUnit& type = *u.type;
     // A second unit of the same type and status at another address, priced
     // step by step in turn with the first: only its used movement differs.
@@ -594,7 +594,7 @@ TEST_F(MoveCostReferenceTest, MemoOfTheLastUnitFollowsEveryChange)
     };
     priceAll("first pricing");
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"travel mode", [&] { u.status = StatusTravelMode; }},
+        {"out of travel mode", [&] { u.status = 0; }},
         {"on foot", [&] { u.status |= StatusOnFoot; }},
         {"captured", [&] { u.status = StatusTravelMode | StatusCaptured; }},
         {"strength and used movement", [&] { u.strength = 1, u.usedMovement = 3; }},
