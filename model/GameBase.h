@@ -212,6 +212,38 @@ public:
     // trusted while they are of the current list, and read afresh otherwise.
     template <class F>
     void ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const;
+    // ForEachOccupiedHex that also passes each hex's holder, f(x, y, holder),
+    // taken from the holders while they are of the current list.
+    template <class F>
+    void ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) const;
+    // Whether the holders were read from the list as it stands.
+    bool HoldersCurrent(const OccupiedHolders& holders) const
+    {
+        const std::size_t listed = OccupiedCells().size();
+        return holders.build == occupied.builds && holders.sides.size() == listed;
+    }
+    // Read for a run of steps that move no unit, such as the start of a turn,
+    // and shared by all their walks; whoever takes a unit off a stack during
+    // the run clears them. Empty outside a run.
+    OccupiedHolders runHolders;
+    // Reads runHolders for its lifetime unless an enclosing run holds them.
+    class HoldersRun {
+    public:
+        explicit HoldersRun(GameBase& game) : game(game), outer(game.HoldersCurrent(game.runHolders))
+        {
+            if (!outer) game.ReadOccupiedHolders(game.runHolders);
+        }
+        ~HoldersRun()
+        {
+            if (!outer) game.runHolders.sides.clear();
+        }
+        HoldersRun(const HoldersRun&) = delete;
+        HoldersRun& operator=(const HoldersRun&) = delete;
+
+    private:
+        GameBase& game;
+        bool outer;
+    };
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
@@ -549,6 +581,35 @@ void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f)
         } else if (x < map.columns && y < map.rows) {
             if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
             if (HexHolderAt(x, y) == side) f(x, y);
+        }
+        ++i;
+        if (built != occupied.builds || !OccupiedCellsCurrent()) {
+            cells = &OccupiedCells();
+            stacks = unitStacks.cells.data();
+            i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
+        }
+    }
+}
+
+template <class F>
+void GameBase::ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) const
+{
+    const std::vector<std::int32_t>* cells = &OccupiedCells();
+    const UnitList* stacks = unitStacks.cells.data();
+    const std::int32_t rows = unitStacks.rows;
+    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
+    for (std::size_t i = 0; i < cells->size();) {
+        const std::int32_t* at = cells->data();
+        const std::int32_t cell = at[i];
+        const std::uint64_t built = occupied.builds;
+        const int x = cell / rows, y = cell % rows;
+        if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
+        if (holders.build == built && holders.sides.size() == cells->size()) {
+            if (holders.sides[i] != -2) f(x, y, static_cast<int>(holders.sides[i]));
+        } else if (x < map.columns && y < map.rows) {
+            if (i + kTypeAhead < cells->size())
+                if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
+            f(x, y, HexHolderAt(x, y));
         }
         ++i;
         if (built != occupied.builds || !OccupiedCellsCurrent()) {

@@ -50,6 +50,9 @@ String GameTurnEvents::MineAmmoLine() const
 
 String GameTurnEvents::StartTurnEvents(PairList& hexes, IntList& restored, IntList& airList)
 {
+    // No step moves a unit but the restored headquarters, which the list of
+    // occupied hexes learns of, and the emptied supply units, which clear them.
+    const HoldersRun run(*this);
     std::string report;
     String text;
     Append(report, BridgeWorks(hexes));
