@@ -4,6 +4,7 @@
 
 #include "tests/rules/ScriptedRandom.h"
 #include "tests/rules/TurnEventsFixture.h"
+#include "tools/scengen/ScenarioGenerator.h"
 
 namespace {
 
@@ -181,6 +182,119 @@ TEST_F(StartPhaseTest, SpottingAndFixedReleasesOnlyInTheMovementAndDefensiveFire
     Start();
     EXPECT_FALSE(Top(2, 2).HasStatus(StatusFixed));
     EXPECT_TRUE(hexes.ContainsPair(2, 2));
+}
+
+// A generated battle with start-of-turn work scattered over its units and
+// hexes: bridge work, digging in, mines, fatigue and losses, units on foot,
+// an eliminated headquarters to restore and, with explicit supply, weak supply
+// columns that the supply report empties and removes part-way.
+void ScatterTurnWork(GameRoute& b, std::uint32_t seed, bool explicitSupply)
+{
+    Random draw = Random::RandomFromSeed(seed);
+    auto roll = [&](int n) { return static_cast<int>(draw.RandomNext() * n); };
+    constexpr std::uint32_t kinds[] = {StatusBridgeOps, StatusDiggingIn, StatusLayingMines, StatusClearing,
+                                       StatusOnFoot,    StatusInCombat,  StatusIsolated,    StatusOutOfSupply,
+                                       StatusAmmoSpent, StatusLowFuel,   StatusBroken,      StatusDisrupted};
+    constexpr std::uint32_t hexKinds[] = {HexMines1, HexMines3, HexObstacles, HexRubble};
+    const Unit* hq = nullptr;
+    b.ForEachOccupiedHex([&](int x, int y) {
+        if (roll(6) == 0) b.SetHexFlags(x, y, hexKinds[roll(4)]);
+        for (Unit& u : b.HexStackCell(x, y)) {
+            for (std::uint32_t status : kinds)
+                if (roll(5) == 0) u.SetStatus(status);
+            if (roll(3) == 0) u.fatigue = roll(300);
+            if (roll(3) == 0) u.strength = 1 + roll(u.strength > 0 ? u.strength : 1);
+            if (u.type && u.type->IsHqClass() && u.type->parent && !hq) hq = &u;
+            // Every unit has a type of its own here.
+            if (explicitSupply && u.type && !u.type->IsHqClass() && roll(5) == 0) {
+                auto* column = const_cast<OobUnit*>(u.type);
+                column->unitClass = ClassSUP;
+                column->softRange = 6;
+                u.strength = 1 + roll(3);
+            }
+        }
+    });
+    if (hq) {
+        Unit lost = *hq;
+        auto* type = const_cast<OobUnit*>(lost.type);
+        type->morale = 12;  // its return draw always succeeds
+        AppendUnitCopy(b.eliminatedUnits, lost);
+    }
+    if (explicitSupply) b.optionalRules |= RuleExplicitSupply;
+}
+
+std::string BattleText(const GameRoute& b)
+{
+    std::string text;
+    b.ForEachOccupiedHex([&](int x, int y) {
+        text += std::to_string(x) + ',' + std::to_string(y) + ':' + std::to_string(b.HexFlags(x, y)) + ':';
+        for (const Unit& u : b.HexStackCell(x, y))
+            text += std::to_string(u.status) + '/' + std::to_string(u.strength) + '/' + std::to_string(u.fatigue) +
+                    ' ';
+        text += '\n';
+    });
+    for (const std::int32_t v : b.SupplyValues.cells) text += std::to_string(v) + ' ';
+    for (const std::uint8_t m : b.TraceableMask.cells) text += static_cast<char>('0' + m);
+    return text;
+}
+
+std::vector<std::pair<int, int>> HexesOf(const PairList& list)
+{
+    std::vector<std::pair<int, int>> hexes;
+    for (const Pair& p : list) hexes.emplace_back(p.x, p.y);
+    return hexes;
+}
+
+class TurnStartHoldersTest : public ModelGlobalsTest {};
+
+// The start of a turn reads each hex's holder once for all its walks; its
+// steps taken one at a time read them hex by hex. Both must draw, change and
+// report the same, also once a restored headquarters or a removed supply
+// column has made the holders read stale.
+TEST_F(TurnStartHoldersTest, TheWholeStartOfATurnMatchesItsStepsTakenOneByOne)
+{
+    const GeneratedBattleOptions sizes[] = {{30, 20, 120, 3}, {60, 40, 400, 4}};
+    for (const GeneratedBattleOptions& base : sizes)
+        for (const bool explicitSupply : {false, true})
+            for (const int side : {0, 1}) {
+                GeneratedBattleOptions options = base;
+                options.hq = true;
+                GameRoute whole, steps;
+                for (GameRoute* b : {&whole, &steps}) {
+                    GenerateBattle(*b, options);
+                    ScatterTurnWork(*b, options.seed * 5 + static_cast<std::uint32_t>(side), explicitSupply);
+                    b->turnState.sideToMove = side;
+                    b->turnState.phase = MovementPhase;
+                    b->turnState.turn = 2;
+                }
+                SCOPED_TRACE(std::to_string(options.columns) + (explicitSupply ? " explicit" : "") + " side " +
+                             std::to_string(side));
+                PairList wholeHexes, stepHexes;
+                IntList wholeRestored, stepRestored, wholeAir, stepAir;
+                SetRandomSeed(options.seed + 70);
+                const String report = whole.StartTurnEvents(wholeHexes, wholeRestored, wholeAir);
+                const double wholeNext = NextRandom();
+                SetRandomSeed(options.seed + 70);
+                String text;
+                std::string stepReport = steps.BridgeWorks(stepHexes).Std();
+                stepReport += steps.ComputeLocalSupply(text, stepHexes).Std();
+                stepReport += steps.SupplyReport(text, stepHexes).Std();
+                stepReport += steps.UnitRecovery(stepHexes).Std();
+                stepReport += steps.AirLossRecovery(stepAir).Std();
+                stepReport += steps.ImprovedPositions(stepHexes).Std();
+                stepReport += steps.MineClearing(stepHexes).Std();
+                stepReport += steps.MineLaying(stepHexes).Std();
+                stepReport += steps.RestoreUnits(stepHexes, stepRestored).Std();
+                stepReport += steps.TransportRecovery(stepHexes).Std();
+                stepReport += steps.DeceptionEvents(stepHexes).Std();
+                EXPECT_EQ(NextRandom(), wholeNext);
+                EXPECT_EQ(report.Std(), stepReport);
+                EXPECT_EQ(HexesOf(wholeHexes), HexesOf(stepHexes));
+                EXPECT_EQ(Values(wholeRestored), Values(stepRestored));
+                EXPECT_EQ(Values(wholeAir), Values(stepAir));
+                EXPECT_EQ(BattleText(whole), BattleText(steps));
+                EXPECT_TRUE(whole.runHolders.sides.empty());
+            }
 }
 
 }  // namespace
