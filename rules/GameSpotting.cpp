@@ -90,15 +90,24 @@ void GameSpotting::ComputeSpotting()
     const int S = turnState.sideToMove;
     const int O = OtherSide(S);
     const int rows = map.rows;
-    std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
+    std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows), -1);
     nextEnemyRow.resize(holders.size());
     sideHolders.resize(holders.size());
     nextHeldRow.resize(holders.size());
     enemyFit.resize(holders.size());
+    // The holders of the occupied hexes, read once for the phase's start or
+    // here; every other hex is empty.
+    const HoldersRun run(*this);
+    const bool listed = unitStacks.columns == map.columns && unitStacks.rows == rows &&
+                        unitStacks.cells.size() == holders.size() && HoldersCurrent(runHolders);
+    if (listed) {
+        const std::vector<std::int32_t>& cells = OccupiedCells();
+        for (std::size_t i = 0; i < cells.size(); ++i) holders[static_cast<std::size_t>(cells[i])] = runHolders.sides[i];
+    }
     for (int x = 0; x < map.columns; ++x) {
         const std::size_t column = static_cast<std::size_t>(x) * rows;
         for (int y = 0; y < rows; ++y) {
-            const int holder = HexHolder(x, y);
+            const int holder = listed ? holders[column + y] : HexHolder(x, y);
             holders[column + y] = static_cast<std::int8_t>(holder);
             sideHolders[column + y] = static_cast<std::int8_t>(holder == 0 || holder == 1 ? holder : -1);
         }

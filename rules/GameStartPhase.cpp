@@ -93,6 +93,9 @@ String& GameTurnEvents::StartPhase(String& out, PairList& hexes, IntList& reinfo
     report += AirLine(singleUse, !singleUse && CheckAirSupport(false));
     Append(report, ChemicalAmmoLine());
     Append(report, MineAmmoLine());
+    // From here on no step moves a unit, as in the start of a turn, and the
+    // spotting and the releases read the same holders.
+    const HoldersRun run(*this);
     if (turnState.phase == MovementPhase) {
         ResetAssault();
         Append(report, StartTurnEvents(hexes, restored, airList));
