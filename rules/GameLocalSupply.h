@@ -82,7 +82,13 @@ private:
         std::vector<std::uint8_t> source;  // 1 where a source of the side stands
         std::vector<std::uint8_t> holders;
         std::vector<std::uint8_t> nearEnemy;
-        std::vector<std::int32_t> pending;
+        // A cell waiting in the flood, with its column: a division per cell
+        // costs more than the rest of the step.
+        struct Pending {
+            std::int32_t cell;
+            std::int32_t column;
+        };
+        std::vector<Pending> pending;
     } work;
 
     std::unique_ptr<OobUnit> probeType;
