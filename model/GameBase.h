@@ -437,8 +437,12 @@ private:
         return occupied.links == UnitListGains() && occupied.stacks == unitStacks.cells.data() &&
                occupied.size == unitStacks.cells.size() && occupied.rows == unitStacks.rows;
     }
+    // The column of each listed hex, beside the list: the walks would
+    // otherwise divide for it at every hex.
+    const std::int32_t* OccupiedColumns() const { return occupied.columns.data(); }
     mutable struct {
         std::vector<std::int32_t> cells;
+        std::vector<std::int32_t> columns;
         std::uint64_t links = 0;
         const UnitList* stacks = nullptr;
         std::size_t size = 0;
@@ -569,7 +573,7 @@ void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f)
         const std::int32_t* at = cells->data();
         const std::int32_t cell = at[i];
         const std::uint64_t built = occupied.builds;
-        const int x = cell / rows, y = cell % rows;
+        const int x = OccupiedColumns()[i], y = cell - x * rows;
         const bool trusted = holders.build == built && holders.sides.size() == cells->size();
         if (trusted) {
             // Only the side's stacks are read: fetch those, and their types nearer.
@@ -602,7 +606,7 @@ void GameBase::ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) c
         const std::int32_t* at = cells->data();
         const std::int32_t cell = at[i];
         const std::uint64_t built = occupied.builds;
-        const int x = cell / rows, y = cell % rows;
+        const int x = OccupiedColumns()[i], y = cell - x * rows;
         if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
         if (holders.build == built && holders.sides.size() == cells->size()) {
             if (holders.sides[i] != -2) f(x, y, static_cast<int>(holders.sides[i]));
@@ -635,7 +639,7 @@ void GameBase::ForEachOccupiedHex(F&& f) const
             if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
         const std::int32_t cell = at[i];
         const std::uint64_t built = occupied.builds;
-        const int x = cell / rows, y = cell % rows;
+        const int x = OccupiedColumns()[i], y = cell - x * rows;
         if (x < map.columns && y < map.rows) f(x, y);
         ++i;
         // Made afresh by f or for it: go on after this hex in the new list.
