@@ -312,24 +312,20 @@ void GameLocalSupply::FloodFromEdges(int side)
     state.resize(cells);
     const std::uint8_t* traceable = TraceableMask.cells.data();
     for (std::size_t i = 0; i < cells; ++i) state[i] = traceable[i] ? 0 : Closed;
-    auto& pending = work.pending;
+    std::vector<std::int32_t>& pending = work.pending;
     pending.clear();
-    const std::int32_t rows = map.rows;
     for (const std::int32_t cell : edgeCells)
         if (traceable[cell]) {
             state[cell] = Supplied;
-            pending.push_back({cell, cell / rows});
+            pending.push_back(cell);
         }
-    // Inside the border the neighbour in direction d lies this many columns over.
-    static constexpr std::int32_t kColumnStep[6] = {0, 1, 1, 0, -1, -1};
-    const std::int32_t lastColumn = map.columns - 1;
+    const std::int32_t rows = map.rows;
     while (!pending.empty()) {
-        const auto [cell, x] = pending.back();
+        const std::int32_t cell = pending.back();
         pending.pop_back();
         std::int32_t around[6];
-        const std::int32_t y = cell - x * rows;
-        NeighbourCells(map, x, y, around);
-        const bool inner = x > 0 && y > 0 && x < lastColumn && y < rows - 1;
+        const std::int32_t x = cell / rows;
+        NeighbourCells(map, x, cell - x * rows, around);
         for (int d = 0; d < 6; ++d) {
             const std::int32_t ncell = around[d];
             if (ncell < 0) continue;
@@ -339,7 +335,7 @@ void GameLocalSupply::FloodFromEdges(int side)
             if (!(s & DrawsOn) && TracesBetween(ncell, cell, (d + 3) % 6)) s |= DrawsOn;
             if (s == (LetIn | DrawsOn)) {
                 s = Supplied;
-                pending.push_back({ncell, inner ? x + kColumnStep[d] : ncell / rows});
+                pending.push_back(ncell);
             }
             state[ncell] = s;
         }

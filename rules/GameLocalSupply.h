@@ -82,13 +82,7 @@ private:
         std::vector<std::uint8_t> source;  // 1 where a source of the side stands
         std::vector<std::uint8_t> holders;
         std::vector<std::uint8_t> nearEnemy;
-        // A cell waiting in the flood, with its column: a division per cell
-        // costs more than the rest of the step.
-        struct Pending {
-            std::int32_t cell;
-            std::int32_t column;
-        };
-        std::vector<Pending> pending;
+        std::vector<std::int32_t> pending;
     } work;
 
     std::unique_ptr<OobUnit> probeType;
