@@ -112,7 +112,11 @@ void GameSpotting::ComputeSpotting()
             sideHolders[column + y] = static_cast<std::int8_t>(holder == 0 || holder == 1 ? holder : -1);
         }
         std::int32_t next = rows, nextHeld = rows;
+        // The enemy stacks lie far apart: fetch them a few rows ahead.
+        constexpr int kStackAhead = 16;
         for (int y = rows - 1; y >= 0; --y) {
+            if (y >= kStackAhead && holders[column + y - kStackAhead] == O)
+                __builtin_prefetch(HexStackCell(x, y - kStackAhead).Head());
             if (holders[column + y] == O) next = y;
             nextEnemyRow[column + y] = next;
             if (sideHolders[column + y] >= 0) nextHeld = y;
@@ -121,9 +125,13 @@ void GameSpotting::ComputeSpotting()
             enemyFit[column + y] = holders[column + y] == O && HexHasFitUnit(x, y);
         }
     }
+    constexpr int kStackAhead = 32;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) {
-            const int holder = holders[static_cast<std::size_t>(x) * rows + y];
+            const std::size_t cell = static_cast<std::size_t>(x) * rows + y;
+            if (y + kStackAhead < rows && holders[cell + kStackAhead] >= 0)
+                __builtin_prefetch(HexStackCell(x, y + kStackAhead).Head());
+            const int holder = holders[cell];
             if (holder == S && S >= 0) {
                 SpotFromOwnHex(x, y, S);
             } else if (holder == O && O >= 0) {
