@@ -186,15 +186,17 @@ TEST_F(StartPhaseTest, SpottingAndFixedReleasesOnlyInTheMovementAndDefensiveFire
 
 // A generated battle with start-of-turn work scattered over its units and
 // hexes: bridge work, digging in, mines, fatigue and losses, units on foot,
-// an eliminated headquarters to restore and, with explicit supply, weak supply
-// columns that the supply report empties and removes part-way.
+// fixed units, counter-battery and dust marks, an eliminated headquarters to
+// restore and, with explicit supply, weak supply columns that the supply
+// report empties and removes part-way.
 void ScatterTurnWork(GameRoute& b, std::uint32_t seed, bool explicitSupply)
 {
     Random draw = Random::RandomFromSeed(seed);
     auto roll = [&](int n) { return static_cast<int>(draw.RandomNext() * n); };
-    constexpr std::uint32_t kinds[] = {StatusBridgeOps, StatusDiggingIn, StatusLayingMines, StatusClearing,
-                                       StatusOnFoot,    StatusInCombat,  StatusIsolated,    StatusOutOfSupply,
-                                       StatusAmmoSpent, StatusLowFuel,   StatusBroken,      StatusDisrupted};
+    constexpr std::uint32_t kinds[] = {StatusBridgeOps, StatusDiggingIn,      StatusLayingMines, StatusClearing,
+                                       StatusOnFoot,    StatusInCombat,       StatusIsolated,    StatusOutOfSupply,
+                                       StatusAmmoSpent, StatusLowFuel,        StatusBroken,      StatusDisrupted,
+                                       StatusFixed,     StatusCounterBattery, StatusDust};
     constexpr std::uint32_t hexKinds[] = {HexMines1, HexMines3, HexObstacles, HexRubble};
     const Unit* hq = nullptr;
     b.ForEachOccupiedHex([&](int x, int y) {
@@ -247,13 +249,58 @@ std::vector<std::pair<int, int>> HexesOf(const PairList& list)
 
 class TurnStartHoldersTest : public ModelGlobalsTest {};
 
-// The start of a turn reads each hex's holder once for all its walks; its
+struct PhaseLists {
+    PairList hexes;
+    IntList reinforced, released, supplied, restored, air, withdrawn;
+};
+
+// The start of a Movement Phase with every step taken on its own, as StartPhase
+// takes them.
+std::string StartPhaseStepByStep(GameRoute& b, PhaseLists& l)
+{
+    std::string report = b.TurnConditionsReport().Std();
+    report += b.NewTurnEvents(b.IsMidnightTurn(), l.reinforced, l.released, l.supplied, l.withdrawn, l.hexes).Std();
+    const bool singleUse = b.CheckAirSupport(true);
+    if (singleUse)
+        report += "*** Single Use air units are available ***\n";
+    else if (b.CheckAirSupport(false))
+        report += "*** Air units are available ***\n";
+    report += b.ChemicalAmmoLine().Std();
+    report += b.MineAmmoLine().Std();
+    b.ResetAssault();
+    String text;
+    report += b.BridgeWorks(l.hexes).Std();
+    report += b.ComputeLocalSupply(text, l.hexes).Std();
+    report += b.SupplyReport(text, l.hexes).Std();
+    report += b.UnitRecovery(l.hexes).Std();
+    report += b.AirLossRecovery(l.air).Std();
+    report += b.ImprovedPositions(l.hexes).Std();
+    report += b.MineClearing(l.hexes).Std();
+    report += b.MineLaying(l.hexes).Std();
+    report += b.RestoreUnits(l.hexes, l.restored).Std();
+    report += b.TransportRecovery(l.hexes).Std();
+    report += b.DeceptionEvents(l.hexes).Std();
+    b.RecomputeSpotting(l.hexes);
+    report += b.ReleaseFixedUnits(l.released, l.hexes).Std();
+    report += b.SignalsEvents(l.hexes).Std();
+    return report;
+}
+
+// The start of a phase reads each hex's holder once for all its walks; its
 // steps taken one at a time read them hex by hex. Both must draw, change and
 // report the same, also once a restored headquarters or a removed supply
 // column has made the holders read stale.
-TEST_F(TurnStartHoldersTest, TheWholeStartOfATurnMatchesItsStepsTakenOneByOne)
+TEST_F(TurnStartHoldersTest, TheWholeStartOfAPhaseMatchesItsStepsTakenOneByOne)
 {
     const GeneratedBattleOptions sizes[] = {{30, 20, 120, 3}, {60, 40, 400, 4}};
+    auto fixedUnits = [](const GameRoute& b) {
+        int n = 0;
+        b.ForEachOccupiedHex([&](int x, int y) {
+            for (const Unit& u : b.HexStackCell(x, y)) n += u.HasStatus(StatusFixed) ? 1 : 0;
+        });
+        return n;
+    };
+    int freed = 0;
     for (const GeneratedBattleOptions& base : sizes)
         for (const bool explicitSupply : {false, true})
             for (const int side : {0, 1}) {
@@ -266,35 +313,32 @@ TEST_F(TurnStartHoldersTest, TheWholeStartOfATurnMatchesItsStepsTakenOneByOne)
                     b->turnState.sideToMove = side;
                     b->turnState.phase = MovementPhase;
                     b->turnState.turn = 2;
+                    b->turnState.date.hour = 12;
                 }
                 SCOPED_TRACE(std::to_string(options.columns) + (explicitSupply ? " explicit" : "") + " side " +
                              std::to_string(side));
-                PairList wholeHexes, stepHexes;
-                IntList wholeRestored, stepRestored, wholeAir, stepAir;
+                PhaseLists a, c;
+                const int fixed = fixedUnits(whole);
                 SetRandomSeed(options.seed + 70);
-                const String report = whole.StartTurnEvents(wholeHexes, wholeRestored, wholeAir);
+                String report;
+                whole.StartPhase(report, a.hexes, a.reinforced, a.released, a.supplied, a.restored, a.air,
+                                 a.withdrawn);
                 const double wholeNext = NextRandom();
                 SetRandomSeed(options.seed + 70);
-                String text;
-                std::string stepReport = steps.BridgeWorks(stepHexes).Std();
-                stepReport += steps.ComputeLocalSupply(text, stepHexes).Std();
-                stepReport += steps.SupplyReport(text, stepHexes).Std();
-                stepReport += steps.UnitRecovery(stepHexes).Std();
-                stepReport += steps.AirLossRecovery(stepAir).Std();
-                stepReport += steps.ImprovedPositions(stepHexes).Std();
-                stepReport += steps.MineClearing(stepHexes).Std();
-                stepReport += steps.MineLaying(stepHexes).Std();
-                stepReport += steps.RestoreUnits(stepHexes, stepRestored).Std();
-                stepReport += steps.TransportRecovery(stepHexes).Std();
-                stepReport += steps.DeceptionEvents(stepHexes).Std();
+                const std::string stepReport = StartPhaseStepByStep(steps, c);
                 EXPECT_EQ(NextRandom(), wholeNext);
                 EXPECT_EQ(report.Std(), stepReport);
-                EXPECT_EQ(HexesOf(wholeHexes), HexesOf(stepHexes));
-                EXPECT_EQ(Values(wholeRestored), Values(stepRestored));
-                EXPECT_EQ(Values(wholeAir), Values(stepAir));
+                EXPECT_EQ(HexesOf(a.hexes), HexesOf(c.hexes));
+                for (const auto& [x, y] : {std::pair{&a.released, &c.released}, {&a.restored, &c.restored},
+                                           {&a.air, &c.air}, {&a.reinforced, &c.reinforced}})
+                    EXPECT_EQ(Values(*x), Values(*y));
                 EXPECT_EQ(BattleText(whole), BattleText(steps));
+                for (int s = 0; s < 2; ++s) EXPECT_EQ(whole.spotState[s].cells, steps.spotState[s].cells);
                 EXPECT_TRUE(whole.runHolders.sides.empty());
+                freed += fixed - fixedUnits(whole);
             }
+    // Spotted fixed units were freed, so the releases walked the holders read.
+    EXPECT_GT(freed, 0);
 }
 
 }  // namespace
