@@ -440,6 +440,10 @@ private:
     // The column of each listed hex, beside the list: the walks would
     // otherwise divide for it at every hex.
     const std::int32_t* OccupiedColumns() const { return occupied.columns.data(); }
+    // The walk over the list that the walks above share: step(i, x, y) for
+    // each listed hex in map order, i its place in the list as it stands.
+    template <class Step>
+    void WalkOccupiedList(Step&& step) const;
     mutable struct {
         std::vector<std::int32_t> cells;
         std::vector<std::int32_t> columns;
@@ -562,91 +566,77 @@ private:
     void ShiftDeployHexes(int dx, int dy);
 };
 
-template <class F>
-void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const
+template <class Step>
+void GameBase::WalkOccupiedList(Step&& step) const
 {
     const std::vector<std::int32_t>* cells = &OccupiedCells();
-    const UnitList* stacks = unitStacks.cells.data();
     const std::int32_t rows = unitStacks.rows;
-    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
     for (std::size_t i = 0; i < cells->size();) {
-        const std::int32_t* at = cells->data();
-        const std::int32_t cell = at[i];
+        const std::int32_t cell = (*cells)[i];
         const std::uint64_t built = occupied.builds;
         const int x = OccupiedColumns()[i], y = cell - x * rows;
-        const bool trusted = holders.build == built && holders.sides.size() == cells->size();
-        if (trusted) {
-            // Only the side's stacks are read: fetch those, and their types nearer.
-            if (i + kNodeAhead < cells->size() && holders.sides[i + kNodeAhead] == side)
-                __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-            if (i + kTypeAhead < cells->size() && holders.sides[i + kTypeAhead] == side)
-                if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
-            if (holders.sides[i] == side) f(x, y);
-        } else if (x < map.columns && y < map.rows) {
-            if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-            if (HexHolderAt(x, y) == side) f(x, y);
-        }
+        step(i, x, y);
         ++i;
+        // Made afresh by the step or for it: go on after this hex in the new list.
         if (built != occupied.builds || !OccupiedCellsCurrent()) {
             cells = &OccupiedCells();
-            stacks = unitStacks.cells.data();
             i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
         }
     }
+}
+
+// The stacks and their units lie far apart: the walks fetch them a few hexes ahead.
+constexpr std::size_t kOccupiedNodeAhead = 16, kOccupiedTypeAhead = 8;
+
+template <class F>
+void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const
+{
+    WalkOccupiedList([&](std::size_t i, int x, int y) {
+        const std::vector<std::int32_t>& cells = occupied.cells;
+        const UnitList* stacks = unitStacks.cells.data();
+        if (holders.build == occupied.builds && holders.sides.size() == cells.size()) {
+            // Only the side's stacks are read: fetch those, and their types nearer.
+            if (i + kOccupiedNodeAhead < cells.size() && holders.sides[i + kOccupiedNodeAhead] == side)
+                __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+            if (i + kOccupiedTypeAhead < cells.size() && holders.sides[i + kOccupiedTypeAhead] == side)
+                if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                    __builtin_prefetch(near->value.type);
+            if (holders.sides[i] == side) f(x, y);
+        } else if (x < map.columns && y < map.rows) {
+            if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+            if (HexHolderAt(x, y) == side) f(x, y);
+        }
+    });
 }
 
 template <class F>
 void GameBase::ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) const
 {
-    const std::vector<std::int32_t>* cells = &OccupiedCells();
-    const UnitList* stacks = unitStacks.cells.data();
-    const std::int32_t rows = unitStacks.rows;
-    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
-    for (std::size_t i = 0; i < cells->size();) {
-        const std::int32_t* at = cells->data();
-        const std::int32_t cell = at[i];
-        const std::uint64_t built = occupied.builds;
-        const int x = OccupiedColumns()[i], y = cell - x * rows;
-        if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-        if (holders.build == built && holders.sides.size() == cells->size()) {
+    WalkOccupiedList([&](std::size_t i, int x, int y) {
+        const std::vector<std::int32_t>& cells = occupied.cells;
+        const UnitList* stacks = unitStacks.cells.data();
+        if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+        if (holders.build == occupied.builds && holders.sides.size() == cells.size()) {
             if (holders.sides[i] != -2) f(x, y, static_cast<int>(holders.sides[i]));
         } else if (x < map.columns && y < map.rows) {
-            if (i + kTypeAhead < cells->size())
-                if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
+            if (i + kOccupiedTypeAhead < cells.size())
+                if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                    __builtin_prefetch(near->value.type);
             f(x, y, HexHolderAt(x, y));
         }
-        ++i;
-        if (built != occupied.builds || !OccupiedCellsCurrent()) {
-            cells = &OccupiedCells();
-            stacks = unitStacks.cells.data();
-            i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
-        }
-    }
+    });
 }
 
 template <class F>
 void GameBase::ForEachOccupiedHex(F&& f) const
 {
-    const std::vector<std::int32_t>* cells = &OccupiedCells();
-    const UnitList* stacks = unitStacks.cells.data();
-    const std::int32_t rows = unitStacks.rows;
-    // The stacks and their units lie far apart: fetch them a few hexes ahead.
-    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
-    for (std::size_t i = 0; i < cells->size();) {
-        const std::int32_t* at = cells->data();
-        if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-        if (i + kTypeAhead < cells->size())
-            if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
-        const std::int32_t cell = at[i];
-        const std::uint64_t built = occupied.builds;
-        const int x = OccupiedColumns()[i], y = cell - x * rows;
+    WalkOccupiedList([&](std::size_t i, int x, int y) {
+        const std::vector<std::int32_t>& cells = occupied.cells;
+        const UnitList* stacks = unitStacks.cells.data();
+        if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+        if (i + kOccupiedTypeAhead < cells.size())
+            if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                __builtin_prefetch(near->value.type);
         if (x < map.columns && y < map.rows) f(x, y);
-        ++i;
-        // Made afresh by f or for it: go on after this hex in the new list.
-        if (built != occupied.builds || !OccupiedCellsCurrent()) {
-            cells = &OccupiedCells();
-            stacks = unitStacks.cells.data();
-            i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
-        }
-    }
+    });
 }
