@@ -1,6 +1,7 @@
 // The start of every phase and of a new battle: the steps of the side to move
 // in their fixed order, and the command report they make together.
 
+#include <optional>
 #include <string>
 
 #include "rules/GameTurnEvents.h"
@@ -95,7 +96,8 @@ String& GameTurnEvents::StartPhase(String& out, PairList& hexes, IntList& reinfo
     Append(report, MineAmmoLine());
     // From here on no step moves a unit, as in the start of a turn, and the
     // spotting and the releases read the same holders.
-    const HoldersRun run(*this);
+    std::optional<HoldersRun> run;
+    if (turnState.phase == MovementPhase || turnState.phase == DefensiveFirePhase) run.emplace(*this);
     if (turnState.phase == MovementPhase) {
         ResetAssault();
         Append(report, StartTurnEvents(hexes, restored, airList));
