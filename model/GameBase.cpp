@@ -213,6 +213,7 @@ void GameBase::ReadOccupiedHolders(OccupiedHolders& holders) const
     const std::int32_t rows = unitStacks.rows;
     const UnitList* stacks = unitStacks.cells.data();
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
         if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
         if (i + kOccupiedTypeAhead < cells.size())
             if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())

@@ -585,8 +585,10 @@ void GameBase::WalkOccupiedList(Step&& step) const
     }
 }
 
-// The stacks and their units lie far apart: the walks fetch them a few hexes ahead.
-constexpr std::size_t kOccupiedNodeAhead = 16, kOccupiedTypeAhead = 8;
+// The stacks and their units lie far apart: the walks fetch them a few hexes
+// ahead, the stack's cell first, so that reading its top for the next fetch
+// does not wait.
+constexpr std::size_t kOccupiedCellAhead = 32, kOccupiedNodeAhead = 16, kOccupiedTypeAhead = 8;
 
 template <class F>
 void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const
@@ -596,6 +598,8 @@ void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f)
         const UnitList* stacks = unitStacks.cells.data();
         if (holders.build == occupied.builds && holders.sides.size() == cells.size()) {
             // Only the side's stacks are read: fetch those, and their types nearer.
+            if (i + kOccupiedCellAhead < cells.size() && holders.sides[i + kOccupiedCellAhead] == side)
+                __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
             if (i + kOccupiedNodeAhead < cells.size() && holders.sides[i + kOccupiedNodeAhead] == side)
                 __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
             if (i + kOccupiedTypeAhead < cells.size() && holders.sides[i + kOccupiedTypeAhead] == side)
@@ -603,6 +607,7 @@ void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f)
                     __builtin_prefetch(near->value.type);
             if (holders.sides[i] == side) f(x, y);
         } else if (x < map.columns && y < map.rows) {
+            if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
             if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
             if (HexHolderAt(x, y) == side) f(x, y);
         }
@@ -615,6 +620,7 @@ void GameBase::ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) c
     WalkOccupiedList([&](std::size_t i, int x, int y) {
         const std::vector<std::int32_t>& cells = occupied.cells;
         const UnitList* stacks = unitStacks.cells.data();
+        if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
         if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
         if (holders.build == occupied.builds && holders.sides.size() == cells.size()) {
             if (holders.sides[i] != -2) f(x, y, static_cast<int>(holders.sides[i]));
@@ -633,6 +639,7 @@ void GameBase::ForEachOccupiedHex(F&& f) const
     WalkOccupiedList([&](std::size_t i, int x, int y) {
         const std::vector<std::int32_t>& cells = occupied.cells;
         const UnitList* stacks = unitStacks.cells.data();
+        if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
         if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
         if (i + kOccupiedTypeAhead < cells.size())
             if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
