@@ -189,9 +189,14 @@ const std::vector<std::int32_t>& GameBase::OccupiedCells() const
 {
     if (OccupiedCellsCurrent()) return occupied.cells;
     occupied.cells.clear();
+    occupied.columns.clear();
     const std::size_t n = unitStacks.cells.size();
+    const std::size_t rows = unitStacks.rows > 0 ? static_cast<std::size_t>(unitStacks.rows) : 1;
     for (std::size_t i = 0; i < n; ++i)
-        if (!unitStacks.cells[i].Empty()) occupied.cells.push_back(static_cast<std::int32_t>(i));
+        if (!unitStacks.cells[i].Empty()) {
+            occupied.cells.push_back(static_cast<std::int32_t>(i));
+            occupied.columns.push_back(static_cast<std::int32_t>(i / rows));
+        }
     occupied.links = UnitListGains();
     occupied.stacks = unitStacks.cells.data();
     occupied.size = n;
@@ -207,12 +212,13 @@ void GameBase::ReadOccupiedHolders(OccupiedHolders& holders) const
     holders.build = occupied.builds;
     const std::int32_t rows = unitStacks.rows;
     const UnitList* stacks = unitStacks.cells.data();
-    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i + kNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kNodeAhead]].Head());
-        if (i + kTypeAhead < cells.size())
-            if (const UnitNode* near = stacks[cells[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
-        const int x = cells[i] / rows, y = cells[i] % rows;
+        if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
+        if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+        if (i + kOccupiedTypeAhead < cells.size())
+            if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                __builtin_prefetch(near->value.type);
+        const int x = OccupiedColumns()[i], y = cells[i] - x * rows;
         // Off the map counts as no side's: the walks skip such hexes.
         holders.sides[i] = static_cast<std::int8_t>(x < map.columns && y < map.rows ? HexHolderAt(x, y) : -2);
     }

@@ -212,6 +212,38 @@ public:
     // trusted while they are of the current list, and read afresh otherwise.
     template <class F>
     void ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const;
+    // ForEachOccupiedHex that also passes each hex's holder, f(x, y, holder),
+    // taken from the holders while they are of the current list.
+    template <class F>
+    void ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) const;
+    // Whether the holders were read from the list as it stands.
+    bool HoldersCurrent(const OccupiedHolders& holders) const
+    {
+        const std::size_t listed = OccupiedCells().size();
+        return holders.build == occupied.builds && holders.sides.size() == listed;
+    }
+    // Read for a run of steps that move no unit, such as the start of a turn,
+    // and shared by all their walks; whoever takes a unit off a stack during
+    // the run clears them. Empty outside a run.
+    OccupiedHolders runHolders;
+    // Reads runHolders for its lifetime unless an enclosing run holds them.
+    class HoldersRun {
+    public:
+        explicit HoldersRun(GameBase& game) : game(game), outer(game.HoldersCurrent(game.runHolders))
+        {
+            if (!outer) game.ReadOccupiedHolders(game.runHolders);
+        }
+        ~HoldersRun()
+        {
+            if (!outer) game.runHolders.sides.clear();
+        }
+        HoldersRun(const HoldersRun&) = delete;
+        HoldersRun& operator=(const HoldersRun&) = delete;
+
+    private:
+        GameBase& game;
+        bool outer;
+    };
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
     bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
@@ -405,8 +437,16 @@ private:
         return occupied.links == UnitListGains() && occupied.stacks == unitStacks.cells.data() &&
                occupied.size == unitStacks.cells.size() && occupied.rows == unitStacks.rows;
     }
+    // The column of each listed hex, beside the list: the walks would
+    // otherwise divide for it at every hex.
+    const std::int32_t* OccupiedColumns() const { return occupied.columns.data(); }
+    // The walk over the list that the walks above share: step(i, x, y) for
+    // each listed hex in map order, i its place in the list as it stands.
+    template <class Step>
+    void WalkOccupiedList(Step&& step) const;
     mutable struct {
         std::vector<std::int32_t> cells;
+        std::vector<std::int32_t> columns;
         std::uint64_t links = 0;
         const UnitList* stacks = nullptr;
         std::size_t size = 0;
@@ -526,62 +566,84 @@ private:
     void ShiftDeployHexes(int dx, int dy);
 };
 
-template <class F>
-void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const
+template <class Step>
+void GameBase::WalkOccupiedList(Step&& step) const
 {
     const std::vector<std::int32_t>* cells = &OccupiedCells();
-    const UnitList* stacks = unitStacks.cells.data();
     const std::int32_t rows = unitStacks.rows;
-    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
     for (std::size_t i = 0; i < cells->size();) {
-        const std::int32_t* at = cells->data();
-        const std::int32_t cell = at[i];
+        const std::int32_t cell = (*cells)[i];
         const std::uint64_t built = occupied.builds;
-        const int x = cell / rows, y = cell % rows;
-        const bool trusted = holders.build == built && holders.sides.size() == cells->size();
-        if (trusted) {
-            // Only the side's stacks are read: fetch those, and their types nearer.
-            if (i + kNodeAhead < cells->size() && holders.sides[i + kNodeAhead] == side)
-                __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-            if (i + kTypeAhead < cells->size() && holders.sides[i + kTypeAhead] == side)
-                if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
-            if (holders.sides[i] == side) f(x, y);
-        } else if (x < map.columns && y < map.rows) {
-            if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-            if (HexHolderAt(x, y) == side) f(x, y);
-        }
+        const int x = OccupiedColumns()[i], y = cell - x * rows;
+        step(i, x, y);
         ++i;
+        // Made afresh by the step or for it: go on after this hex in the new list.
         if (built != occupied.builds || !OccupiedCellsCurrent()) {
             cells = &OccupiedCells();
-            stacks = unitStacks.cells.data();
             i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
         }
     }
 }
 
+// The stacks and their units lie far apart: the walks fetch them a few hexes
+// ahead, the stack's cell first, so that reading its top for the next fetch
+// does not wait.
+constexpr std::size_t kOccupiedCellAhead = 32, kOccupiedNodeAhead = 16, kOccupiedTypeAhead = 8;
+
+template <class F>
+void GameBase::ForEachHexHeldBy(int side, const OccupiedHolders& holders, F&& f) const
+{
+    WalkOccupiedList([&](std::size_t i, int x, int y) {
+        const std::vector<std::int32_t>& cells = occupied.cells;
+        const UnitList* stacks = unitStacks.cells.data();
+        if (holders.build == occupied.builds && holders.sides.size() == cells.size()) {
+            // Only the side's stacks are read: fetch those, and their types nearer.
+            if (i + kOccupiedCellAhead < cells.size() && holders.sides[i + kOccupiedCellAhead] == side)
+                __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
+            if (i + kOccupiedNodeAhead < cells.size() && holders.sides[i + kOccupiedNodeAhead] == side)
+                __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+            if (i + kOccupiedTypeAhead < cells.size() && holders.sides[i + kOccupiedTypeAhead] == side)
+                if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                    __builtin_prefetch(near->value.type);
+            if (holders.sides[i] == side) f(x, y);
+        } else if (x < map.columns && y < map.rows) {
+            if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
+            if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+            if (HexHolderAt(x, y) == side) f(x, y);
+        }
+    });
+}
+
+template <class F>
+void GameBase::ForEachOccupiedHexHolder(const OccupiedHolders& holders, F&& f) const
+{
+    WalkOccupiedList([&](std::size_t i, int x, int y) {
+        const std::vector<std::int32_t>& cells = occupied.cells;
+        const UnitList* stacks = unitStacks.cells.data();
+        if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
+        if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+        if (holders.build == occupied.builds && holders.sides.size() == cells.size()) {
+            if (holders.sides[i] != -2) f(x, y, static_cast<int>(holders.sides[i]));
+        } else if (x < map.columns && y < map.rows) {
+            if (i + kOccupiedTypeAhead < cells.size())
+                if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                    __builtin_prefetch(near->value.type);
+            f(x, y, HexHolderAt(x, y));
+        }
+    });
+}
+
 template <class F>
 void GameBase::ForEachOccupiedHex(F&& f) const
 {
-    const std::vector<std::int32_t>* cells = &OccupiedCells();
-    const UnitList* stacks = unitStacks.cells.data();
-    const std::int32_t rows = unitStacks.rows;
-    // The stacks and their units lie far apart: fetch them a few hexes ahead.
-    constexpr std::size_t kNodeAhead = 16, kTypeAhead = 8;
-    for (std::size_t i = 0; i < cells->size();) {
-        const std::int32_t* at = cells->data();
-        if (i + kNodeAhead < cells->size()) __builtin_prefetch(stacks[at[i + kNodeAhead]].Head());
-        if (i + kTypeAhead < cells->size())
-            if (const UnitNode* near = stacks[at[i + kTypeAhead]].Head()) __builtin_prefetch(near->value.type);
-        const std::int32_t cell = at[i];
-        const std::uint64_t built = occupied.builds;
-        const int x = cell / rows, y = cell % rows;
+    WalkOccupiedList([&](std::size_t i, int x, int y) {
+        const std::vector<std::int32_t>& cells = occupied.cells;
+        const UnitList* stacks = unitStacks.cells.data();
+        if (i + kOccupiedCellAhead < cells.size()) __builtin_prefetch(&stacks[cells[i + kOccupiedCellAhead]]);
+        if (i + kOccupiedNodeAhead < cells.size()) __builtin_prefetch(stacks[cells[i + kOccupiedNodeAhead]].Head());
+        if (i + kOccupiedTypeAhead < cells.size())
+            if (const UnitNode* near = stacks[cells[i + kOccupiedTypeAhead]].Head())
+                __builtin_prefetch(near->value.type);
         if (x < map.columns && y < map.rows) f(x, y);
-        ++i;
-        // Made afresh by f or for it: go on after this hex in the new list.
-        if (built != occupied.builds || !OccupiedCellsCurrent()) {
-            cells = &OccupiedCells();
-            stacks = unitStacks.cells.data();
-            i = static_cast<std::size_t>(std::upper_bound(cells->begin(), cells->end(), cell) - cells->begin());
-        }
-    }
+    });
 }

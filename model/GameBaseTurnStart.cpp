@@ -290,8 +290,8 @@ String GameBase::ReleaseFixedUnits(IntList& released, PairList& hexes)
     const int side = turnState.sideToMove;
     const int enemy = OtherSide(side);
     if (enemy < 0) return report;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != side || spotState[enemy].At(x, y) != 1) return;
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
+        if (spotState[enemy].At(x, y) != 1) return;
         for (Unit& unit : unitStacks.At(x, y)) {
             if (!unit.HasStatus(StatusFixed)) continue;
             unit.ClearStatus(StatusFixed);

@@ -28,8 +28,8 @@ double BridgeMoraleFactor(int rating)
 String GameTurnEvents::BridgeWorks(PairList& hexes)
 {
     std::string text;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) == turnState.sideToMove && HexBridgeWork(x, y, hexes)) {
+    ForEachHexHeldBy(turnState.sideToMove, runHolders, [&](int x, int y) {
+        if (HexBridgeWork(x, y, hexes)) {
             hexes.AppendPairOnce(x, y);
             text += "Bridge operations completed" + Location(x, y) + "\n";
         }
@@ -89,8 +89,7 @@ String GameTurnEvents::ImprovedPositions(PairList& hexes)
     if (conditions == ConditionsFrozen) return String();
     std::string text;
     int count = 0;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != turnState.sideToMove) return;
+    ForEachHexHeldBy(turnState.sideToMove, runHolders, [&](int x, int y) {
         const String line = ImprovePosition(x, y);
         if (line.Empty()) return;
         ++count;
@@ -132,8 +131,8 @@ String GameTurnEvents::MineLaying(PairList& hexes)
 {
     if (conditions == ConditionsFrozen) return String();
     std::string text;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != turnState.sideToMove || !MineLayingSucceeds(x, y)) return;
+    ForEachHexHeldBy(turnState.sideToMove, runHolders, [&](int x, int y) {
+        if (!MineLayingSucceeds(x, y)) return;
         SetHexFlags(x, y, HexMines1);
         ClearHexFlags(x, y, HexPenetrated);
         StopMineWork(x, y);
@@ -161,9 +160,8 @@ void GameTurnEvents::StopMineWork(int x, int y)
 String GameTurnEvents::MineClearing(PairList& hexes)
 {
     std::string text;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != turnState.sideToMove || !TestHexFlag(x, y, HexMinesOrObstacles | HexRubble) ||
-            !HexHasClearingUnit(x, y) || !ClearOneLevel(x, y))
+    ForEachHexHeldBy(turnState.sideToMove, runHolders, [&](int x, int y) {
+        if (!TestHexFlag(x, y, HexMinesOrObstacles | HexRubble) || !HexHasClearingUnit(x, y) || !ClearOneLevel(x, y))
             return;
         if (!TestHexFlag(x, y, HexMinesOrObstacles) || TestHexFlag(x, y, HexRubbleCleared)) StopMineWork(x, y);
         hexes.AppendPairOnce(x, y);

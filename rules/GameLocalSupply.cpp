@@ -129,8 +129,7 @@ void GameLocalSupply::ComputeTraceableMask(int side)
         // enemy's zone: each enemy stack marks the neighbours it exerts a zone
         // toward, the way InZoc asks it from each of them.
         const bool sided = enemy == 0 || enemy == 1;
-        ForEachOccupiedHex([&](int x, int y) {
-            const int holder = HexHolderAt(x, y);
+        ForEachOccupiedHexHolder(runHolders, [&](int x, int y, int holder) {
             const std::int32_t cell = x * rows + y;
             holders[cell] = holding(holder);
             if (holder != enemy) return;
@@ -518,11 +517,11 @@ String GameLocalSupply::IsolationReport(int side, PairList& hexes)
         // occupied ones hold no units, so they are cleared together.
         std::int32_t* values = SupplyValues.cells.data();
         std::size_t next = 0;
-        ForEachOccupiedHex([&](int x, int y) {
+        ForEachOccupiedHexHolder(runHolders, [&](int x, int y, int holder) {
             const std::size_t cell = static_cast<std::size_t>(x) * map.rows + y;
             std::fill(values + next, values + cell, 0);
             next = cell + 1;
-            if (HexHolderAt(x, y) != side)
+            if (holder != side)
                 values[cell] = 0;
             else
                 IsolateHex(x, y, lines, hexes);

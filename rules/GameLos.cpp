@@ -66,6 +66,9 @@ void GameLos::HoldSightHexes()
 {
     const int rows = map.rows;
     sightHexes.resize(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
+    // Only the listed hexes can hold units: the others are not asked.
+    const bool listed = unitStacks.columns == map.columns && unitStacks.rows == rows &&
+                        unitStacks.cells.size() == sightHexes.size();
     std::size_t cell = 0;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < rows; ++y, ++cell) {
@@ -75,8 +78,11 @@ void GameLos::HoldSightHexes()
             SightHex& hex = sightHexes[cell];
             hex.elevation = map.ElevationOf(x, y);
             hex.top = h + hex.elevation;
-            hex.occupied = HexStackCell(x, y).Empty() ? 0 : 1;
+            hex.occupied = listed ? 0 : (HexStackCell(x, y).Empty() ? 0 : 1);
         }
+    if (listed)
+        for (const std::int32_t occupied : OccupiedCells())
+            sightHexes[static_cast<std::size_t>(occupied)].occupied = unitStacks.cells[occupied].Empty() ? 0 : 1;
     holdingSightHexes = true;
 }
 

@@ -46,8 +46,8 @@ String GameTurnEvents::UnitRecovery(PairList& hexes)
 {
     int recovered = 0, gained = 0, losses = 0;
     std::string lines;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != turnState.sideToMove || TestHexFlag(x, y, HexMinesOrChemicals)) return;
+    ForEachHexHeldBy(turnState.sideToMove, runHolders, [&](int x, int y) {
+        if (TestHexFlag(x, y, HexMinesOrChemicals)) return;
         bool changed = false;
         for (Unit& unit : HexStackCell(x, y)) {
             if (FatigueRecovery(unit, recovered, gained)) changed = true;
@@ -274,8 +274,7 @@ String GameTurnEvents::RestoreUnit(Unit& unit, PairList& hexes)
 String GameTurnEvents::TransportRecovery(PairList& hexes)
 {
     int count = 0;
-    ForEachOccupiedHex([&](int x, int y) {
-        if (HexHolderAt(x, y) != turnState.sideToMove) return;
+    ForEachHexHeldBy(turnState.sideToMove, runHolders, [&](int x, int y) {
         bool changed = false;
         for (Unit& unit : HexStackCell(x, y))
             if (unit.HasStatus(StatusOnFoot) && RegainTransport(unit, x, y, count)) changed = true;

@@ -90,20 +90,33 @@ void GameSpotting::ComputeSpotting()
     const int S = turnState.sideToMove;
     const int O = OtherSide(S);
     const int rows = map.rows;
-    std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows));
+    std::vector<std::int8_t> holders(static_cast<std::size_t>(map.columns) * static_cast<std::size_t>(rows), -1);
     nextEnemyRow.resize(holders.size());
     sideHolders.resize(holders.size());
     nextHeldRow.resize(holders.size());
     enemyFit.resize(holders.size());
+    // The holders of the occupied hexes, read once for the phase's start or
+    // here; every other hex is empty.
+    const HoldersRun run(*this);
+    const bool listed = unitStacks.columns == map.columns && unitStacks.rows == rows &&
+                        unitStacks.cells.size() == holders.size() && HoldersCurrent(runHolders);
+    if (listed) {
+        const std::vector<std::int32_t>& cells = OccupiedCells();
+        for (std::size_t i = 0; i < cells.size(); ++i) holders[static_cast<std::size_t>(cells[i])] = runHolders.sides[i];
+    }
     for (int x = 0; x < map.columns; ++x) {
         const std::size_t column = static_cast<std::size_t>(x) * rows;
         for (int y = 0; y < rows; ++y) {
-            const int holder = HexHolder(x, y);
+            const int holder = listed ? holders[column + y] : HexHolder(x, y);
             holders[column + y] = static_cast<std::int8_t>(holder);
             sideHolders[column + y] = static_cast<std::int8_t>(holder == 0 || holder == 1 ? holder : -1);
         }
         std::int32_t next = rows, nextHeld = rows;
+        // The enemy stacks lie far apart: fetch them a few rows ahead.
+        constexpr int kStackAhead = 16;
         for (int y = rows - 1; y >= 0; --y) {
+            if (y >= kStackAhead && holders[column + y - kStackAhead] == O)
+                __builtin_prefetch(HexStackCell(x, y - kStackAhead).Head());
             if (holders[column + y] == O) next = y;
             nextEnemyRow[column + y] = next;
             if (sideHolders[column + y] >= 0) nextHeld = y;
@@ -112,9 +125,13 @@ void GameSpotting::ComputeSpotting()
             enemyFit[column + y] = holders[column + y] == O && HexHasFitUnit(x, y);
         }
     }
+    constexpr int kStackAhead = 32;
     for (int x = 0; x < map.columns; ++x)
         for (int y = 0; y < map.rows; ++y) {
-            const int holder = holders[static_cast<std::size_t>(x) * rows + y];
+            const std::size_t cell = static_cast<std::size_t>(x) * rows + y;
+            if (y + kStackAhead < rows && holders[cell + kStackAhead] >= 0)
+                __builtin_prefetch(HexStackCell(x, y + kStackAhead).Head());
+            const int holder = holders[cell];
             if (holder == S && S >= 0) {
                 SpotFromOwnHex(x, y, S);
             } else if (holder == O && O >= 0) {

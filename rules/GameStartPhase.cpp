@@ -1,6 +1,7 @@
 // The start of every phase and of a new battle: the steps of the side to move
 // in their fixed order, and the command report they make together.
 
+#include <optional>
 #include <string>
 
 #include "rules/GameTurnEvents.h"
@@ -50,6 +51,9 @@ String GameTurnEvents::MineAmmoLine() const
 
 String GameTurnEvents::StartTurnEvents(PairList& hexes, IntList& restored, IntList& airList)
 {
+    // No step moves a unit but the restored headquarters, which the list of
+    // occupied hexes learns of, and the emptied supply units, which clear them.
+    const HoldersRun run(*this);
     std::string report;
     String text;
     Append(report, BridgeWorks(hexes));
@@ -90,6 +94,10 @@ String& GameTurnEvents::StartPhase(String& out, PairList& hexes, IntList& reinfo
     report += AirLine(singleUse, !singleUse && CheckAirSupport(false));
     Append(report, ChemicalAmmoLine());
     Append(report, MineAmmoLine());
+    // From here on no step moves a unit, as in the start of a turn, and the
+    // spotting and the releases read the same holders.
+    std::optional<HoldersRun> run;
+    if (turnState.phase == MovementPhase || turnState.phase == DefensiveFirePhase) run.emplace(*this);
     if (turnState.phase == MovementPhase) {
         ResetAssault();
         Append(report, StartTurnEvents(hexes, restored, airList));

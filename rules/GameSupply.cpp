@@ -54,7 +54,7 @@ void GameSupply::CollectHqs()
 {
     HqList.clear();
     const int side = turnState.sideToMove;
-    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
         for (Unit& unit : HexStackCell(x, y))
             if (unit.type && unit.type->IsHqClass()) HqList.push_back({&unit, unit.type, x, y});
     });
@@ -311,7 +311,7 @@ void GameSupply::RemoveEmptiedSupplyUnits()
         for (UnitNode* p = stack.Head(); p; p = p->next)
             if (&p->value == e.unit) {
                 stack.Remove(p);
-                reportHolders.sides.clear();
+                runHolders.sides.clear();
                 break;
             }
     }
@@ -328,12 +328,8 @@ String GameSupply::DetailLine(const Unit& unit, int x, int y) const
 String& GameSupply::SupplyReport(String& report, PairList& hexes)
 {
     // Its steps change statuses and draw supply but move no unit, so the
-    // holders read here hold until a supply unit is emptied and removed.
-    ReadOccupiedHolders(reportHolders);
-    struct Forget {
-        OccupiedHolders& holders;
-        ~Forget() { holders.sides.clear(); }
-    } forget{reportHolders};
+    // holders hold until a supply unit is emptied and removed.
+    const HoldersRun run(*this);
     std::string text = CommandReport(hexes).Std();
     text += AmmunitionReport(hexes).Std();
     text += RallyReport(hexes).Std();
@@ -388,7 +384,7 @@ String GameSupply::AmmunitionReport(PairList& hexes)
     const int side = turnState.sideToMove;
     long lowOnAmmo = 0, unavailable = 0;
     ++walkDepth;
-    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             const OobUnit& type = TypeOf(u);
             if (type.IsHqClass() || type.unitClass == ClassSUP || IsArtilleryUnit(u)) continue;
@@ -413,7 +409,7 @@ String GameSupply::AmmunitionReport(PairList& hexes)
     --walkDepth;
     RemoveEmptiedSupplyUnits();
     ++walkDepth;
-    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             const OobUnit& type = TypeOf(u);
             if (!IsArtilleryUnit(u) || type.unitClass == ClassHQ || type.unitClass == ClassSUP) continue;
@@ -452,7 +448,7 @@ String GameSupply::RallyReport(PairList& hexes)
     const int side = turnState.sideToMove;
     long rallied = 0, examined = 0;
     std::string details;
-    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             const bool wasDetached = u.HasStatus(StatusDetached);
             if (InCommandRange(u, x, y))
@@ -485,7 +481,7 @@ String GameSupply::ArtilleryChanceReport(PairList& hexes, const ParameterData::S
     const int side = turnState.sideToMove;
     long done = 0, examined = 0;
     std::string details;
-    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
         if (HexTerrain(x, y) == TerrainWater) return;
         for (Unit& u : HexStackCell(x, y)) {
             if (!eligible(u)) continue;
@@ -527,7 +523,7 @@ String GameSupply::FuelReport(PairList& hexes)
     const bool midnight = IsMidnightTurn();
     long lowOnFuel = 0;
     ++walkDepth;
-    ForEachHexHeldBy(side, reportHolders, [&](int x, int y) {
+    ForEachHexHeldBy(side, runHolders, [&](int x, int y) {
         for (Unit& u : HexStackCell(x, y)) {
             if (!u.HasStatus(StatusLowFuel)) {
                 if (!u.HasStatus(StatusMoved) || !midnight) continue;

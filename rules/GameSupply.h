@@ -94,8 +94,6 @@ private:
     };
     std::vector<EmptiedUnit> emptiedSupplyUnits;
     int walkDepth = 0;
-    // The side walks' holders while the report runs; empty otherwise.
-    OccupiedHolders reportHolders;
     std::vector<Pair> pathLayer;
     std::vector<Pair> pathNext;
 };

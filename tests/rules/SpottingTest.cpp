@@ -42,6 +42,28 @@ TEST_F(SpottingTest, BothSidesSeeWhatIsInRangeAndInSight)
     EXPECT_EQ(Spot(1, 2, 2), 0);
 }
 
+// Spotting reads the holders from the list of occupied hexes, which keeps a
+// hex emptied since it was made: such a hex must spot as the empty hex it is.
+TEST_F(SpottingTest, HexesEmptiedSinceTheyWereListedSpotAsEmpty)
+{
+    Put(own, 2, 2);
+    Put(enemy, 2, 5);
+    Put(own, 8, 8);
+    Put(enemy, 8, 10);
+    f->ComputeSpotting();
+    ASSERT_EQ(Spot(0, 2, 5), 1);
+    ASSERT_EQ(Spot(0, 8, 10), 1);
+    FreeUnitList(f->HexStackCell(2, 2));
+    FreeUnitList(f->HexStackCell(8, 10));
+    f->ComputeSpotting();
+    EXPECT_EQ(Spot(0, 2, 5), 0);  // its observer has gone
+    EXPECT_EQ(Spot(1, 2, 2), 0);
+    EXPECT_EQ(Spot(0, 8, 10), 0);  // nothing left to see
+    EXPECT_EQ(Spot(1, 8, 10), 0);
+    EXPECT_EQ(Spot(1, 8, 8), 0);
+    EXPECT_EQ(Spot(0, 8, 8), 1);
+}
+
 TEST_F(SpottingTest, BrokenObserversOnlyMakeContact)
 {
     Put(own, 2, 2, StatusBroken);
