@@ -362,6 +362,15 @@ void Surface::WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const 
     Rect p;
     for (const Rect& c : cuts) {
         if (!p.IntersectRect(box, c)) continue;
+        if (p.Height() <= kPrefetchRows)
+            // As for sprite blits: every row is a cache line of its own.
+            for (int y = p.top; y < p.bottom; ++y) {
+                const std::size_t r = static_cast<std::size_t>(y - at.y);
+                const int left = std::max(p.left, at.x + rows.left[r]), right = std::min(p.right, at.x + rows.right[r]);
+                if (left >= right) continue;
+                __builtin_prefetch(Row(y) + left, 1);
+                __builtin_prefetch(Row(y) + right - 1, 1);
+            }
         for (int y = p.top; y < p.bottom; ++y) {
             const std::size_t r = static_cast<std::size_t>(y - at.y);
             const int left = std::max(p.left, at.x + rows.left[r]), right = std::min(p.right, at.x + rows.right[r]);
