@@ -295,6 +295,12 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
                 __builtin_prefetch(d + n - 1, 1);
             }
         }
+        // Whole rows of surfaces of one width lie end to end: one copy for all
+        // (a whole-screen copy then streams rather than going row by row).
+        if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
+            std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            continue;
+        }
         // Within one surface, rows are walked away from the rows still to be read.
         const bool upward = self && off.y < 0;
         for (int i = 0; i < p.Height(); ++i) {
