@@ -331,6 +331,7 @@ private:
     static constexpr std::int64_t kMaxShadeRunPixels = std::int64_t(1) << 21;
     std::vector<Colour> shadeRunCell;
     int shadeRunViewMode = -1;
+    std::vector<Point> shadeLoneCells;  // kept for its storage
     // Hex tiles as regions, by their corner points: the stack clips of a
     // redraw ask for the same tiles as the redraw before.
     mutable std::map<std::vector<int>, Region> tileRegions;

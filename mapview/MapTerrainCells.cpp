@@ -308,12 +308,22 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
     // blitting with a key test per pixel.
     const Colour key = sheet->GetColorKey();
     const MaskedRows cellRows = MaskedRowsOfBlit(*sheet, inSheet, keyed ? &key : nullptr);
+    // Lone hexes in a row are written together, surface row by surface row;
+    // anything else drawn waits until they are.
+    std::vector<Point>& lone = shadeLoneCells;
+    lone.clear();
+    auto flush = [&] {
+        WriteMaskedRowsOnWorkSurface(lone, cellRows, false);
+        lone.clear();
+    };
     auto single = [&](const HexCoord& h) {
         const PlacedCell c = PlaceHexShade(h.column, h.row);
-        if (cellTrace || c.sheet != first.sheet || c.src != first.src || c.dst.GetSize() != first.dst.GetSize())
+        if (cellTrace || c.sheet != first.sheet || c.src != first.src || c.dst.GetSize() != first.dst.GetSize()) {
+            flush();
             DrawHexShade(h.column, h.row, false);
-        else if (c.src.x >= 0 && c.src.y >= 0)
-            WriteMaskedRowsOnWorkSurface(c.dst.TopLeft(), cellRows, false);
+        } else if (c.src.x >= 0 && c.src.y >= 0) {
+            lone.push_back(c.dst.TopLeft());
+        }
     };
     std::size_t at = 0;
     std::vector<int> shape;
@@ -324,6 +334,7 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
             for (int i = 0; i < count; ++i) single(run[i]);
             continue;
         }
+        flush();
         std::array<PlacedCell, kMaxShadeRun> cells;
         Rect box = PlaceHexShade(run[0].column, run[0].row).dst;
         for (int i = 0; i < count; ++i) {
@@ -363,6 +374,7 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
         }
         BlitToWorkSurface(box, &found->second, Point(0, 0), BLIT_KEYSRC, false);
     }
+    flush();
 }
 
 void MapTerrain::SetupNumberText(DC& dc) const

@@ -387,6 +387,54 @@ void Surface::WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const 
     }
 }
 
+void Surface::WriteMaskedRowsAtEach(std::span<const Point> at, const MaskedRows& rows, std::span<const Rect> clip,
+                                    bool clipped)
+{
+    if (!IsValid() || at.empty() || rows.height <= 0) return;
+    // A pixel's bits each end as the last write that does not keep them
+    // leaves them: the writes touching one pixel only need to come in the
+    // points' order, which walking each surface row point by point keeps.
+    // Points are listed by the bands of rows they reach, in their order.
+    constexpr int kBand = 8;
+    const int bands = (height + kBand - 1) / kBand;
+    std::vector<int> first(static_cast<std::size_t>(bands) + 1, 0);
+    auto reach = [&](const Point& p, int& from, int& to) {
+        from = std::max(0, p.y) / kBand;
+        to = (std::min(height, p.y + rows.height) - 1) / kBand;
+        return p.y < height && p.y + rows.height > 0 && p.x < width && p.x + rows.width > 0;
+    };
+    int from = 0, to = 0;
+    for (const Point& p : at)
+        if (reach(p, from, to))
+            for (int b = from; b <= to; ++b) ++first[static_cast<std::size_t>(b) + 1];
+    for (int b = 0; b < bands; ++b) first[static_cast<std::size_t>(b) + 1] += first[static_cast<std::size_t>(b)];
+    std::vector<int> listed(static_cast<std::size_t>(first.back()));
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (int i = 0; i < static_cast<int>(at.size()); ++i)
+        if (reach(at[static_cast<std::size_t>(i)], from, to))
+            for (int b = from; b <= to; ++b) listed[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = i;
+    const Rect bounds = Bounds();
+    const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&bounds, 1);
+    for (const Rect& c0 : cuts) {
+        Rect c;
+        if (!c.IntersectRect(c0, bounds)) continue;
+        for (int b = c.top / kBand; b <= (c.bottom - 1) / kBand; ++b) {
+            const int* begin = listed.data() + first[static_cast<std::size_t>(b)];
+            const int* end = listed.data() + first[static_cast<std::size_t>(b) + 1];
+            for (int y = std::max(c.top, b * kBand); y < std::min(c.bottom, (b + 1) * kBand); ++y)
+                for (const int* i = begin; i != end; ++i) {
+                    const Point& p = at[static_cast<std::size_t>(*i)];
+                    if (y < p.y || y >= p.y + rows.height) continue;
+                    const std::size_t r = static_cast<std::size_t>(y - p.y);
+                    const int left = std::max(c.left, p.x + rows.left[r]), right = std::min(c.right, p.x + rows.right[r]);
+                    if (left >= right) continue;
+                    const std::size_t off = static_cast<std::size_t>(rows.offset[r] + (left - p.x - rows.left[r]));
+                    MaskedRow(Row(y) + left, rows.keep.data() + off, rows.value.data() + off, right - left);
+                }
+        }
+    }
+}
+
 bool Surface::StretchBlit(const Rect& dst, const Surface& src, const Rect& srcRect, unsigned flags, const Region* clip)
 {
     const Colour* k = (flags & BLIT_KEYSRC) && src.hasKey ? &src.key : nullptr;

@@ -320,6 +320,45 @@ TEST(Surface, WholeRowBlitsCopyEveryPixel)
     }
 }
 
+// Written row by row of the surface, many overlapping copies must leave what
+// writing them one after another leaves: any keep and value bits, copies
+// partly or wholly off the surface, clip lists with overlapping pieces.
+TEST(Surface, MaskedRowsAtEachPointWriteWhatOneByOneWrites)
+{
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        MaskedRows rows;
+        rows.width = pick(1, 30);
+        rows.height = pick(1, 30);
+        for (int r = 0; r < rows.height; ++r) {
+            const int left = pick(0, rows.width), right = pick(left, rows.width);
+            rows.left.push_back(left);
+            rows.right.push_back(right);
+            rows.offset.push_back(static_cast<int>(rows.keep.size()));
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t keep = pick(0, 2) == 0 ? ~0u : static_cast<std::uint32_t>(rng());
+                rows.keep.push_back(keep);
+                rows.value.push_back(static_cast<std::uint32_t>(rng()) & ~keep);
+            }
+        }
+        std::vector<Point> at(static_cast<std::size_t>(pick(0, 60)));
+        for (Point& p : at) p = Point(pick(-35, 75), pick(-35, 60));
+        std::vector<Rect> clip;
+        const int pieces = pick(-1, 3);  // -1: unclipped
+        for (int i = 0; i < pieces; ++i)
+            clip.push_back(Rect(Point(pick(-5, 70), pick(-5, 55)), Size(pick(1, 40), pick(1, 40))));
+        Surface oneByOne(70, 55), together(70, 55);
+        for (int y = 0; y < 55; ++y)
+            for (int x = 0; x < 70; ++x) oneByOne.Row(y)[x] = together.Row(y)[x] = static_cast<std::uint32_t>(rng());
+        for (const Point& p : at) oneByOne.WriteMaskedRows(p, rows, clip, pieces >= 0);
+        together.WriteMaskedRowsAtEach(at, rows, clip, pieces >= 0);
+        for (int y = 0; y < 55; ++y)
+            ASSERT_TRUE(std::equal(oneByOne.Row(y), oneByOne.Row(y) + 70, together.Row(y))) << "row " << y;
+    }
+}
+
 TEST(Surface, MaskedRowsWriteWhatTheBlitWrites)
 {
     std::mt19937 rng(7);
