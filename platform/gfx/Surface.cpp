@@ -32,8 +32,8 @@ void KeyedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, in
 
 // One row of a blit. s and d must not overlap. Machines with AVX2 take eight
 // pixels a step rather than four; the pixels are the same either way.
-__attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n,
-                                                                BlitOp op, const Colour* key)
+inline __attribute__((always_inline)) void ApplyRowInline(std::uint32_t* d, const std::uint32_t* s, int n, BlitOp op,
+                                                          const Colour* key)
 {
     if (key) {
         const Colour k = *key & kColourMask;
@@ -61,6 +61,22 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d
         for (int i = 0; i < n; ++i) d[i] = ~s[i] & kColourMask;
         break;
     }
+}
+
+__attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                                BlitOp op, const Colour* key)
+{
+    ApplyRowInline(d, s, n, op, key);
+}
+
+// Rows of a piece one stride apart in both surfaces, s and d apart: one call
+// for the piece, as sprites and terrain cells are many and small.
+__attribute__((target_clones("avx2", "default"))) void ApplyRows(std::uint32_t* d, int dStride,
+                                                                 const std::uint32_t* s, int sStride, int n,
+                                                                 int rows, BlitOp op, const Colour* key)
+{
+    for (int y = 0; y < rows; ++y) ApplyRowInline(d + static_cast<std::ptrdiff_t>(y) * dStride,
+                                                  s + static_cast<std::ptrdiff_t>(y) * sStride, n, op, key);
 }
 
 std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
@@ -299,6 +315,11 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         // (a whole-screen copy then streams rather than going row by row).
         if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
             std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            continue;
+        }
+        if (!self) {
+            ApplyRows(Row(p.top) + p.left, width, src.Row(p.top + off.y) + (p.left + off.x), src.width, n,
+                      p.Height(), op, k);
             continue;
         }
         // Within one surface, rows are walked away from the rows still to be read.
