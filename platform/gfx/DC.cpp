@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kMaxKeptWidths = 4096;
 constexpr std::size_t kMaxKeptTexts = 1024;
+// Longer strings are names and messages, drawn now and then: cairo draws them.
+constexpr std::size_t kMaxKeptTextBytes = 16;
 
 // Paths lie a little up and left of the exact pixel positions: the top and
 // left edges of a figure then include their pixels and the bottom and right
@@ -564,7 +566,8 @@ void DC::TextAt(int deviceX, int deviceTop, const std::string& utf8, int width, 
     if (state.bkMode == OPAQUE && width > 0)
         surface->FillRect(Rect(deviceX, deviceTop, deviceX + width, deviceTop + height), state.bkColour, ClipRects());
     if (!utf8.empty()) {
-        const std::shared_ptr<const KeptText> kept = KeptTextFor(*f, utf8, width);
+        const std::shared_ptr<const KeptText> kept =
+            utf8.size() <= kMaxKeptTextBytes ? KeptTextFor(*f, utf8, width) : nullptr;
         if (kept && kept->exact) {
             const Point at(deviceX + kept->origin.x, deviceTop + kept->origin.y);
             if (state.clip) surface->WriteMaskedRows(at, kept->rows, ClipRects(), true);

@@ -6,7 +6,8 @@
 //
 // Shapes and text are drawn by cairo on the surface's own pixels with
 // antialiasing off, so every pixel is either untouched or exactly the pen,
-// brush, text or background colour: colour-keyed art stays exact.
+// brush, text or background colour: colour-keyed art stays exact. Short
+// strings are written from the pixels cairo drew for them the first time.
 //
 // Pixel rules, as classic desktop drawing has them:
 // - lines exclude their last point; a 1-pixel line covers the pixels it

@@ -315,14 +315,16 @@ TEST(DC, TextExtentMatchesCairoWhenMeasuredAgain)
     EXPECT_EQ(c.dc.GetTextExtent("12").cy, 14);
 }
 
-// Text is written from pixels kept per font, colour and string; they must be
-// what cairo itself writes there, top bytes included, on any background, at
-// any place (edges and beyond) and under any clip, the first time and after.
+// Short text is written from pixels kept per font, colour and string; they
+// must be what cairo itself writes there, top bytes included, on any
+// background, at any place (edges and beyond) and under any clip, the first
+// time and after.
 TEST(DC, KeptTextPixelsAreCairos)
 {
     const Font fonts[] = {Font("Arial", 14), Font("Arial", 36, FW_BOLD), Font("Arial", 16, FW_NORMAL, true)};
     const Colour colours[] = {0, kWhite, RGB(200, 30, 90)};
-    const char* texts[] = {"1", "12", "7-4-6", "M\xe9ribel", "Hexes & 51 Axis", " ", "Wj|", "0.5"};
+    const char* texts[] = {"1", "12", "7-4-6", "M\xe9ribel", "Hexes & 51 Axis", " ", "Wj|", "0.5",
+                           "A name too long to keep"};
     constexpr int kW = 90, kH = 50;
     std::mt19937 random(51);
     auto reference = [](Surface& s, const FontData& f, Colour colour, int x, int y, const std::string& utf8,
