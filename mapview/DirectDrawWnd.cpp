@@ -130,8 +130,8 @@ void DirectDrawWnd::WriteMaskedRowsOnWorkSurface(Point topLeft, const MaskedRows
     target->WriteMaskedRows(topLeft - ScrollOffset(), rows, one ? appliedRects1 : appliedRects2, clipped);
 }
 
-void DirectDrawWnd::WriteMaskedRowsOnWorkSurface(std::span<const Point> topLefts, const MaskedRows& rows,
-                                                 bool toSurface1)
+void DirectDrawWnd::WriteMaskedRowsOnWorkSurface(std::span<const Point> topLefts,
+                                                 std::span<const MaskedRows* const> rows, bool toSurface1)
 {
     Surface* target = TargetSurface(toSurface1);
     if (!target || topLefts.empty()) return;

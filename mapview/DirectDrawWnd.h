@@ -45,8 +45,9 @@ public:
     // Writes the rows taken from a picture with their top left at a map pixel:
     // the pixels BlitToWorkSurface would write blitting that picture there.
     void WriteMaskedRowsOnWorkSurface(Point topLeft, const MaskedRows& rows, bool toSurface1);
-    // The same at each top left in turn.
-    void WriteMaskedRowsOnWorkSurface(std::span<const Point> topLefts, const MaskedRows& rows, bool toSurface1);
+    // The same for each rows at its top left in turn.
+    void WriteMaskedRowsOnWorkSurface(std::span<const Point> topLefts, std::span<const MaskedRows* const> rows,
+                                      bool toSurface1);
     // Shows a client rectangle (cut to the client area) from work surface 2, or 1.
     void PresentRect(const Rect& clientRect);
     void PresentClientArea();

@@ -408,10 +408,10 @@ void Surface::WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const 
     }
 }
 
-void Surface::WriteMaskedRowsAtEach(std::span<const Point> at, const MaskedRows& rows, std::span<const Rect> clip,
-                                    bool clipped)
+void Surface::WriteMaskedRowsAtEach(std::span<const Point> at, std::span<const MaskedRows* const> rows,
+                                    std::span<const Rect> clip, bool clipped)
 {
-    if (!IsValid() || at.empty() || rows.height <= 0) return;
+    if (!IsValid() || at.empty() || rows.size() != at.size()) return;
     // A pixel's bits each end as the last write that does not keep them
     // leaves them: the writes touching one pixel only need to come in the
     // points' order, which walking each surface row point by point keeps.
@@ -419,21 +419,24 @@ void Surface::WriteMaskedRowsAtEach(std::span<const Point> at, const MaskedRows&
     constexpr int kBand = 8;
     const int bands = (height + kBand - 1) / kBand;
     std::vector<int> first(static_cast<std::size_t>(bands) + 1, 0);
-    auto reach = [&](const Point& p, int& from, int& to) {
+    auto reach = [&](std::size_t i, int& from, int& to) {
+        const Point& p = at[i];
+        const MaskedRows& m = *rows[i];
         from = std::max(0, p.y) / kBand;
-        to = (std::min(height, p.y + rows.height) - 1) / kBand;
-        return p.y < height && p.y + rows.height > 0 && p.x < width && p.x + rows.width > 0;
+        to = (std::min(height, p.y + m.height) - 1) / kBand;
+        return m.height > 0 && p.y < height && p.y + m.height > 0 && p.x < width && p.x + m.width > 0;
     };
     int from = 0, to = 0;
-    for (const Point& p : at)
-        if (reach(p, from, to))
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (reach(i, from, to))
             for (int b = from; b <= to; ++b) ++first[static_cast<std::size_t>(b) + 1];
     for (int b = 0; b < bands; ++b) first[static_cast<std::size_t>(b) + 1] += first[static_cast<std::size_t>(b)];
     std::vector<int> listed(static_cast<std::size_t>(first.back()));
     std::vector<int> next(first.begin(), first.end() - 1);
-    for (int i = 0; i < static_cast<int>(at.size()); ++i)
-        if (reach(at[static_cast<std::size_t>(i)], from, to))
-            for (int b = from; b <= to; ++b) listed[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = i;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (reach(i, from, to))
+            for (int b = from; b <= to; ++b)
+                listed[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = static_cast<int>(i);
     const Rect bounds = Bounds();
     const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&bounds, 1);
     for (const Rect& c0 : cuts) {
@@ -445,12 +448,13 @@ void Surface::WriteMaskedRowsAtEach(std::span<const Point> at, const MaskedRows&
             for (int y = std::max(c.top, b * kBand); y < std::min(c.bottom, (b + 1) * kBand); ++y)
                 for (const int* i = begin; i != end; ++i) {
                     const Point& p = at[static_cast<std::size_t>(*i)];
-                    if (y < p.y || y >= p.y + rows.height) continue;
+                    const MaskedRows& m = *rows[static_cast<std::size_t>(*i)];
+                    if (y < p.y || y >= p.y + m.height) continue;
                     const std::size_t r = static_cast<std::size_t>(y - p.y);
-                    const int left = std::max(c.left, p.x + rows.left[r]), right = std::min(c.right, p.x + rows.right[r]);
+                    const int left = std::max(c.left, p.x + m.left[r]), right = std::min(c.right, p.x + m.right[r]);
                     if (left >= right) continue;
-                    const std::size_t off = static_cast<std::size_t>(rows.offset[r] + (left - p.x - rows.left[r]));
-                    MaskedRow(Row(y) + left, rows.keep.data() + off, rows.value.data() + off, right - left);
+                    const std::size_t off = static_cast<std::size_t>(m.offset[r] + (left - p.x - m.left[r]));
+                    MaskedRow(Row(y) + left, m.keep.data() + off, m.value.data() + off, right - left);
                 }
         }
     }

@@ -320,9 +320,10 @@ TEST(Surface, WholeRowBlitsCopyEveryPixel)
     }
 }
 
-// Written row by row of the surface, many overlapping copies must leave what
-// writing them one after another leaves: any keep and value bits, copies
-// partly or wholly off the surface, clip lists with overlapping pieces.
+// Written row by row of the surface, many overlapping copies of two pictures
+// must leave what writing them one after another leaves: any keep and value
+// bits, copies partly or wholly off the surface, clip lists with overlapping
+// pieces.
 TEST(Surface, MaskedRowsAtEachPointWriteWhatOneByOneWrites)
 {
     std::mt19937 rng(5);
@@ -352,8 +353,15 @@ TEST(Surface, MaskedRowsAtEachPointWriteWhatOneByOneWrites)
         Surface oneByOne(70, 55), together(70, 55);
         for (int y = 0; y < 55; ++y)
             for (int x = 0; x < 70; ++x) oneByOne.Row(y)[x] = together.Row(y)[x] = static_cast<std::uint32_t>(rng());
-        for (const Point& p : at) oneByOne.WriteMaskedRows(p, rows, clip, pieces >= 0);
-        together.WriteMaskedRowsAtEach(at, rows, clip, pieces >= 0);
+        // Every third copy is the same rows turned upside down.
+        MaskedRows flipped = rows;
+        std::reverse(flipped.left.begin(), flipped.left.end());
+        std::reverse(flipped.right.begin(), flipped.right.end());
+        std::reverse(flipped.offset.begin(), flipped.offset.end());
+        std::vector<const MaskedRows*> which;
+        for (std::size_t i = 0; i < at.size(); ++i) which.push_back(i % 3 == 2 ? &flipped : &rows);
+        for (std::size_t i = 0; i < at.size(); ++i) oneByOne.WriteMaskedRows(at[i], *which[i], clip, pieces >= 0);
+        together.WriteMaskedRowsAtEach(at, which, clip, pieces >= 0);
         for (int y = 0; y < 55; ++y)
             ASSERT_TRUE(std::equal(oneByOne.Row(y), oneByOne.Row(y) + 70, together.Row(y))) << "row " << y;
     }
