@@ -130,6 +130,19 @@ void DirectDrawWnd::WriteMaskedRowsOnWorkSurface(Point topLeft, const MaskedRows
     target->WriteMaskedRows(topLeft - ScrollOffset(), rows, one ? appliedRects1 : appliedRects2, clipped);
 }
 
+void DirectDrawWnd::WriteMaskedRowsOnWorkSurface(std::span<const Point> topLefts,
+                                                 std::span<const MaskedRows* const> rows, bool toSurface1)
+{
+    Surface* target = TargetSurface(toSurface1);
+    if (!target || topLefts.empty()) return;
+    const bool one = target == surface1.get();
+    const bool clipped = (one ? applied1 : applied2) != nullptr;
+    const Point offset = ScrollOffset();
+    placed.assign(topLefts.begin(), topLefts.end());
+    for (Point& p : placed) p = p - offset;
+    target->WriteMaskedRowsAtEach(placed, rows, one ? appliedRects1 : appliedRects2, clipped);
+}
+
 void DirectDrawWnd::PresentRect(const Rect& clientRect)
 {
     if (!primary || !IsCreated()) return;

@@ -45,6 +45,9 @@ public:
     // Writes the rows taken from a picture with their top left at a map pixel:
     // the pixels BlitToWorkSurface would write blitting that picture there.
     void WriteMaskedRowsOnWorkSurface(Point topLeft, const MaskedRows& rows, bool toSurface1);
+    // The same for each rows at its top left in turn.
+    void WriteMaskedRowsOnWorkSurface(std::span<const Point> topLefts, std::span<const MaskedRows* const> rows,
+                                      bool toSurface1);
     // Shows a client rectangle (cut to the client area) from work surface 2, or 1.
     void PresentRect(const Rect& clientRect);
     void PresentClientArea();
@@ -96,6 +99,7 @@ private:
     std::vector<Rect> appliedRects1;
     std::vector<Rect> appliedRects2;
     std::vector<Region> clipStack;
+    std::vector<Point> placed;  // kept for its storage
     int surfaceWidth = 0;
     int surfaceHeight = 0;
 

@@ -326,11 +326,14 @@ private:
     int outlineViewMode = -1;
     // Composed shade runs by shape (each member's place and source), and the
     // shade cell they were made from.
-    std::map<std::vector<int>, Surface> shadeRuns;
+    std::map<std::vector<int>, MaskedRows> shadeRuns;
     std::int64_t shadeRunPixels = 0;
     static constexpr std::int64_t kMaxShadeRunPixels = std::int64_t(1) << 21;
     std::vector<Colour> shadeRunCell;
     int shadeRunViewMode = -1;
+    // Shade writes waiting to be made together, kept for their storage.
+    std::vector<Point> shadeWriteAt;
+    std::vector<const MaskedRows*> shadeWriteRows;
     // Hex tiles as regions, by their corner points: the stack clips of a
     // redraw ask for the same tiles as the redraw before.
     mutable std::map<std::vector<int>, Region> tileRegions;

@@ -308,12 +308,24 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
     // blitting with a key test per pixel.
     const Colour key = sheet->GetColorKey();
     const MaskedRows cellRows = MaskedRowsOfBlit(*sheet, inSheet, keyed ? &key : nullptr);
+    // Lone hexes and composed runs are written together, surface row by
+    // surface row; anything else drawn waits until they are.
+    shadeWriteAt.clear();
+    shadeWriteRows.clear();
+    auto flush = [&] {
+        WriteMaskedRowsOnWorkSurface(shadeWriteAt, shadeWriteRows, false);
+        shadeWriteAt.clear();
+        shadeWriteRows.clear();
+    };
     auto single = [&](const HexCoord& h) {
         const PlacedCell c = PlaceHexShade(h.column, h.row);
-        if (cellTrace || c.sheet != first.sheet || c.src != first.src || c.dst.GetSize() != first.dst.GetSize())
+        if (cellTrace || c.sheet != first.sheet || c.src != first.src || c.dst.GetSize() != first.dst.GetSize()) {
+            flush();
             DrawHexShade(h.column, h.row, false);
-        else if (c.src.x >= 0 && c.src.y >= 0)
-            WriteMaskedRowsOnWorkSurface(c.dst.TopLeft(), cellRows, false);
+        } else if (c.src.x >= 0 && c.src.y >= 0) {
+            shadeWriteAt.push_back(c.dst.TopLeft());
+            shadeWriteRows.push_back(&cellRows);
+        }
     };
     std::size_t at = 0;
     std::vector<int> shape;
@@ -339,6 +351,8 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
         auto found = shadeRuns.find(shape);
         if (found == shadeRuns.end()) {
             const std::int64_t pixels = static_cast<std::int64_t>(box.Width()) * box.Height();
+            // The runs waiting point into the kept ones.
+            flush();
             if (shadeRunPixels + pixels > kMaxShadeRunPixels) {
                 shadeRuns.clear();
                 shadeRunPixels = 0;
@@ -359,10 +373,13 @@ void MapTerrain::DrawHexShadeRuns(const std::vector<HexCoord>& hexes, const std:
                 composed.Blit(to, *sheet, c.src, keyed ? BLIT_KEYSRC : BLIT_NONE);
             }
             shadeRunPixels += pixels;
-            found = shadeRuns.emplace(shape, std::move(composed)).first;
+            // What blitting the composed run with its key writes.
+            found = shadeRuns.emplace(shape, MaskedRowsOfBlit(composed, composed.Bounds(), &clear)).first;
         }
-        BlitToWorkSurface(box, &found->second, Point(0, 0), BLIT_KEYSRC, false);
+        shadeWriteAt.push_back(box.TopLeft());
+        shadeWriteRows.push_back(&found->second);
     }
+    flush();
 }
 
 void MapTerrain::SetupNumberText(DC& dc) const

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "platform/gfx/FontData.h"
 
 namespace {
 
 constexpr std::size_t kMaxKeptWidths = 4096;
+constexpr std::size_t kMaxKeptTexts = 1024;
+// Longer strings are names and messages, drawn now and then: cairo draws them.
+constexpr std::size_t kMaxKeptTextBytes = 16;
 
 // Paths lie a little up and left of the exact pixel positions: the top and
 // left edges of a figure then include their pixels and the bottom and right
@@ -517,7 +522,7 @@ Size DC::GetTextExtent(std::string_view text) const
     std::string utf8 = TextToUtf8(text);
     int width = 0;
     if (!utf8.empty()) {
-        std::lock_guard<std::mutex> lock(f->widthsLock);
+        std::lock_guard<std::mutex> lock(f->keptLock);
         auto found = f->widths.find(utf8);
         if (found != f->widths.end()) {
             width = found->second;
@@ -561,12 +566,14 @@ void DC::TextAt(int deviceX, int deviceTop, const std::string& utf8, int width, 
     if (state.bkMode == OPAQUE && width > 0)
         surface->FillRect(Rect(deviceX, deviceTop, deviceX + width, deviceTop + height), state.bkColour, ClipRects());
     if (!utf8.empty()) {
-        if (cairo_t* cr = BeginCairo()) {
-            cairo_set_scaled_font(cr, f->scaled);
-            SetSource(cr, state.textColour);
-            cairo_move_to(cr, deviceX, deviceTop + f->ascent);
-            cairo_show_text(cr, utf8.c_str());
-            EndCairo(cr);
+        const std::shared_ptr<const KeptText> kept =
+            utf8.size() <= kMaxKeptTextBytes ? KeptTextFor(*f, utf8, width) : nullptr;
+        if (kept && kept->exact) {
+            const Point at(deviceX + kept->origin.x, deviceTop + kept->origin.y);
+            if (state.clip) surface->WriteMaskedRows(at, kept->rows, ClipRects(), true);
+            else surface->WriteMaskedRows(at, kept->rows, {}, false);
+        } else {
+            ShowTextWithCairo(*f, deviceX, deviceTop, utf8);
         }
     }
     if ((f->underline || f->strikeOut) && width > 0) {
@@ -582,6 +589,102 @@ void DC::TextAt(int deviceX, int deviceTop, const std::string& utf8, int width, 
         }
     }
     if (extraClip) state.clip = keep;
+}
+
+bool DC::ShowTextWithCairo(const FontData& f, int deviceX, int deviceTop, const std::string& utf8) const
+{
+    cairo_t* cr = BeginCairo();
+    if (!cr) return true;  // nothing to draw on
+    cairo_set_scaled_font(cr, f.scaled);
+    SetSource(cr, state.textColour);
+    cairo_move_to(cr, deviceX, deviceTop + f.ascent);
+    cairo_show_text(cr, utf8.c_str());
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    EndCairo(cr);
+    return drawn;
+}
+
+std::shared_ptr<const KeptText> DC::KeptTextFor(const FontData& f, const std::string& utf8, int width) const
+{
+    std::string key(4, '\0');
+    const Colour colour = state.textColour & kColourMask;
+    for (int i = 0; i < 4; ++i) key[static_cast<std::size_t>(i)] = static_cast<char>(colour >> (8 * i));
+    key += utf8;
+    std::lock_guard<std::mutex> lock(f.keptLock);
+    if (auto found = f.texts.find(key); found != f.texts.end()) return found->second;
+
+    // The text is drawn on three backgrounds with room on every side: all bits
+    // clear, all set, and a scramble. A pixel whose bits each either follow the
+    // background or take one value on the first two must do so on the third;
+    // ink that reaches the edge of the room, or anything else, leaves the text
+    // to cairo.
+    auto made = std::make_shared<KeptText>();
+    const int height = f.ascent + f.descent;
+    const int margin = std::max(16, height);
+    const int w = std::max(0, width) + 2 * margin, h = height + 2 * margin;
+    auto scramble = [](int x, int y) {
+        std::uint32_t v = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+        v ^= v >> 15;
+        return v * 0x2C1B3C6Du;
+    };
+    Surface probes[3];
+    bool drawn = IsAcceptableSurfaceSize(w, h);
+    for (int k = 0; k < 3 && drawn; ++k) {
+        Surface& p = probes[k];
+        if (!p.Create(w, h)) {
+            drawn = false;
+            break;
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) p.Row(y)[x] = k == 0 ? 0u : k == 1 ? ~0u : scramble(x, y);
+        DC dc(&p);
+        dc.state.textColour = state.textColour;
+        drawn = dc.ShowTextWithCairo(f, margin, margin, utf8);
+    }
+    if (drawn) {
+        // Per pixel: keep all ones where the text leaves the pixel alone.
+        std::vector<std::uint32_t> keep(static_cast<std::size_t>(w) * h, ~0u), value(keep.size(), 0u);
+        Rect ink;
+        bool exact = true;
+        for (int y = 0; y < h && exact; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t o0 = probes[0].Row(y)[x], o1 = probes[1].Row(y)[x], o2 = probes[2].Row(y)[x];
+                const std::uint32_t k = o1 & ~o0;
+                if ((o0 & ~o1) != 0 || ((scramble(x, y) & k) | o0) != o2 ||
+                    (k != ~0u && (x == 0 || y == 0 || x == w - 1 || y == h - 1))) {
+                    exact = false;
+                    break;
+                }
+                if (k == ~0u) continue;
+                const std::size_t i = static_cast<std::size_t>(y) * w + x;
+                keep[i] = k;
+                value[i] = o0;
+                ink.UnionRect(ink, Rect(x, y, x + 1, y + 1));
+            }
+        if (exact) {
+            if (ink.IsRectEmpty()) ink = Rect(margin, margin, margin, margin);
+            made->origin = Point(ink.left - margin, ink.top - margin);
+            MaskedRows& rows = made->rows;
+            rows.width = ink.Width();
+            rows.height = ink.Height();
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                const std::uint32_t* k = keep.data() + static_cast<std::size_t>(y) * w;
+                int left = ink.left, right = ink.right;
+                while (left < right && k[left] == ~0u) ++left;
+                while (right > left && k[right - 1] == ~0u) --right;
+                rows.left.push_back(left - ink.left);
+                rows.right.push_back(right - ink.left);
+                rows.offset.push_back(static_cast<int>(rows.keep.size()));
+                rows.keep.insert(rows.keep.end(), k + left, k + right);
+                rows.value.insert(rows.value.end(), value.data() + static_cast<std::size_t>(y) * w + left,
+                                  value.data() + static_cast<std::size_t>(y) * w + right);
+            }
+            made->exact = true;
+        }
+    }
+    if (f.texts.size() >= kMaxKeptTexts) f.texts.clear();
+    f.texts.emplace(std::move(key), made);
+    return made;
 }
 
 bool DC::TextOut(int x, int y, std::string_view text)

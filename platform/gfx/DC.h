@@ -6,7 +6,8 @@
 //
 // Shapes and text are drawn by cairo on the surface's own pixels with
 // antialiasing off, so every pixel is either untouched or exactly the pen,
-// brush, text or background colour: colour-keyed art stays exact.
+// brush, text or background colour: colour-keyed art stays exact. Short
+// strings are written from the pixels cairo drew for them the first time.
 //
 // Pixel rules, as classic desktop drawing has them:
 // - lines exclude their last point; a 1-pixel line covers the pixels it
@@ -18,6 +19,7 @@
 //
 // A DC without a surface (or with an invalid one) draws nothing.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -29,6 +31,8 @@
 #include "platform/gfx/Surface.h"
 
 typedef struct _cairo cairo_t;
+struct FontData;
+struct KeptText;
 
 enum BackgroundMode {
     TRANSPARENT = 1,
@@ -225,6 +229,10 @@ private:
     // One-pixel solid pens: exact lines; false for other pens.
     bool StrokeThin(cairo_t* cr, const Point* points, int count, bool closed) const;
     void TextAt(int deviceX, int deviceTop, const std::string& utf8, int width, const std::optional<Region>& extraClip);
+    // Draws the text with cairo in the text colour; false when cairo failed.
+    bool ShowTextWithCairo(const FontData& f, int deviceX, int deviceTop, const std::string& utf8) const;
+    // The pixels of the text in the text colour, taken from cairo on first use.
+    std::shared_ptr<const KeptText> KeptTextFor(const FontData& f, const std::string& utf8, int width) const;
     const Font& TextFont() const;
     std::vector<Rect> ClipRects() const;
 

@@ -1,13 +1,25 @@
 #pragma once
 // What a loaded Font holds. Only the drawing code of platform/gfx includes it.
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "platform/gfx/DrawObjects.h"
+#include "platform/gfx/Surface.h"
 
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
+
+// What cairo writes drawing a string in one colour, taken from cairo once:
+// each pixel of rows becomes (old & keep) | value. Exact is set only when cairo
+// was seen to do just that (every pixel, top byte included, kept or replaced
+// bit by bit, on three backgrounds); otherwise the text is drawn by cairo.
+struct KeptText {
+    bool exact = false;
+    Point origin;  // the rows' top left from the text's left and top
+    MaskedRows rows;
+};
 
 struct FontData {
     std::string face;
@@ -23,10 +35,11 @@ struct FontData {
     int aveCharWidth = 0;
     int maxCharWidth = 0;
     int internalLeading = 0;
-    // Advance widths of strings already measured: counters measure the same
-    // few numbers on every redraw.
-    mutable std::mutex widthsLock;
+    // Advance widths and pixels of strings already measured or drawn: counters
+    // show the same few numbers on every redraw. The lock guards both.
+    mutable std::mutex keptLock;
     mutable std::unordered_map<std::string, int> widths;
+    mutable std::unordered_map<std::string, std::shared_ptr<const KeptText>> texts;  // by colour and text
 
     FontData() = default;
     FontData(const FontData&) = delete;

@@ -32,8 +32,8 @@ void KeyedRow(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, in
 
 // One row of a blit. s and d must not overlap. Machines with AVX2 take eight
 // pixels a step rather than four; the pixels are the same either way.
-__attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n,
-                                                                BlitOp op, const Colour* key)
+inline __attribute__((always_inline)) void ApplyRowInline(std::uint32_t* d, const std::uint32_t* s, int n, BlitOp op,
+                                                          const Colour* key)
 {
     if (key) {
         const Colour k = *key & kColourMask;
@@ -61,6 +61,22 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d
         for (int i = 0; i < n; ++i) d[i] = ~s[i] & kColourMask;
         break;
     }
+}
+
+__attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                                BlitOp op, const Colour* key)
+{
+    ApplyRowInline(d, s, n, op, key);
+}
+
+// Rows of a piece one stride apart in both surfaces, s and d apart: one call
+// for the piece, as sprites and terrain cells are many and small.
+__attribute__((target_clones("avx2", "default"))) void ApplyRows(std::uint32_t* d, int dStride,
+                                                                 const std::uint32_t* s, int sStride, int n,
+                                                                 int rows, BlitOp op, const Colour* key)
+{
+    for (int y = 0; y < rows; ++y) ApplyRowInline(d + static_cast<std::ptrdiff_t>(y) * dStride,
+                                                  s + static_cast<std::ptrdiff_t>(y) * sStride, n, op, key);
 }
 
 std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
@@ -295,6 +311,17 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
                 __builtin_prefetch(d + n - 1, 1);
             }
         }
+        // Whole rows of surfaces of one width lie end to end: one copy for all
+        // (a whole-screen copy then streams rather than going row by row).
+        if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
+            std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            continue;
+        }
+        if (!self) {
+            ApplyRows(Row(p.top) + p.left, width, src.Row(p.top + off.y) + (p.left + off.x), src.width, n,
+                      p.Height(), op, k);
+            continue;
+        }
         // Within one surface, rows are walked away from the rows still to be read.
         const bool upward = self && off.y < 0;
         for (int i = 0; i < p.Height(); ++i) {
@@ -362,12 +389,73 @@ void Surface::WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const 
     Rect p;
     for (const Rect& c : cuts) {
         if (!p.IntersectRect(box, c)) continue;
+        if (p.Height() <= kPrefetchRows)
+            // As for sprite blits: every row is a cache line of its own.
+            for (int y = p.top; y < p.bottom; ++y) {
+                const std::size_t r = static_cast<std::size_t>(y - at.y);
+                const int left = std::max(p.left, at.x + rows.left[r]), right = std::min(p.right, at.x + rows.right[r]);
+                if (left >= right) continue;
+                __builtin_prefetch(Row(y) + left, 1);
+                __builtin_prefetch(Row(y) + right - 1, 1);
+            }
         for (int y = p.top; y < p.bottom; ++y) {
             const std::size_t r = static_cast<std::size_t>(y - at.y);
             const int left = std::max(p.left, at.x + rows.left[r]), right = std::min(p.right, at.x + rows.right[r]);
             if (left >= right) continue;
             const std::size_t from = static_cast<std::size_t>(rows.offset[r] + (left - at.x - rows.left[r]));
             MaskedRow(Row(y) + left, rows.keep.data() + from, rows.value.data() + from, right - left);
+        }
+    }
+}
+
+void Surface::WriteMaskedRowsAtEach(std::span<const Point> at, std::span<const MaskedRows* const> rows,
+                                    std::span<const Rect> clip, bool clipped)
+{
+    if (!IsValid() || at.empty() || rows.size() != at.size()) return;
+    // A pixel's bits each end as the last write that does not keep them
+    // leaves them: the writes touching one pixel only need to come in the
+    // points' order, which walking each surface row point by point keeps.
+    // Points are listed by the bands of rows they reach, in their order.
+    constexpr int kBand = 8;
+    const int bands = (height + kBand - 1) / kBand;
+    std::vector<int> first(static_cast<std::size_t>(bands) + 1, 0);
+    auto reach = [&](std::size_t i, int& from, int& to) {
+        const Point& p = at[i];
+        const MaskedRows& m = *rows[i];
+        from = std::max(0, p.y) / kBand;
+        to = (std::min(height, p.y + m.height) - 1) / kBand;
+        return m.height > 0 && p.y < height && p.y + m.height > 0 && p.x < width && p.x + m.width > 0;
+    };
+    int from = 0, to = 0;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (reach(i, from, to))
+            for (int b = from; b <= to; ++b) ++first[static_cast<std::size_t>(b) + 1];
+    for (int b = 0; b < bands; ++b) first[static_cast<std::size_t>(b) + 1] += first[static_cast<std::size_t>(b)];
+    std::vector<int> listed(static_cast<std::size_t>(first.back()));
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (reach(i, from, to))
+            for (int b = from; b <= to; ++b)
+                listed[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = static_cast<int>(i);
+    const Rect bounds = Bounds();
+    const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&bounds, 1);
+    for (const Rect& c0 : cuts) {
+        Rect c;
+        if (!c.IntersectRect(c0, bounds)) continue;
+        for (int b = c.top / kBand; b <= (c.bottom - 1) / kBand; ++b) {
+            const int* begin = listed.data() + first[static_cast<std::size_t>(b)];
+            const int* end = listed.data() + first[static_cast<std::size_t>(b) + 1];
+            for (int y = std::max(c.top, b * kBand); y < std::min(c.bottom, (b + 1) * kBand); ++y)
+                for (const int* i = begin; i != end; ++i) {
+                    const Point& p = at[static_cast<std::size_t>(*i)];
+                    const MaskedRows& m = *rows[static_cast<std::size_t>(*i)];
+                    if (y < p.y || y >= p.y + m.height) continue;
+                    const std::size_t r = static_cast<std::size_t>(y - p.y);
+                    const int left = std::max(c.left, p.x + m.left[r]), right = std::min(c.right, p.x + m.right[r]);
+                    if (left >= right) continue;
+                    const std::size_t off = static_cast<std::size_t>(m.offset[r] + (left - p.x - m.left[r]));
+                    MaskedRow(Row(y) + left, m.keep.data() + off, m.value.data() + off, right - left);
+                }
         }
     }
 }

@@ -131,6 +131,11 @@ public:
     // Writes the rows with their top left at `at`: the pixels BlitEx copying
     // their picture there would write, under the same clip rules.
     void WriteMaskedRows(Point at, const MaskedRows& rows, std::span<const Rect> clip, bool clipped);
+    // The pixels of WriteMaskedRows of each rows at its point in turn, written
+    // row by row of the surface: many small copies over a screen then meet its
+    // rows in order instead of a few lines of each copy at a time.
+    void WriteMaskedRowsAtEach(std::span<const Point> at, std::span<const MaskedRows* const> rows,
+                               std::span<const Rect> clip, bool clipped);
 
     // The full blit: op, optional key (source pixels of the key are skipped
     // whatever the op), and when clipped is true the clip list (an empty list

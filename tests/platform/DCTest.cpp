@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -310,6 +313,76 @@ TEST(DC, TextExtentMatchesCairoWhenMeasuredAgain)
     for (int round = 0; round < 2; ++round)
         for (const std::string& t : texts) ASSERT_EQ(c.dc.GetTextExtent(t).cx, direct(t)) << t << " round " << round;
     EXPECT_EQ(c.dc.GetTextExtent("12").cy, 14);
+}
+
+// Short text is written from pixels kept per font, colour and string; they
+// must be what cairo itself writes there, top bytes included, on any
+// background, at any place (edges and beyond) and under any clip, the first
+// time and after.
+TEST(DC, KeptTextPixelsAreCairos)
+{
+    const Font fonts[] = {Font("Arial", 14), Font("Arial", 36, FW_BOLD), Font("Arial", 16, FW_NORMAL, true)};
+    const Colour colours[] = {0, kWhite, RGB(200, 30, 90)};
+    const char* texts[] = {"1", "12", "7-4-6", "M\xe9ribel", "Hexes & 51 Axis", " ", "Wj|", "0.5",
+                           "A name too long to keep"};
+    constexpr int kW = 90, kH = 50;
+    std::mt19937 random(51);
+    auto reference = [](Surface& s, const FontData& f, Colour colour, int x, int y, const std::string& utf8,
+                        const std::vector<Rect>* clip) {
+        cairo_surface_t* cs = s.CairoSurface();
+        cairo_surface_mark_dirty(cs);
+        cairo_t* cr = cairo_create(cs);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        if (clip) {
+            for (const Rect& r : *clip) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+            cairo_clip(cr);
+        }
+        cairo_set_scaled_font(cr, f.scaled);
+        cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+        cairo_move_to(cr, x, y + f.ascent);
+        cairo_show_text(cr, utf8.c_str());
+        cairo_destroy(cr);
+        cairo_surface_flush(cs);
+    };
+    for (const Font& font : fonts) {
+        ASSERT_TRUE(font.IsLoaded());
+        for (const Colour colour : colours)
+            for (const char* text : texts)
+                for (int round = 0; round < 6; ++round) {
+                    Surface got(kW, kH), want(kW, kH);
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) got.Row(y)[x] = want.Row(y)[x] = static_cast<std::uint32_t>(random());
+                    const int x = static_cast<int>(random() % 130) - 50, y = static_cast<int>(random() % 90) - 45;
+                    // No clip, one rectangle, two apart, and one off the surface.
+                    std::vector<Rect> rects;
+                    const int kind = round % 4;
+                    if (kind == 1) rects = {Rect(10, 5, 60, 30)};
+                    if (kind == 2) rects = {Rect(0, 0, 20, 50), Rect(40, 20, 90, 40)};
+                    if (kind == 3) rects = {Rect(100, 0, 120, 10)};
+                    DC dc(&got);
+                    Region clip;
+                    if (kind != 0) {
+                        clip = Region(rects[0]);
+                        for (std::size_t i = 1; i < rects.size(); ++i) clip.Union(Region(rects[i]));
+                        dc.SelectClipRgn(&clip);
+                    }
+                    dc.SelectObject(font);
+                    dc.SetBkMode(TRANSPARENT);
+                    dc.SetTextColor(colour);
+                    ASSERT_TRUE(dc.TextOut(x, y, text));
+                    const std::vector<Rect> inSurface = kind == 0 ? std::vector<Rect>{} : clip.Rects();
+                    std::vector<Rect> cut;
+                    for (const Rect& r : inSurface) {
+                        Rect c;
+                        if (c.IntersectRect(r, want.Bounds())) cut.push_back(c);
+                    }
+                    if (kind == 0 || !cut.empty())
+                        reference(want, *font.Data(), colour, x, y, TextToUtf8(text), kind == 0 ? nullptr : &cut);
+                    ASSERT_EQ(std::memcmp(got.Bits(), want.Bits(), static_cast<std::size_t>(kW) * kH * 4), 0)
+                        << text << " at " << x << "," << y << " clip kind " << kind << " colour " << colour;
+                }
+    }
 }
 
 TEST(DC, TextAlignmentPlacesTheBox)

@@ -285,6 +285,88 @@ namespace {
 // The picture's masked rows written somewhere give the pixels the blit gives:
 // keyed and plain sources with alpha bits, cells hanging off the source or
 // the target, and clips of none, no and several overlapping rectangles.
+// Rows as wide as both surfaces go over in one copy: the pixels, top bytes
+// included, must be those of a copy pixel by pixel, whatever the rows, the
+// source rows, the surfaces' heights and the clip.
+TEST(Surface, WholeRowBlitsCopyEveryPixel)
+{
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int width = pick(1, 3) * 8 + round % 3;
+        Surface src(width, pick(1, 40)), before(width, pick(1, 40)), after(width, before.Height());
+        for (Surface* s : {&src, &before})
+            for (int y = 0; y < s->Height(); ++y)
+                for (int x = 0; x < width; ++x) s->Row(y)[x] = static_cast<std::uint32_t>(rng());
+        for (int y = 0; y < before.Height(); ++y) std::copy(before.Row(y), before.Row(y) + width, after.Row(y));
+        // Whole rows, or now and then a narrower or shifted rectangle.
+        const int shape = pick(0, 5);
+        const Rect dst(shape == 4 ? 1 : 0, pick(-10, 40), width - (shape == 5 ? 1 : 0), pick(-10, 50));
+        const Point from(shape == 3 ? 1 : 0, pick(-10, 40));
+        std::vector<Rect> clip;
+        const bool clipped = pick(0, 2) == 0;
+        if (clipped) clip = {Rect(0, pick(-5, 20), width, pick(0, 45)), Rect(0, pick(20, 30), width / 2, 45)};
+        after.BlitEx(dst, src, from, BlitOp::Copy, nullptr, clip, clipped);
+        for (int y = 0; y < after.Height(); ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t want = before.Row(y)[x];
+                const int sx = x - dst.left + from.x, sy = y - dst.top + from.y;
+                bool in = dst.PtInRect(Point(x, y)) && sx >= 0 && sx < width && sy >= 0 && sy < src.Height();
+                if (clipped) in = in && std::any_of(clip.begin(), clip.end(), [&](const Rect& c) { return c.PtInRect(Point(x, y)); });
+                if (in) want = src.Row(sy)[sx];
+                ASSERT_EQ(after.Row(y)[x], want) << "at " << x << "," << y;
+            }
+    }
+}
+
+// Written row by row of the surface, many overlapping copies of two pictures
+// must leave what writing them one after another leaves: any keep and value
+// bits, copies partly or wholly off the surface, clip lists with overlapping
+// pieces.
+TEST(Surface, MaskedRowsAtEachPointWriteWhatOneByOneWrites)
+{
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        MaskedRows rows;
+        rows.width = pick(1, 30);
+        rows.height = pick(1, 30);
+        for (int r = 0; r < rows.height; ++r) {
+            const int left = pick(0, rows.width), right = pick(left, rows.width);
+            rows.left.push_back(left);
+            rows.right.push_back(right);
+            rows.offset.push_back(static_cast<int>(rows.keep.size()));
+            for (int x = left; x < right; ++x) {
+                const std::uint32_t keep = pick(0, 2) == 0 ? ~0u : static_cast<std::uint32_t>(rng());
+                rows.keep.push_back(keep);
+                rows.value.push_back(static_cast<std::uint32_t>(rng()) & ~keep);
+            }
+        }
+        std::vector<Point> at(static_cast<std::size_t>(pick(0, 60)));
+        for (Point& p : at) p = Point(pick(-35, 75), pick(-35, 60));
+        std::vector<Rect> clip;
+        const int pieces = pick(-1, 3);  // -1: unclipped
+        for (int i = 0; i < pieces; ++i)
+            clip.push_back(Rect(Point(pick(-5, 70), pick(-5, 55)), Size(pick(1, 40), pick(1, 40))));
+        Surface oneByOne(70, 55), together(70, 55);
+        for (int y = 0; y < 55; ++y)
+            for (int x = 0; x < 70; ++x) oneByOne.Row(y)[x] = together.Row(y)[x] = static_cast<std::uint32_t>(rng());
+        // Every third copy is the same rows turned upside down.
+        MaskedRows flipped = rows;
+        std::reverse(flipped.left.begin(), flipped.left.end());
+        std::reverse(flipped.right.begin(), flipped.right.end());
+        std::reverse(flipped.offset.begin(), flipped.offset.end());
+        std::vector<const MaskedRows*> which;
+        for (std::size_t i = 0; i < at.size(); ++i) which.push_back(i % 3 == 2 ? &flipped : &rows);
+        for (std::size_t i = 0; i < at.size(); ++i) oneByOne.WriteMaskedRows(at[i], *which[i], clip, pieces >= 0);
+        together.WriteMaskedRowsAtEach(at, which, clip, pieces >= 0);
+        for (int y = 0; y < 55; ++y)
+            ASSERT_TRUE(std::equal(oneByOne.Row(y), oneByOne.Row(y) + 70, together.Row(y))) << "row " << y;
+    }
+}
+
 TEST(Surface, MaskedRowsWriteWhatTheBlitWrites)
 {
     std::mt19937 rng(7);
