@@ -303,8 +303,11 @@ bool MapUnits::ObjectiveShownAt(int column, int row) const
 
 bool MapUnits::HasSpecialMarker(int column, int row) const
 {
-    if (game->IsHexRevealed(column, row) && game->TestHexFlag(column, row, kSpecialMarkerFlags)) return true;
-    if (game->TestHexFlag(column, row, HexFireMarked)) return true;
+    // The flags first: most hexes carry none, and being revealed costs several lookups.
+    const std::uint32_t flags = game->HexFlags(column, row);
+    if (flags & HexFireMarked) return true;
+    if ((flags & kSpecialMarkerFlags) && game->IsHexRevealed(column, row)) return true;
+    if (game->deceptionUnits.At(column, row).Empty()) return false;
     for (int side = 0; side < 2; ++side)
         if (game->HasDeployedDeception(column, row, side) && !SideHidden(side)) return true;
     return false;

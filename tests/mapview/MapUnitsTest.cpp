@@ -326,6 +326,43 @@ TEST_F(MapUnitsTest, TerrainStateQueriesAnswerFromTheBattle)
     EXPECT_FALSE(view->HexRailDamaged(2, 1));
 }
 
+// The marker test reads the flags before the reveal and skips hexes without
+// deception units; it must agree with the plain reading on every mix.
+TEST_F(MapUnitsTest, SpecialMarkerAgreesWithThePlainReading)
+{
+    const std::uint32_t kFlags[] = {0, HexFireMarked, HexChemicals, HexPillbox, HexTrench | HexRubble, HexRubble};
+    const Unit deception[] = {Unit::UnitFromType(inf), Unit::UnitFromType(tank)};
+    auto plain = [&](int column, int row) {
+        if (f->IsHexRevealed(column, row) && f->TestHexFlag(column, row, 0x200ff)) return true;
+        if (f->TestHexFlag(column, row, HexFireMarked)) return true;
+        for (int side = 0; side < 2; ++side)
+            if (f->HasDeployedDeception(column, row, side) && !view->SideHidden(side)) return true;
+        return false;
+    };
+    int i = 0;
+    for (int column = 0; column < f->map.columns; ++column)
+        for (int row = 0; row < f->map.rows; ++row, ++i) {
+            f->SetHexFlags(column, row, kFlags[i % 6]);
+            f->spotState[i / 6 % 2].At(column, row) = i / 12 % 2;
+            const int units = i / 3 % 4;  // none, either side's, or both
+            if (units & 1) AppendUnitCopy(f->DeceptionUnitCell(column, row), deception[0]);
+            if (units & 2) AppendUnitCopy(f->DeceptionUnitCell(column, row), deception[1]);
+        }
+    int marked = 0, unmarked = 0;
+    for (int fog = 0; fog < 4; ++fog) {
+        f->fogOfWar[0] = (fog & 1) != 0;
+        f->fogOfWar[1] = (fog & 2) != 0;
+        for (int column = 0; column < f->map.columns; ++column)
+            for (int row = 0; row < f->map.rows; ++row) {
+                const bool expected = plain(column, row);
+                EXPECT_EQ(view->HasSpecialMarker(column, row), expected) << column << "," << row << " fog " << fog;
+                ++(expected ? marked : unmarked);
+            }
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_GT(unmarked, 0);
+}
+
 TEST_F(MapUnitsTest, ANewBattleInArtilleryRangeModeRepaintsCleanly)
 {
     auto* art = f.UnitType(102, div, ClassART, MobilityMOT, 6);
