@@ -69,12 +69,51 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d
     ApplyRowInline(d, s, n, op, key);
 }
 
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
+
+// A keyed copy of a row of n pixels, at least one vector of them, s and d
+// apart: whole vectors, and a last one ending at n over pixels the one before
+// it wrote. The last is worked out before those writes so that its loads wait
+// on no store; it writes the same value into the pixels both write, as a kept
+// pixel is the target's own and any other the source's. (No vector crosses a
+// call here: the two builds of the callers pass them differently.)
+template <typename V>
+inline __attribute__((always_inline)) void KeyedCopyRow(std::uint32_t* d, const std::uint32_t* s, int n, Colour key)
+{
+    constexpr int lanes = sizeof(V) / 4;
+    V v, old, last;
+    std::memcpy(&v, s + n - lanes, sizeof v);
+    std::memcpy(&old, d + n - lanes, sizeof old);
+    v &= kColourMask;
+    V keep = reinterpret_cast<V>(v == key);
+    last = (old & keep) | (v & ~keep);
+    for (int i = 0; i + lanes < n; i += lanes) {
+        std::memcpy(&v, s + i, sizeof v);
+        std::memcpy(&old, d + i, sizeof old);
+        v &= kColourMask;
+        keep = reinterpret_cast<V>(v == key);
+        old = (old & keep) | (v & ~keep);
+        std::memcpy(d + i, &old, sizeof old);
+    }
+    std::memcpy(d + n - lanes, &last, sizeof last);
+}
+
 // Rows of a piece one stride apart in both surfaces, s and d apart: one call
 // for the piece, as sprites and terrain cells are many and small.
 __attribute__((target_clones("avx2", "default"))) void ApplyRows(std::uint32_t* d, int dStride,
                                                                  const std::uint32_t* s, int sStride, int n,
                                                                  int rows, BlitOp op, const Colour* key)
 {
+    if (key && op == BlitOp::Copy && n >= 4) {
+        // The terrain cells and sprites: the op chosen once for all rows.
+        const Colour k = *key & kColourMask;
+        for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+            if (n >= 8) KeyedCopyRow<Pixels8>(d, s, n, k);
+            else KeyedCopyRow<Pixels4>(d, s, n, k);
+        }
+        return;
+    }
     for (int y = 0; y < rows; ++y) ApplyRowInline(d + static_cast<std::ptrdiff_t>(y) * dStride,
                                                   s + static_cast<std::ptrdiff_t>(y) * sStride, n, op, key);
 }
