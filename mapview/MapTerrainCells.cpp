@@ -17,6 +17,11 @@ DirectionSet MapTerrain::Hexsides(int column, int row, int kind) const
     return TerrainMap()->SeasonalHexsides(column, row, kind, groundCondition);
 }
 
+std::uint32_t MapTerrain::HexsideKinds(int column, int row) const
+{
+    return HexMap::SeasonalKinds(HexMap::KindsToward(TerrainMap()->RecordOf(column, row), ~0u), groundCondition);
+}
+
 unsigned MapTerrain::RoadMask(int column, int row) const
 {
     unsigned mask = 0;
