@@ -1,5 +1,6 @@
 // The terrain painter: the five 2D passes, the back-to-front 3D walk, the
 // place labels and the compass, and the switch between the four views.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -85,10 +86,15 @@ void MapTerrain::DrawTerrain2D(int firstColumn, int firstRow, int columns, int r
     static constexpr Pass passes[] = {&MapTerrain::DrawGround2D, &MapTerrain::DrawHexsideFeatures2D,
                                       &MapTerrain::DrawRoads2D, &MapTerrain::DrawTerrainFeature2D,
                                       &MapTerrain::DrawBridges2D};
+    // The hexes on the map make a rectangle: the range is cut to it once.
+    const HexMap* map = TerrainMap();
+    if (!map) return;
+    const int c0 = std::max(firstColumn, 0), r0 = std::max(firstRow, 0);
+    const int c1 = std::min({firstColumn + columns, map->columns, map->records.columns});
+    const int r1 = std::min({firstRow + rows, map->rows, map->records.rows});
     for (Pass pass : passes)
-        for (int c = firstColumn; c < firstColumn + columns; ++c)
-            for (int r = firstRow; r < firstRow + rows; ++r)
-                if (IsHexOnMap(c, r)) (this->*pass)(c, r);
+        for (int c = c0; c < c1; ++c)
+            for (int r = r0; r < r1; ++r) (this->*pass)(c, r);
 }
 
 // --- pass 1 ---------------------------------------------------------------------------
