@@ -115,7 +115,8 @@ void PolylineStamps::Polyline(const Point* points, int count)
             }
             std::uint32_t* const pixels = surface.Row(0);
             const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(at.y) * w + at.x;
-            for (const std::ptrdiff_t o : stamp->offsets) pixels[origin + o] = stamp->value;
+            const std::uint32_t value = stamp->value;
+            for (const std::ptrdiff_t o : stamp->offsets) pixels[origin + o] = value;
             continue;
         }
         for (const Point& p : stamp->pixels) {
