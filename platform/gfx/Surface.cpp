@@ -105,17 +105,20 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRows(std::uint32_t* 
                                                                  const std::uint32_t* s, int sStride, int n,
                                                                  int rows, BlitOp op, const Colour* key)
 {
-    if (key && op == BlitOp::Copy && n >= 4) {
-        // The terrain cells and sprites: the op chosen once for all rows.
-        const Colour k = *key & kColourMask;
-        for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
-            if (n >= 8) KeyedCopyRow<Pixels8>(d, s, n, k);
-            else KeyedCopyRow<Pixels4>(d, s, n, k);
-        }
-        return;
-    }
     for (int y = 0; y < rows; ++y) ApplyRowInline(d + static_cast<std::ptrdiff_t>(y) * dStride,
                                                   s + static_cast<std::ptrdiff_t>(y) * sStride, n, op, key);
+}
+
+// As ApplyRows for a keyed copy of rows n >= 4 wide: the terrain cells and
+// sprites, kept apart from the other ops so that their calls stay light.
+__attribute__((target_clones("avx2", "default"))) void KeyedCopyRows(std::uint32_t* d, int dStride,
+                                                                     const std::uint32_t* s, int sStride, int n,
+                                                                     int rows, Colour key)
+{
+    for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        if (n >= 8) KeyedCopyRow<Pixels8>(d, s, n, key);
+        else KeyedCopyRow<Pixels4>(d, s, n, key);
+    }
 }
 
 std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
@@ -308,15 +311,18 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
     // The pieces are r cut by each clip rectangle in turn (r itself unclipped),
     // met without a list: most blits are small sprites under one clip rectangle.
     const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&r, 1);
-    std::size_t pieceCount = 0;
+    const bool self = &src == this;
     Rect p;
-    for (const Rect& c : cuts)
-        if (p.IntersectRect(r, c)) ++pieceCount;
-    if (pieceCount == 0) return false;
+    // Only a blit within one surface needs the pieces counted first.
+    std::size_t pieceCount = 0;
+    if (self) {
+        for (const Rect& c : cuts)
+            if (p.IntersectRect(r, c)) ++pieceCount;
+        if (pieceCount == 0) return false;
+    }
     Colour keyCopy = keyPtr ? *keyPtr : 0;
     const Colour* k = keyPtr ? &keyCopy : nullptr;
 
-    const bool self = &src == this;
     if (self && off == Point(0, 0)) {
         // Onto the same place: only the ops that change pixels do anything.
         if (op == BlitOp::Copy || op == BlitOp::And || op == BlitOp::Or) return true;
@@ -338,8 +344,10 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         return true;
     }
     std::vector<std::uint32_t> rowCopy;
+    bool drawn = self;
     for (const Rect& c : cuts) {
         if (!p.IntersectRect(r, c)) continue;
+        drawn = true;
         const int n = p.Width();
         if (p.Height() <= kPrefetchRows) {
             // Each row of a sprite is a cache line of its own: ask for them all
@@ -354,6 +362,11 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         // (a whole-screen copy then streams rather than going row by row).
         if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
             std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            continue;
+        }
+        if (!self && k && op == BlitOp::Copy && n >= 4) {
+            KeyedCopyRows(Row(p.top) + p.left, width, src.Row(p.top + off.y) + (p.left + off.x), src.width, n,
+                          p.Height(), *k & kColourMask);
             continue;
         }
         if (!self) {
@@ -374,7 +387,7 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
             ApplyRow(d, s, n, op, k);
         }
     }
-    return true;
+    return drawn;
 }
 
 MaskedRows MaskedRowsOfBlit(const Surface& src, const Rect& srcRect, const Colour* key)
