@@ -72,29 +72,46 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d
 typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
 typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
 
+// One vector of a keyed copy, from the target pixels as they are. (No vector
+// crosses a call by value here: the two builds of the callers pass them
+// differently.)
+template <typename V>
+inline __attribute__((always_inline)) void KeyedCopyAt(std::uint32_t* d, const std::uint32_t* s, Colour key, V& out)
+{
+    V v, old;
+    std::memcpy(&v, s, sizeof v);
+    std::memcpy(&old, d, sizeof old);
+    v &= kColourMask;
+    const V keep = reinterpret_cast<V>(v == key);
+    out = (old & keep) | (v & ~keep);
+}
+
 // A keyed copy of a row of n pixels, at least one vector of them, s and d
 // apart: whole vectors, and a last one ending at n over pixels the one before
 // it wrote. The last is worked out before those writes so that its loads wait
 // on no store; it writes the same value into the pixels both write, as a kept
-// pixel is the target's own and any other the source's. (No vector crosses a
-// call here: the two builds of the callers pass them differently.)
+// pixel is the target's own and any other the source's.
 template <typename V>
 inline __attribute__((always_inline)) void KeyedCopyRow(std::uint32_t* d, const std::uint32_t* s, int n, Colour key)
 {
     constexpr int lanes = sizeof(V) / 4;
-    V v, old, last;
-    std::memcpy(&v, s + n - lanes, sizeof v);
-    std::memcpy(&old, d + n - lanes, sizeof old);
-    v &= kColourMask;
-    V keep = reinterpret_cast<V>(v == key);
-    last = (old & keep) | (v & ~keep);
-    for (int i = 0; i + lanes < n; i += lanes) {
-        std::memcpy(&v, s + i, sizeof v);
-        std::memcpy(&old, d + i, sizeof old);
-        v &= kColourMask;
-        keep = reinterpret_cast<V>(v == key);
-        old = (old & keep) | (v & ~keep);
-        std::memcpy(d + i, &old, sizeof old);
+    V last, step;
+    KeyedCopyAt(d + n - lanes, s + n - lanes, key, last);
+    if (n <= 3 * lanes) {
+        // Terrain cells and sprites: at most three vectors, without a loop.
+        if (n > lanes) {
+            KeyedCopyAt(d, s, key, step);
+            std::memcpy(d, &step, sizeof step);
+        }
+        if (n > 2 * lanes) {
+            KeyedCopyAt(d + lanes, s + lanes, key, step);
+            std::memcpy(d + lanes, &step, sizeof step);
+        }
+    } else {
+        for (int i = 0; i + lanes < n; i += lanes) {
+            KeyedCopyAt(d + i, s + i, key, step);
+            std::memcpy(d + i, &step, sizeof step);
+        }
     }
     std::memcpy(d + n - lanes, &last, sizeof last);
 }
