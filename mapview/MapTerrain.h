@@ -282,6 +282,9 @@ private:
         bool hasBottom = false;
         bool operator==(const OutlineShape&) const = default;
     };
+    // Drops the kept shapes when the map, view or size they were made for has
+    // changed; CachedOutlineShape then needs no check of its own.
+    void KeepOutlineShapesCurrent();
     const OutlineShape* CachedOutlineShape(int column, int row);
     // The sheet, target rectangle (map pixels) and source corner of a sheet cell.
     struct PlacedCell {
