@@ -167,6 +167,8 @@ public:
     // Terrain and hexsides as the ground condition shows them.
     int HexTerrain(int column, int row) const;
     DirectionSet Hexsides(int column, int row, int kind) const;
+    // Bit k set when Hexsides(column, row, k) is not empty, for every kind at once.
+    std::uint32_t HexsideKinds(int column, int row) const;
     unsigned RoadMask(int column, int row) const;
     bool IsHexOnMap(int column, int row) const;
 
@@ -280,6 +282,9 @@ private:
         bool hasBottom = false;
         bool operator==(const OutlineShape&) const = default;
     };
+    // Drops the kept shapes when the map, view or size they were made for has
+    // changed; CachedOutlineShape then needs no check of its own.
+    void KeepOutlineShapesCurrent();
     const OutlineShape* CachedOutlineShape(int column, int row);
     // The sheet, target rectangle (map pixels) and source corner of a sheet cell.
     struct PlacedCell {

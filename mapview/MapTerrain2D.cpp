@@ -1,6 +1,8 @@
 // The terrain painter: the five 2D passes, the back-to-front 3D walk, the
 // place labels and the compass, and the switch between the four views.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "mapview/MapTerrain.h"
@@ -11,6 +13,20 @@ namespace {
 
 constexpr unsigned kUpperSides = Direction::Up | Direction::UpRight | Direction::DownRight;
 constexpr int kUpperDirections[3] = {Direction::Up, Direction::UpRight, Direction::DownRight};
+
+constexpr std::uint32_t KindBits(std::initializer_list<int> kinds)
+{
+    std::uint32_t bits = 0;
+    for (int k : kinds) bits |= 1u << k;
+    return bits;
+}
+
+// The kinds each pass draws: most hexes have none of them, and skip the pass.
+constexpr std::uint32_t kSideFeatureKinds =
+    KindBits({HexsideStream, HexsideRiver, HexsideCanal, HexsideGully, HexsideDune, HexsideEmbank, HexsideEscarp,
+              HexsideCliff, HexsideDike});
+constexpr std::uint32_t kRoadKinds = KindBits({HexsideTrail, HexsideSecondary, HexsidePrimary, HexsideRail});
+constexpr std::uint32_t kCrossingKinds = KindBits({HexsideFord, HexsideLtBridge, HexsideMedBridge, HexsideHvyBridge});
 
 }  // namespace
 
@@ -70,10 +86,15 @@ void MapTerrain::DrawTerrain2D(int firstColumn, int firstRow, int columns, int r
     static constexpr Pass passes[] = {&MapTerrain::DrawGround2D, &MapTerrain::DrawHexsideFeatures2D,
                                       &MapTerrain::DrawRoads2D, &MapTerrain::DrawTerrainFeature2D,
                                       &MapTerrain::DrawBridges2D};
+    // The hexes on the map make a rectangle: the range is cut to it once.
+    const HexMap* map = TerrainMap();
+    if (!map) return;
+    const int c0 = std::max(firstColumn, 0), r0 = std::max(firstRow, 0);
+    const int c1 = std::min({firstColumn + columns, map->columns, map->records.columns});
+    const int r1 = std::min({firstRow + rows, map->rows, map->records.rows});
     for (Pass pass : passes)
-        for (int c = firstColumn; c < firstColumn + columns; ++c)
-            for (int r = firstRow; r < firstRow + rows; ++r)
-                if (IsHexOnMap(c, r)) (this->*pass)(c, r);
+        for (int c = c0; c < c1; ++c)
+            for (int r = r0; r < r1; ++r) (this->*pass)(c, r);
 }
 
 // --- pass 1 ---------------------------------------------------------------------------
@@ -109,6 +130,7 @@ Point MapTerrain::HexsideCell2D(int baseRow, int value)
 
 void MapTerrain::DrawHexsideFeatures2D(int column, int row)
 {
+    if ((HexsideKinds(column, row) & kSideFeatureKinds) == 0) return;
     DrawTwoSidedHexsides2D(column, row, HexsideStream, kSideStream);
     DrawTwoSidedHexsides2D(column, row, HexsideRiver, kSideRiver);
     DrawTwoSidedHexsides2D(column, row, HexsideCanal, kSideCanal);
@@ -144,10 +166,13 @@ void MapTerrain::DrawOneSidedHexsides2D(int column, int row, int kind, int sheet
 
 void MapTerrain::DrawRoads2D(int column, int row)
 {
-    DrawConnection2D(column, row, HexsideTrail, HexsideSecondary, kSheet2DTrails);
-    DrawConnection2D(column, row, HexsideSecondary, HexsidePrimary, kSheet2DSecondary);
-    DrawConnection2D(column, row, HexsidePrimary, HexsidePrimary, kSheet2DPrimary);
-    DrawConnection2D(column, row, HexsideRail, HexsideRail, HexRailDamaged(column, row) ? kSheet2DDamage : kSheet2DRails);
+    if ((HexsideKinds(column, row) & kRoadKinds) != 0) {
+        DrawConnection2D(column, row, HexsideTrail, HexsideSecondary, kSheet2DTrails);
+        DrawConnection2D(column, row, HexsideSecondary, HexsidePrimary, kSheet2DSecondary);
+        DrawConnection2D(column, row, HexsidePrimary, HexsidePrimary, kSheet2DPrimary);
+        DrawConnection2D(column, row, HexsideRail, HexsideRail,
+                         HexRailDamaged(column, row) ? kSheet2DDamage : kSheet2DRails);
+    }
     DrawTankDitches2D(column, row);
     DrawWaterBridge2D(column, row);
     DrawDamagedHexsideMarks2D(column, row);
@@ -196,13 +221,14 @@ void MapTerrain::DrawWaterBridge2D(int column, int row)
 
 void MapTerrain::DrawDamagedHexsideMarks2D(int column, int row)
 {
-    const BitmapSurface& sheet = symbolSheets[GetViewMode() == kView2DZoomOut ? kSymbols2DSmall : kSymbols2DLarge];
-    const int x = HexCenterX(column, row), y = HexCenterY(column, row);
-    const Point mids[3] = {{x, y - HalfHexHeight()},
-                           {x + HalfColumnPitch(), y - HalfHexHeight() / 2},
-                           {x + HalfColumnPitch(), y + HalfHexHeight() / 2}};
     for (int i = 0; i < 3; ++i) {
         if (!HexBridgeDamagedToward(column, row, kUpperDirections[i])) continue;
+        const BitmapSurface& sheet =
+            symbolSheets[GetViewMode() == kView2DZoomOut ? kSymbols2DSmall : kSymbols2DLarge];
+        const int x = HexCenterX(column, row), y = HexCenterY(column, row);
+        const Point mids[3] = {{x, y - HalfHexHeight()},
+                               {x + HalfColumnPitch(), y - HalfHexHeight() / 2},
+                               {x + HalfColumnPitch(), y + HalfHexHeight() / 2}};
         const Rect dst(mids[i].x - 16, mids[i].y - 16, mids[i].x + 16, mids[i].y + 16);
         sheet.DrawBitmapSurface(dst, *this, SymbolCellAt(12, kSymbolCell), true);
     }
@@ -214,7 +240,7 @@ void MapTerrain::DrawTerrainFeature2D(int column, int row)
 {
     const int t = HexTerrain(column, row);
     const bool clearable = t == TerrainForest || t == TerrainOrchard || t == TerrainBrush || t == TerrainVillage;
-    if (clearable && RoadMask(column, row) != 0) DrawRoadFeature2D(column, row);
+    if (clearable && (HexsideKinds(column, row) & kRoadKinds) != 0 && RoadMask(column, row) != 0) DrawRoadFeature2D(column, row);
     else DrawPlainFeature2D(column, row);
 }
 
@@ -255,6 +281,7 @@ void MapTerrain::DrawRoadFeature2D(int column, int row)
 
 void MapTerrain::DrawBridges2D(int column, int row)
 {
+    if ((HexsideKinds(column, row) & kCrossingKinds) == 0) return;
     DrawCrossings2D(column, row, HexsideFord, kSideFord);
     DrawCrossings2D(column, row, HexsideLtBridge, kSideLtBridge);
     DrawCrossings2D(column, row, HexsideMedBridge, kSideMedBridge);

@@ -17,6 +17,11 @@ DirectionSet MapTerrain::Hexsides(int column, int row, int kind) const
     return TerrainMap()->SeasonalHexsides(column, row, kind, groundCondition);
 }
 
+std::uint32_t MapTerrain::HexsideKinds(int column, int row) const
+{
+    return HexMap::SeasonalKinds(HexMap::KindsToward(TerrainMap()->RecordOf(column, row), ~0u), groundCondition);
+}
+
 unsigned MapTerrain::RoadMask(int column, int row) const
 {
     unsigned mask = 0;
@@ -87,14 +92,14 @@ void MapTerrain::DrawHexOutlines(const Rect& mapRect)
     dc.SelectObject(OutlinePen());
     // Few outline shapes recur over the whole map: stamp them.
     PolylineStamps stamps(dc);
+    KeepOutlineShapesCurrent();
     ForHexesIn(*this, mapRect, [&](int c, int r) { DrawHexOutline(stamps, c, r); });
 }
 
-const MapTerrain::OutlineShape* MapTerrain::CachedOutlineShape(int column, int row)
+void MapTerrain::KeepOutlineShapesCurrent()
 {
     const HexLayout& layout = Layout();
     const int columns = layout.Columns(), rows = layout.Rows();
-    if (!layout.IsOnMap(column, row)) return nullptr;
     if (outlineMap != TerrainMap() || outlineViewMode != GetViewMode() || outlineColumns != columns ||
         outlineRows != rows) {
         outlineShapes.clear();
@@ -104,6 +109,12 @@ const MapTerrain::OutlineShape* MapTerrain::CachedOutlineShape(int column, int r
         outlineColumns = columns;
         outlineRows = rows;
     }
+}
+
+const MapTerrain::OutlineShape* MapTerrain::CachedOutlineShape(int column, int row)
+{
+    const int rows = outlineRows;
+    if (column < 0 || row < 0 || column >= outlineColumns || row >= rows) return nullptr;
     std::uint16_t& index = outlineShapeOf[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) +
                                           static_cast<std::size_t>(row)];
     if (index == 0) {

@@ -15,7 +15,7 @@ namespace {
 
 // A shape the DC draws itself is remembered as such, so it is tried once.
 template <typename Stamp>
-const Stamp* NotPlain(std::vector<Stamp>& stamps, Stamp& s)
+Stamp* NotPlain(std::vector<Stamp>& stamps, Stamp& s)
 {
     s.plain = false;
     s.pixels.clear();
@@ -25,10 +25,10 @@ const Stamp* NotPlain(std::vector<Stamp>& stamps, Stamp& s)
 
 }  // namespace
 
-const PolylineStamps::Stamp* PolylineStamps::StampOf(const Point* points, int count)
+PolylineStamps::Stamp* PolylineStamps::StampOf(const Point* points, int count)
 {
     const Point first = points[0];
-    for (const Stamp& s : stamps) {
+    for (Stamp& s : stamps) {
         if (static_cast<int>(s.shape.size()) != count - 1) continue;
         bool same = true;
         for (int i = 1; i < count && same; ++i) same = points[i] - first == s.shape[static_cast<std::size_t>(i - 1)];
@@ -91,7 +91,7 @@ const PolylineStamps::Stamp* PolylineStamps::StampOf(const Point* points, int co
 void PolylineStamps::Polyline(const Point* points, int count)
 {
     if (!points || count < 2) return;
-    const Stamp* stamp = usable ? StampOf(points, count) : nullptr;
+    Stamp* stamp = usable ? StampOf(points, count) : nullptr;
     if (!stamp || !stamp->plain) {
         dc.Polyline(points, count);
         return;
@@ -104,9 +104,24 @@ void PolylineStamps::Polyline(const Point* points, int count)
         Rect part;
         if (!part.IntersectRect(box, c)) continue;
         const bool whole = part == box;
+        if (whole) {
+            // Wholly inside: each pixel is one offset from the first point's.
+            const int w = surface.Width();
+            if (stamp->offsetWidth != w) {
+                stamp->offsets.clear();
+                for (const Point& p : stamp->pixels)
+                    stamp->offsets.push_back(static_cast<std::ptrdiff_t>(p.y) * w + p.x);
+                stamp->offsetWidth = w;
+            }
+            std::uint32_t* const pixels = surface.Row(0);
+            const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(at.y) * w + at.x;
+            const std::uint32_t value = stamp->value;
+            for (const std::ptrdiff_t o : stamp->offsets) pixels[origin + o] = value;
+            continue;
+        }
         for (const Point& p : stamp->pixels) {
             const int x = at.x + p.x, y = at.y + p.y;
-            if (!whole && !part.PtInRect(Point(x, y))) continue;
+            if (!part.PtInRect(Point(x, y))) continue;
             surface.Row(y)[x] = stamp->value;
         }
     }

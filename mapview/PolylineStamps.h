@@ -4,6 +4,7 @@
 // wherever the shape recurs, within the DC's clip. A whole-pixel shift leaves
 // the rasterised pixels as they are, so the picture is the one the DC draws.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,11 @@ private:
         Rect box;                   // their bounds, from the first point
         std::uint32_t value = 0;
         bool plain = true;  // false: the DC draws this shape itself
+        // The pixels as offsets into rows offsetWidth apart, from the first point.
+        std::vector<std::ptrdiff_t> offsets;
+        int offsetWidth = 0;
     };
-    const Stamp* StampOf(const Point* points, int count);
+    Stamp* StampOf(const Point* points, int count);
 
     DC& dc;
     bool usable = false;

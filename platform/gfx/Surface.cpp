@@ -69,6 +69,53 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRow(std::uint32_t* d
     ApplyRowInline(d, s, n, op, key);
 }
 
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef std::uint32_t Pixels8 __attribute__((vector_size(32)));
+
+// One vector of a keyed copy, from the target pixels as they are. (No vector
+// crosses a call by value here: the two builds of the callers pass them
+// differently.)
+template <typename V>
+inline __attribute__((always_inline)) void KeyedCopyAt(std::uint32_t* d, const std::uint32_t* s, Colour key, V& out)
+{
+    V v, old;
+    std::memcpy(&v, s, sizeof v);
+    std::memcpy(&old, d, sizeof old);
+    v &= kColourMask;
+    const V keep = reinterpret_cast<V>(v == key);
+    out = (old & keep) | (v & ~keep);
+}
+
+// A keyed copy of a row of n pixels, at least one vector of them, s and d
+// apart: whole vectors, and a last one ending at n over pixels the one before
+// it wrote. The last is worked out before those writes so that its loads wait
+// on no store; it writes the same value into the pixels both write, as a kept
+// pixel is the target's own and any other the source's.
+template <typename V>
+inline __attribute__((always_inline)) void KeyedCopyRow(std::uint32_t* d, const std::uint32_t* s, int n, Colour key)
+{
+    constexpr int lanes = sizeof(V) / 4;
+    V last, step;
+    KeyedCopyAt(d + n - lanes, s + n - lanes, key, last);
+    if (n <= 3 * lanes) {
+        // Terrain cells and sprites: at most three vectors, without a loop.
+        if (n > lanes) {
+            KeyedCopyAt(d, s, key, step);
+            std::memcpy(d, &step, sizeof step);
+        }
+        if (n > 2 * lanes) {
+            KeyedCopyAt(d + lanes, s + lanes, key, step);
+            std::memcpy(d + lanes, &step, sizeof step);
+        }
+    } else {
+        for (int i = 0; i + lanes < n; i += lanes) {
+            KeyedCopyAt(d + i, s + i, key, step);
+            std::memcpy(d + i, &step, sizeof step);
+        }
+    }
+    std::memcpy(d + n - lanes, &last, sizeof last);
+}
+
 // Rows of a piece one stride apart in both surfaces, s and d apart: one call
 // for the piece, as sprites and terrain cells are many and small.
 __attribute__((target_clones("avx2", "default"))) void ApplyRows(std::uint32_t* d, int dStride,
@@ -77,6 +124,18 @@ __attribute__((target_clones("avx2", "default"))) void ApplyRows(std::uint32_t* 
 {
     for (int y = 0; y < rows; ++y) ApplyRowInline(d + static_cast<std::ptrdiff_t>(y) * dStride,
                                                   s + static_cast<std::ptrdiff_t>(y) * sStride, n, op, key);
+}
+
+// As ApplyRows for a keyed copy of rows n >= 4 wide: the terrain cells and
+// sprites, kept apart from the other ops so that their calls stay light.
+__attribute__((target_clones("avx2", "default"))) void KeyedCopyRows(std::uint32_t* d, int dStride,
+                                                                     const std::uint32_t* s, int sStride, int n,
+                                                                     int rows, Colour key)
+{
+    for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        if (n >= 8) KeyedCopyRow<Pixels8>(d, s, n, key);
+        else KeyedCopyRow<Pixels4>(d, s, n, key);
+    }
 }
 
 std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
@@ -269,15 +328,18 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
     // The pieces are r cut by each clip rectangle in turn (r itself unclipped),
     // met without a list: most blits are small sprites under one clip rectangle.
     const std::span<const Rect> cuts = clipped ? clip : std::span<const Rect>(&r, 1);
-    std::size_t pieceCount = 0;
+    const bool self = &src == this;
     Rect p;
-    for (const Rect& c : cuts)
-        if (p.IntersectRect(r, c)) ++pieceCount;
-    if (pieceCount == 0) return false;
+    // Only a blit within one surface needs the pieces counted first.
+    std::size_t pieceCount = 0;
+    if (self) {
+        for (const Rect& c : cuts)
+            if (p.IntersectRect(r, c)) ++pieceCount;
+        if (pieceCount == 0) return false;
+    }
     Colour keyCopy = keyPtr ? *keyPtr : 0;
     const Colour* k = keyPtr ? &keyCopy : nullptr;
 
-    const bool self = &src == this;
     if (self && off == Point(0, 0)) {
         // Onto the same place: only the ops that change pixels do anything.
         if (op == BlitOp::Copy || op == BlitOp::And || op == BlitOp::Or) return true;
@@ -299,8 +361,10 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         return true;
     }
     std::vector<std::uint32_t> rowCopy;
+    bool drawn = self;
     for (const Rect& c : cuts) {
         if (!p.IntersectRect(r, c)) continue;
+        drawn = true;
         const int n = p.Width();
         if (p.Height() <= kPrefetchRows) {
             // Each row of a sprite is a cache line of its own: ask for them all
@@ -315,6 +379,11 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         // (a whole-screen copy then streams rather than going row by row).
         if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
             std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            continue;
+        }
+        if (!self && k && op == BlitOp::Copy && n >= 4) {
+            KeyedCopyRows(Row(p.top) + p.left, width, src.Row(p.top + off.y) + (p.left + off.x), src.width, n,
+                          p.Height(), *k & kColourMask);
             continue;
         }
         if (!self) {
@@ -335,7 +404,7 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
             ApplyRow(d, s, n, op, k);
         }
     }
-    return true;
+    return drawn;
 }
 
 MaskedRows MaskedRowsOfBlit(const Surface& src, const Rect& srcRect, const Colour* key)

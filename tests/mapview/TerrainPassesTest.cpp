@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "mapview/MapTerrain.h"
 #include "model/HexMap.h"
@@ -91,6 +92,32 @@ TEST_F(TerrainPassesTest, FieldsLoseTheirOverlayInSnow)
     EXPECT_GT(CountInHex(field, kFurrow), 0);
     EXPECT_EQ(CountInHex(field, kFurrow, 3), 0);
     EXPECT_EQ(CountInHex(field, kFurrow, 4), 0);
+}
+
+// The passes skip a hex by the kinds of side it has in the season: the kinds
+// must be those whose seasonal sets are not empty, frozen courses turned into
+// gullies included.
+TEST_F(TerrainPassesTest, HexsideKindsAreTheSeasonalSetsThatAreNotEmpty)
+{
+    HexMap map(8, 8);
+    std::mt19937 rng(3);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r)
+            for (DirectionSet& set : map.RecordOf(c, r).hexsides)
+                set = DirectionSet(rng() % 4 == 0 ? 1u << (rng() % 6) : 0u);
+    MapTerrain view(&map);
+    ASSERT_TRUE(view.Create("", 0, Rect(0, 0, 250, 200), &frame, 10));
+    for (int ground = 0; ground <= kConditionsFrozen; ++ground) {
+        view.SetGroundCondition(ground, false);
+        for (int c = 0; c < 8; ++c)
+            for (int r = 0; r < 8; ++r) {
+                std::uint32_t want = 0;
+                for (int k = 0; k < kHexsideKinds; ++k)
+                    if (view.Hexsides(c, r, k).Mask() != 0) want |= 1u << k;
+                ASSERT_EQ(view.HexsideKinds(c, r), want) << "ground " << ground << " hex " << c << "," << r;
+            }
+    }
+    view.DestroyWindow();
 }
 
 }  // namespace

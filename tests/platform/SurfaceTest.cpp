@@ -320,6 +320,43 @@ TEST(Surface, WholeRowBlitsCopyEveryPixel)
     }
 }
 
+// Keyed copies of every small width, against the pixel-by-pixel rule: a key
+// pixel leaves the whole target pixel, any other writes its colour bits.
+// Alike colours differ in the top byte, and key pixels come alone and in runs
+// at either end of a row.
+TEST(Surface, KeyedCopiesOfEveryWidthWriteWhatEachPixelSays)
+{
+    std::mt19937 rng(13);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const Colour key = RGB(9, 9, 9);
+    for (int round = 0; round < 1500; ++round) {
+        SCOPED_TRACE(round);
+        Surface src(pick(1, 45), pick(1, 12)), before(pick(1, 60), pick(1, 12));
+        for (Surface* s : {&src, &before})
+            for (int y = 0; y < s->Height(); ++y)
+                for (int x = 0; x < s->Width(); ++x) {
+                    const std::uint32_t top = static_cast<std::uint32_t>(pick(0, 255)) << 24;
+                    const bool keyed = s == &src && (round % 5 == 0 ? x < 3 || x > s->Width() - 4 : pick(0, 2) == 0);
+                    s->Row(y)[x] = top | (keyed ? key : RGB(pick(0, 2) * 100, pick(0, 255), 7));
+                }
+        Surface after;
+        ASSERT_TRUE(after.CopyFrom(before));
+        const Rect dst(Point(pick(-5, before.Width()), pick(-3, before.Height())), Size(pick(1, 45), pick(1, 12)));
+        const Point from(pick(-3, 5), pick(-3, 3));
+        after.BlitEx(dst, src, from, BlitOp::Copy, &key, {}, false);
+        for (int y = 0; y < after.Height(); ++y)
+            for (int x = 0; x < after.Width(); ++x) {
+                std::uint32_t want = before.Row(y)[x];
+                const int sx = x - dst.left + from.x, sy = y - dst.top + from.y;
+                if (dst.PtInRect(Point(x, y)) && sx >= 0 && sy >= 0 && sx < src.Width() && sy < src.Height()) {
+                    const std::uint32_t v = src.Row(sy)[sx] & kColourMask;
+                    if (v != key) want = v;
+                }
+                ASSERT_EQ(after.Row(y)[x], want) << "at " << x << "," << y;
+            }
+    }
+}
+
 // Written row by row of the surface, many overlapping copies of two pictures
 // must leave what writing them one after another leaves: any keep and value
 // bits, copies partly or wholly off the surface, clip lists with overlapping
