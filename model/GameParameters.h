@@ -82,7 +82,7 @@ public:
     // only those: a look at the six stacks comes first, inline.
     bool InEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, false); }
     // Without a real side no enemy is spotted, so no zone counts.
-    bool InSpottedEnemyZoc(int x, int y, int side) const
+    [[gnu::always_inline]] bool InSpottedEnemyZoc(int x, int y, int side) const
     {
         return (side == 0 || side == 1) && !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
     }
@@ -227,7 +227,7 @@ private:
     bool InZoc(int x, int y, int side, bool spottedOnly) const;
     // No units in any of the six neighbours of (x, y), found as InZoc finds
     // them, at offsets within the stack grid.
-    bool NeighboursEmpty(int x, int y) const
+    [[gnu::always_inline]] bool NeighboursEmpty(int x, int y) const
     {
         const UnitList* here = &HexStackCell(x, y);
         const std::ptrdiff_t column = unitStacks.rows;

@@ -142,7 +142,7 @@ public:
 
     std::int32_t TerrainOf(int x, int y) const { return records.At(x, y).terrain; }
     std::int32_t ElevationIndexOf(int x, int y) const { return records.At(x, y).elevation; }
-    std::int32_t ElevationOf(int x, int y) const
+    [[gnu::always_inline]] std::int32_t ElevationOf(int x, int y) const
     {
         const std::int32_t level = records.At(x, y).elevation;
         return level >= 0 && level < kElevationLevels ? levels[level] : 0;

@@ -24,8 +24,9 @@ inline PairListNode* InitPairNode(PairListNode* node, Pair pair)
 }
 
 // A 64-bit sum or product brought back into 32 bits, saturating at the ends.
-inline std::int32_t ClampToInt32(std::int64_t v)
+// Plain compares rather than std::clamp, so that it stays inline in large callers.
+[[gnu::always_inline]] inline std::int32_t ClampToInt32(std::int64_t v)
 {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // v x p / 100, truncated.
-std::int32_t Scaled(std::int32_t v, std::int32_t p)
+[[gnu::always_inline]] inline std::int32_t Scaled(std::int32_t v, std::int32_t p)
 {
     return ClampToInt32(std::int64_t{v} * p / 100);
 }
@@ -146,8 +146,9 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     return MovementAllowance(unit);
 }
 
-std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                                         std::int32_t stackValue, int toHolder)
+[[gnu::always_inline]] inline std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX,
+                                                                       int toY, int n, std::int32_t stackValue,
+                                                                       int toHolder)
 {
     const Unit& unit = m.unit;
     if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
@@ -202,36 +203,44 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
     return cost;
 }
 
-std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    return MoveCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-}
-
-std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    return StepCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-}
-
-std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
+// Both entries by unit and both by Mover price through this one inline body,
+// so that no call passes the Mover in memory.
+[[gnu::always_inline]] inline std::int32_t GameMovement::PricedStep(const Mover& m, int fromX, int fromY, int toX,
+                                                                    int toY, int n, std::int32_t stackValue,
+                                                                    bool stacking)
 {
     // Route searches and orders from peers may name any hex.
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     const int toHolder = HexHolderAt(toX, toY);
-    if ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY)) {
+    if (stacking && ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY))) {
         if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
     return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder);
 }
 
+std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return PricedStep(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue, true);
+}
+
+std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return PricedStep(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue, false);
+}
+
+std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return PricedStep(m, fromX, fromY, toX, toY, n, stackValue, true);
+}
+
 std::int32_t GameMovement::StepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, HexHolderAt(toX, toY));
+    return PricedStep(m, fromX, fromY, toX, toY, n, stackValue, false);
 }
 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,

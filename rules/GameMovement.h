@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/SharedServices.h"
 #include "model/Sides.h"
 #include "model/String.h"
 #include "model/Unit.h"
@@ -183,7 +184,7 @@ protected:
         bool ToWater() const { return toTerrain == TerrainWater; }
         int Column() const { return onFoot ? 0 : mobility; }  // CostColumn
     };
-    StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
+    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
     {
         std::uint32_t fromKinds = 0, toKinds = 0;
         // OppositeDirection as arithmetic for DirectionTo's answers: one of the
@@ -202,6 +203,9 @@ protected:
     }
     std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue, int toHolder);
+    // MoveCost (with the stacking test) and StepCost (without) by Mover.
+    std::int32_t PricedStep(const Mover& m, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue,
+                            bool stacking);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
                              std::int32_t stackValue, int toHolder) const;
     // The step cost passes its StepInfo by value to the parts it calls, so
@@ -219,7 +223,8 @@ protected:
         return TerrainCost(unit, mobility, onFoot, HexTerrain(x, y), x, y);
     }
     // The same with the hex's HexTerrain given.
-    std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x, int y) const
+    [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x,
+                                                    int y) const
     {
         if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
         if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
@@ -230,7 +235,7 @@ protected:
         // Terrain the unit cannot enter stays closed: hazards only add to a cost.
         if (t == 0) return 0;
         if ((flags & (HexChemicals | HexObstacles)) == 0)
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
+            return ClampToInt32(t);
         return HazardTerrainCost(unit, t, flags, x, y);
     }
     // The rest of TerrainCost in a hex with chemicals or obstacles.
@@ -246,7 +251,7 @@ protected:
         return v;
     }
     // Inline for the first test: most steps are of units that use no bridge.
-    bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
+    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
     bool UsesBridge(StepInfo s) const;
     bool CanCrossRiverWithAllowance(StepInfo s) const;
 
