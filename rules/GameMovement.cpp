@@ -174,7 +174,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
-        if (CanCrossRiverWithAllowance(s) && a != 0) return a;
+        if (CanCrossRiverWithAllowance(s.Passed()) && a != 0) return a;
         if (!CanCrossHexside(fromX, fromY, toX, toY)) return FailCost("Unit cannot cross river hexside");
         if (unit.HasStatus(StatusTravelMode)) return FailCost("Bridge cannot support unit");
         return FailCost("Unit must be in Travel Mode to use bridge");
@@ -185,8 +185,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         return FailCost("Broken units cannot move closer to enemy units");
 
     // RoadStepAllowed's first test, asked here without the call.
-    const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s, n, stackValue);
-    std::int32_t cost = road ? RoadStepCost(s) : CrossCountryStepCost(s);
+    const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s.Passed(), n, stackValue);
+    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 

@@ -183,6 +183,13 @@ protected:
         bool FromWater() const { return fromTerrain == TerrainWater; }
         bool ToWater() const { return toTerrain == TerrainWater; }
         int Column() const { return onFoot ? 0 : mobility; }  // CostColumn
+        // A copy made field by field where a part out of line is called, so
+        // that the step cost builds none in memory on its common paths.
+        [[gnu::always_inline]] StepInfo Passed() const
+        {
+            return StepInfo{unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, mobility,
+                            onFoot};
+        }
     };
     [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
     {
@@ -251,7 +258,7 @@ protected:
         return v;
     }
     // Inline for the first test: most steps are of units that use no bridge.
-    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
+    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s.Passed()); }
     bool UsesBridge(StepInfo s) const;
     bool CanCrossRiverWithAllowance(StepInfo s) const;
 
