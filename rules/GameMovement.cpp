@@ -14,7 +14,7 @@ namespace {
 // v x p / 100, truncated.
 [[gnu::always_inline]] inline std::int32_t Scaled(std::int32_t v, std::int32_t p)
 {
-    return ClampToInt32(std::int64_t{v} * p / 100);
+    return ClampToInt32(DividedBy100(std::int64_t{v} * p));
 }
 
 constexpr std::int32_t kHopCost = 12;
@@ -191,7 +191,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     if (cost <= 0) return 0;
 
     const std::int64_t climb = std::int64_t{map.ElevationOf(toX, toY)} - map.ElevationOf(fromX, fromY);
-    if (climb > 0) cost = ClampToInt32(cost + std::int64_t{parameters.elevationMoveCost} * climb / 100);
+    if (climb > 0) cost = ClampToInt32(cost + DividedBy100(std::int64_t{parameters.elevationMoveCost} * climb));
 
     if (TestHexFlag(toX, toY, HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
         IsHexRevealed(toX, toY))
