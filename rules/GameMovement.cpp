@@ -91,7 +91,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 // The parts of every step, inline in the step cost: they are its most
 // common paths.
 
-[[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
+[[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s,
+                                                                              std::uint32_t toFlags)
 {
     const Unit& unit = s.unit;
     // MobilityOf keeps every mobility of the table, Naval among them.
@@ -104,7 +105,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         return MovementAllowance(unit);
 
     if (fromCost == 0) return FailCost("Unit cannot move from terrain");
-    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY);
+    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, toFlags, s.toX, s.toY);
     if (toCost == 0) return FailCost("Unit is blocked by terrain");
     const std::int32_t p = MovementModifier(s);
     std::int32_t cost = Scaled(toCost, p);
@@ -151,7 +152,9 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
                                                                        int toHolder)
 {
     const Unit& unit = m.unit;
-    if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
+    // Each hex's record and the to-hex's flags read once: nothing here changes them.
+    const std::uint32_t toFlags = HexFlags(toX, toY);
+    if (toFlags & HexImpassable) return FailCost("Cannot move into Impassible hex");
     if (m.refusal) return FailCost(m.refusal);
     const Direction dir = DirectionOnMap(fromX, fromY, toX, toY);
 
@@ -170,7 +173,9 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
     if (m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
-    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir);
+    const HexRecord& fromRecord = map.RecordOf(fromX, fromY);
+    const HexRecord& toRecord = map.RecordOf(toX, toY);
+    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
@@ -186,14 +191,14 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
     // RoadStepAllowed's first test, asked here without the call.
     const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s.Passed(), n, stackValue);
-    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s);
+    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s, toFlags);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 
-    const std::int64_t climb = std::int64_t{map.ElevationOf(toX, toY)} - map.ElevationOf(fromX, fromY);
+    const std::int64_t climb = std::int64_t{map.ElevationOf(toRecord)} - map.ElevationOf(fromRecord);
     if (climb > 0) cost = ClampToInt32(cost + DividedBy100(std::int64_t{parameters.elevationMoveCost} * climb));
 
-    if (TestHexFlag(toX, toY, HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
+    if ((toFlags & HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
         IsHexRevealed(toX, toY))
         cost = ClampToInt32(std::int64_t{cost} + ActionCost(unit));
 
@@ -351,7 +356,7 @@ std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY));
+    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY));
 }
 
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const

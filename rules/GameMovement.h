@@ -193,14 +193,20 @@ protected:
     };
     [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
     {
+        return MakeStep(m, fromX, fromY, toX, toY, dir, map.RecordOf(fromX, fromY), map.RecordOf(toX, toY));
+    }
+    // The same with both hexes' records given.
+    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir,
+                                             const HexRecord& fromRecord, const HexRecord& toRecord) const
+    {
         std::uint32_t fromKinds = 0, toKinds = 0;
         // OppositeDirection as arithmetic for DirectionTo's answers: one of the
         // six bits turns three places round; no direction stays none.
         const std::int32_t d = dir.Value();
         const Direction back = d == Direction::None ? Direction::None : ((d << 3) | (d >> 3)) & 63;
-        map.SeasonalKindsOfStep(fromX, fromY, dir, toX, toY, back, conditions, fromKinds, toKinds);
-        const int fromTerrain = HexTerrain(fromX, fromY);
-        const int toTerrain = HexTerrain(toX, toY);
+        HexMap::SeasonalKindsOfStep(fromRecord, dir, toRecord, back, conditions, fromKinds, toKinds);
+        const int fromTerrain = HexMap::SeasonalTerrain(fromRecord, conditions);
+        const int toTerrain = HexMap::SeasonalTerrain(toRecord, conditions);
         return StepInfo{m.unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, m.mobility,
                         m.onFoot};
     }
@@ -222,7 +228,8 @@ protected:
     bool PontoonEitherWay(const StepInfo& s) const;
     bool EngineerBridge(const StepInfo& s) const;
     std::int32_t RoadStepCost(StepInfo s) const;
-    std::int32_t CrossCountryStepCost(const StepInfo& s);
+    // toFlags: the to-hex's HexFlags.
+    std::int32_t CrossCountryStepCost(const StepInfo& s, std::uint32_t toFlags);
     // TerrainCost with the unit's mobility and IsOnFoot given; inline, as every
     // cross-country step asks it twice.
     std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
@@ -233,11 +240,16 @@ protected:
     [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x,
                                                     int y) const
     {
+        return TerrainCost(unit, mobility, onFoot, terrain, HexFlags(x, y), x, y);
+    }
+    // The same with the hex's HexFlags given.
+    [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain,
+                                                    std::uint32_t flags, int x, int y) const
+    {
         if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
         if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
         std::int64_t t = parameters.moveCost[terrain][mobility];
         if ((t != 0 && onFoot) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
-        const std::uint32_t flags = HexFlags(x, y);
         if (flags & HexRubble) t *= 3;
         // Terrain the unit cannot enter stays closed: hazards only add to a cost.
         if (t == 0) return 0;
