@@ -191,7 +191,8 @@ protected:
                             onFoot};
         }
     };
-    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
+    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY,
+                                             Direction dir) const
     {
         return MakeStep(m, fromX, fromY, toX, toY, dir, map.RecordOf(fromX, fromY), map.RecordOf(toX, toY));
     }
@@ -221,8 +222,8 @@ protected:
                             bool stacking);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
                              std::int32_t stackValue, int toHolder) const;
-    // The step cost passes its StepInfo by value to the parts it calls, so
-    // that it keeps its own in registers rather than built in memory.
+    // The step cost passes these a copy made at the call (StepInfo::Passed),
+    // so that it keeps its own in registers rather than built in memory.
     bool RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) const;
     bool RoadJoins(const StepInfo& s) const;
     bool PontoonEitherWay(const StepInfo& s) const;
@@ -270,7 +271,10 @@ protected:
         return v;
     }
     // Inline for the first test: most steps are of units that use no bridge.
-    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s.Passed()); }
+    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s) const
+    {
+        return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s.Passed());
+    }
     bool UsesBridge(StepInfo s) const;
     bool CanCrossRiverWithAllowance(StepInfo s) const;
 
