@@ -246,7 +246,10 @@ public:
     };
     int HexSpotState(int x, int y) const;
     bool IsHexRevealed(int x, int y) const;
-    bool TestHexFlag(int x, int y, std::uint32_t bits) const { return (hexFlags.At(x, y) & bits) != 0; }
+    [[gnu::always_inline]] bool TestHexFlag(int x, int y, std::uint32_t bits) const
+    {
+        return (hexFlags.At(x, y) & bits) != 0;
+    }
     std::uint32_t HexFlags(int x, int y) const { return hexFlags.At(x, y); }
     void SetHexFlags(int x, int y, std::uint32_t bits) { hexFlags.At(x, y) |= bits; }
     void ClearHexFlags(int x, int y, std::uint32_t bits) { hexFlags.At(x, y) &= ~bits; }

@@ -142,9 +142,11 @@ public:
 
     std::int32_t TerrainOf(int x, int y) const { return records.At(x, y).terrain; }
     std::int32_t ElevationIndexOf(int x, int y) const { return records.At(x, y).elevation; }
-    std::int32_t ElevationOf(int x, int y) const
+    [[gnu::always_inline]] std::int32_t ElevationOf(int x, int y) const { return ElevationOf(records.At(x, y)); }
+    // The same for a hex's record, for callers that read it once.
+    [[gnu::always_inline]] std::int32_t ElevationOf(const HexRecord& r) const
     {
-        const std::int32_t level = records.At(x, y).elevation;
+        const std::int32_t level = r.elevation;
         return level >= 0 && level < kElevationLevels ? levels[level] : 0;
     }
     DirectionSet HexsideSetOf(int x, int y, int kind) const { return records.At(x, y).hexsides[kind]; }
@@ -156,7 +158,11 @@ public:
     // are inline.
     std::int32_t SeasonalTerrain(int x, int y, int conditions) const
     {
-        const std::int32_t t = TerrainOf(x, y);
+        return SeasonalTerrain(records.At(x, y), conditions);
+    }
+    static std::int32_t SeasonalTerrain(const HexRecord& r, int conditions)
+    {
+        const std::int32_t t = r.terrain;
         if (conditions == kConditionsSnow || conditions == kConditionsFrozen) {
             if (t == TerrainField || t == TerrainMarsh) return TerrainClear;
             if (t == TerrainSwamp) return TerrainForest;
@@ -198,8 +204,14 @@ public:
     void SeasonalKindsOfStep(int fromX, int fromY, Direction d, int toX, int toY, Direction back, int conditions,
                              std::uint32_t& from, std::uint32_t& to) const
     {
-        from = KindsToward(records.At(fromX, fromY), static_cast<std::uint32_t>(d.Value()));
-        to = KindsToward(records.At(toX, toY), static_cast<std::uint32_t>(back.Value()));
+        SeasonalKindsOfStep(records.At(fromX, fromY), d, records.At(toX, toY), back, conditions, from, to);
+    }
+    // The same for the two hexes' records.
+    static void SeasonalKindsOfStep(const HexRecord& fromRecord, Direction d, const HexRecord& toRecord,
+                                    Direction back, int conditions, std::uint32_t& from, std::uint32_t& to)
+    {
+        from = KindsToward(fromRecord, static_cast<std::uint32_t>(d.Value()));
+        to = KindsToward(toRecord, static_cast<std::uint32_t>(back.Value()));
         // No kind at all stays none whatever the season.
         if ((from | to) == 0) return;
         from = SeasonalKinds(from, conditions);

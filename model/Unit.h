@@ -99,7 +99,7 @@ public:
 };
 
 // Inline: every step cost asks it of its unit and of the stacks around.
-inline int Unit::UnitSide() const
+[[gnu::always_inline]] inline int Unit::UnitSide() const
 {
     if (!type) return -1;
     const int side = SideOfNation(type->nation);

@@ -12,9 +12,9 @@
 namespace {
 
 // v x p / 100, truncated.
-std::int32_t Scaled(std::int32_t v, std::int32_t p)
+[[gnu::always_inline]] inline std::int32_t Scaled(std::int32_t v, std::int32_t p)
 {
-    return ClampToInt32(std::int64_t{v} * p / 100);
+    return ClampToInt32(DividedBy100(std::int64_t{v} * p));
 }
 
 constexpr std::int32_t kHopCost = 12;
@@ -91,7 +91,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 // The parts of every step, inline in the step cost: they are its most
 // common paths.
 
-[[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s)
+[[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s,
+                                                                              std::uint32_t toFlags)
 {
     const Unit& unit = s.unit;
     // MobilityOf keeps every mobility of the table, Naval among them.
@@ -104,7 +105,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         return MovementAllowance(unit);
 
     if (fromCost == 0) return FailCost("Unit cannot move from terrain");
-    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, s.toX, s.toY);
+    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, toFlags, s.toX, s.toY);
     if (toCost == 0) return FailCost("Unit is blocked by terrain");
     const std::int32_t p = MovementModifier(s);
     std::int32_t cost = Scaled(toCost, p);
@@ -146,11 +147,14 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     return MovementAllowance(unit);
 }
 
-std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                                         std::int32_t stackValue, int toHolder)
+[[gnu::always_inline]] inline std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX,
+                                                                       int toY, int n, std::int32_t stackValue,
+                                                                       int toHolder)
 {
     const Unit& unit = m.unit;
-    if (TestHexFlag(toX, toY, HexImpassable)) return FailCost("Cannot move into Impassible hex");
+    // Each hex's record and the to-hex's flags read once: nothing here changes them.
+    const std::uint32_t toFlags = HexFlags(toX, toY);
+    if (toFlags & HexImpassable) return FailCost("Cannot move into Impassible hex");
     if (m.refusal) return FailCost(m.refusal);
     const Direction dir = DirectionOnMap(fromX, fromY, toX, toY);
 
@@ -169,11 +173,13 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
 
     if (m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
-    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir);
+    const HexRecord& fromRecord = map.RecordOf(fromX, fromY);
+    const HexRecord& toRecord = map.RecordOf(toX, toY);
+    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
-        if (CanCrossRiverWithAllowance(s) && a != 0) return a;
+        if (CanCrossRiverWithAllowance(s.Passed()) && a != 0) return a;
         if (!CanCrossHexside(fromX, fromY, toX, toY)) return FailCost("Unit cannot cross river hexside");
         if (unit.HasStatus(StatusTravelMode)) return FailCost("Bridge cannot support unit");
         return FailCost("Unit must be in Travel Mode to use bridge");
@@ -184,15 +190,15 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
         return FailCost("Broken units cannot move closer to enemy units");
 
     // RoadStepAllowed's first test, asked here without the call.
-    const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s, n, stackValue);
-    std::int32_t cost = road ? RoadStepCost(s) : CrossCountryStepCost(s);
+    const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s.Passed(), n, stackValue);
+    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s, toFlags);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 
-    const std::int64_t climb = std::int64_t{map.ElevationOf(toX, toY)} - map.ElevationOf(fromX, fromY);
-    if (climb > 0) cost = ClampToInt32(cost + std::int64_t{parameters.elevationMoveCost} * climb / 100);
+    const std::int64_t climb = std::int64_t{map.ElevationOf(toRecord)} - map.ElevationOf(fromRecord);
+    if (climb > 0) cost = ClampToInt32(cost + DividedBy100(std::int64_t{parameters.elevationMoveCost} * climb));
 
-    if (TestHexFlag(toX, toY, HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
+    if ((toFlags & HexAnyMines) && unit.type && unit.type->HasFlag(OobFlagMineClear) &&
         IsHexRevealed(toX, toY))
         cost = ClampToInt32(std::int64_t{cost} + ActionCost(unit));
 
@@ -202,36 +208,44 @@ std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, i
     return cost;
 }
 
-std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    return MoveCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-}
-
-std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
-{
-    return StepCost(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue);
-}
-
-std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                                    std::int32_t stackValue)
+// Both entries by unit and both by Mover price through this one inline body,
+// so that no call passes the Mover in memory.
+[[gnu::always_inline]] inline std::int32_t GameMovement::PricedStep(const Mover& m, int fromX, int fromY, int toX,
+                                                                    int toY, int n, std::int32_t stackValue,
+                                                                    bool stacking)
 {
     // Route searches and orders from peers may name any hex.
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     const int toHolder = HexHolderAt(toX, toY);
-    if ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY)) {
+    if (stacking && ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY))) {
         if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
     return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder);
 }
 
+std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return PricedStep(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue, true);
+}
+
+std::int32_t GameMovement::StepCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return PricedStep(RecentMoverOf(unit), fromX, fromY, toX, toY, n, stackValue, false);
+}
+
+std::int32_t GameMovement::MoveCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                                    std::int32_t stackValue)
+{
+    return PricedStep(m, fromX, fromY, toX, toY, n, stackValue, true);
+}
+
 std::int32_t GameMovement::StepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                     std::int32_t stackValue)
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, HexHolderAt(toX, toY));
+    return PricedStep(m, fromX, fromY, toX, toY, n, stackValue, false);
 }
 
 std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int fromX, int fromY, int toX, int toY,
@@ -342,7 +356,7 @@ std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY));
+    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY));
 }
 
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/SharedServices.h"
 #include "model/Sides.h"
 #include "model/String.h"
 #include "model/Unit.h"
@@ -182,17 +183,31 @@ protected:
         bool FromWater() const { return fromTerrain == TerrainWater; }
         bool ToWater() const { return toTerrain == TerrainWater; }
         int Column() const { return onFoot ? 0 : mobility; }  // CostColumn
+        // A copy made field by field where a part out of line is called, so
+        // that the step cost builds none in memory on its common paths.
+        [[gnu::always_inline]] StepInfo Passed() const
+        {
+            return StepInfo{unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, mobility,
+                            onFoot};
+        }
     };
-    StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir) const
+    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY,
+                                             Direction dir) const
+    {
+        return MakeStep(m, fromX, fromY, toX, toY, dir, map.RecordOf(fromX, fromY), map.RecordOf(toX, toY));
+    }
+    // The same with both hexes' records given.
+    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir,
+                                             const HexRecord& fromRecord, const HexRecord& toRecord) const
     {
         std::uint32_t fromKinds = 0, toKinds = 0;
         // OppositeDirection as arithmetic for DirectionTo's answers: one of the
         // six bits turns three places round; no direction stays none.
         const std::int32_t d = dir.Value();
         const Direction back = d == Direction::None ? Direction::None : ((d << 3) | (d >> 3)) & 63;
-        map.SeasonalKindsOfStep(fromX, fromY, dir, toX, toY, back, conditions, fromKinds, toKinds);
-        const int fromTerrain = HexTerrain(fromX, fromY);
-        const int toTerrain = HexTerrain(toX, toY);
+        HexMap::SeasonalKindsOfStep(fromRecord, dir, toRecord, back, conditions, fromKinds, toKinds);
+        const int fromTerrain = HexMap::SeasonalTerrain(fromRecord, conditions);
+        const int toTerrain = HexMap::SeasonalTerrain(toRecord, conditions);
         return StepInfo{m.unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, m.mobility,
                         m.onFoot};
     }
@@ -202,16 +217,20 @@ protected:
     }
     std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue, int toHolder);
+    // MoveCost (with the stacking test) and StepCost (without) by Mover.
+    std::int32_t PricedStep(const Mover& m, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue,
+                            bool stacking);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
                              std::int32_t stackValue, int toHolder) const;
-    // The step cost passes its StepInfo by value to the parts it calls, so
-    // that it keeps its own in registers rather than built in memory.
+    // The step cost passes these a copy made at the call (StepInfo::Passed),
+    // so that it keeps its own in registers rather than built in memory.
     bool RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) const;
     bool RoadJoins(const StepInfo& s) const;
     bool PontoonEitherWay(const StepInfo& s) const;
     bool EngineerBridge(const StepInfo& s) const;
     std::int32_t RoadStepCost(StepInfo s) const;
-    std::int32_t CrossCountryStepCost(const StepInfo& s);
+    // toFlags: the to-hex's HexFlags.
+    std::int32_t CrossCountryStepCost(const StepInfo& s, std::uint32_t toFlags);
     // TerrainCost with the unit's mobility and IsOnFoot given; inline, as every
     // cross-country step asks it twice.
     std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
@@ -219,18 +238,24 @@ protected:
         return TerrainCost(unit, mobility, onFoot, HexTerrain(x, y), x, y);
     }
     // The same with the hex's HexTerrain given.
-    std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x, int y) const
+    [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x,
+                                                    int y) const
+    {
+        return TerrainCost(unit, mobility, onFoot, terrain, HexFlags(x, y), x, y);
+    }
+    // The same with the hex's HexFlags given.
+    [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain,
+                                                    std::uint32_t flags, int x, int y) const
     {
         if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
         if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
         std::int64_t t = parameters.moveCost[terrain][mobility];
         if ((t != 0 && onFoot) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
-        const std::uint32_t flags = HexFlags(x, y);
         if (flags & HexRubble) t *= 3;
         // Terrain the unit cannot enter stays closed: hazards only add to a cost.
         if (t == 0) return 0;
         if ((flags & (HexChemicals | HexObstacles)) == 0)
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
+            return ClampToInt32(t);
         return HazardTerrainCost(unit, t, flags, x, y);
     }
     // The rest of TerrainCost in a hex with chemicals or obstacles.
@@ -246,7 +271,10 @@ protected:
         return v;
     }
     // Inline for the first test: most steps are of units that use no bridge.
-    bool CanUseBridge(const StepInfo& s) const { return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s); }
+    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s) const
+    {
+        return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s.Passed());
+    }
     bool UsesBridge(StepInfo s) const;
     bool CanCrossRiverWithAllowance(StepInfo s) const;
 
