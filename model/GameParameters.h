@@ -84,12 +84,10 @@ public:
     bool InEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, false); }
     // 0 < x < columns - 1 and 0 < y < rows - 1, as one unsigned compare each:
     // x - 1 wraps to above any bound for x <= 0.
-    bool InteriorHex(int x, int y) const
+    [[gnu::always_inline]] bool InteriorHex(int x, int y) const
     {
-        const auto inside = [](int v, int count) {
-            return static_cast<unsigned>(v) - 1u < static_cast<unsigned>(std::max(count - 2, 0));
-        };
-        return inside(x, map.columns) && inside(y, map.rows);
+        return static_cast<unsigned>(x) - 1u < static_cast<unsigned>(std::max(map.columns - 2, 0)) &&
+               static_cast<unsigned>(y) - 1u < static_cast<unsigned>(std::max(map.rows - 2, 0));
     }
     // Without a real side no enemy is spotted, so no zone counts.
     [[gnu::always_inline]] bool InSpottedEnemyZoc(int x, int y, int side) const
