@@ -9,6 +9,7 @@
 // Stack selections are arrays of positions: p >= 1 is the p-th unit from the
 // top, 0 the bottom unit. A position that names no unit is skipped.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -81,11 +82,18 @@ public:
     // Empty neighbours exert nothing, whatever the side, and most hexes have
     // only those: a look at the six stacks comes first, inline.
     bool InEnemyZoc(int x, int y, int side) const { return !NeighboursEmpty(x, y) && InZoc(x, y, side, false); }
+    // 0 < x < columns - 1 and 0 < y < rows - 1, as one unsigned compare each:
+    // x - 1 wraps to above any bound for x <= 0.
+    [[gnu::always_inline]] bool InteriorHex(int x, int y) const
+    {
+        return static_cast<unsigned>(x) - 1u < static_cast<unsigned>(std::max(map.columns - 2, 0)) &&
+               static_cast<unsigned>(y) - 1u < static_cast<unsigned>(std::max(map.rows - 2, 0));
+    }
     // Without a real side no enemy is spotted, so no zone counts.
     [[gnu::always_inline]] bool InSpottedEnemyZoc(int x, int y, int side) const
     {
         if (side != 0 && side != 1) return false;
-        if (x > 0 && y > 0 && x < map.columns - 1 && y < map.rows - 1) return InteriorSpottedEnemyZoc(x, y, side);
+        if (InteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, side);
         return !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
     }
 

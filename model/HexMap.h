@@ -210,12 +210,41 @@ public:
     static void SeasonalKindsOfStep(const HexRecord& fromRecord, Direction d, const HexRecord& toRecord,
                                     Direction back, int conditions, std::uint32_t& from, std::uint32_t& to)
     {
-        from = KindsToward(fromRecord, static_cast<std::uint32_t>(d.Value()));
-        to = KindsToward(toRecord, static_cast<std::uint32_t>(back.Value()));
-        // No kind at all stays none whatever the season.
+        const auto m = static_cast<std::uint32_t>(d.Value());
+        const auto mBack = static_cast<std::uint32_t>(back.Value());
+        // Most steps cross no feature on either side: one pass over both
+        // records tells, and no kind at all stays none whatever the season.
+        if (!AnyToward(fromRecord, m, toRecord, mBack)) {
+            from = to = 0;
+            return;
+        }
+        from = KindsToward(fromRecord, m);
+        to = KindsToward(toRecord, mBack);
         if ((from | to) == 0) return;
         from = SeasonalKinds(from, conditions);
         to = SeasonalKinds(to, conditions);
+    }
+    // Whether a set of a meets the direction bits ma or a set of b meets mb.
+    static bool AnyToward(const HexRecord& a, std::uint32_t ma, const HexRecord& b, std::uint32_t mb)
+    {
+#if defined(__SSE2__)
+        static_assert(sizeof(DirectionSet) == 4 && kHexsideKinds == 17);
+        const auto* sa = reinterpret_cast<const __m128i*>(a.hexsides);
+        const auto* sb = reinterpret_cast<const __m128i*>(b.hexsides);
+        const __m128i anyA = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(sa), _mm_loadu_si128(sa + 1)),
+                                          _mm_or_si128(_mm_loadu_si128(sa + 2), _mm_loadu_si128(sa + 3)));
+        const __m128i anyB = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(sb), _mm_loadu_si128(sb + 1)),
+                                          _mm_or_si128(_mm_loadu_si128(sb + 2), _mm_loadu_si128(sb + 3)));
+        const __m128i hit = _mm_or_si128(_mm_and_si128(anyA, _mm_set1_epi32(static_cast<int>(ma))),
+                                         _mm_and_si128(anyB, _mm_set1_epi32(static_cast<int>(mb))));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(hit, _mm_setzero_si128())) != 0xffff) return true;
+        return ((a.hexsides[16].Mask() & ma) | (b.hexsides[16].Mask() & mb)) != 0;
+#else
+        std::uint32_t anyA = 0, anyB = 0;
+        for (const DirectionSet& set : a.hexsides) anyA |= set.Mask();
+        for (const DirectionSet& set : b.hexsides) anyB |= set.Mask();
+        return ((anyA & ma) | (anyB & mb)) != 0;
+#endif
     }
     // Bit k: the record's set of kind k meets the direction bits m, before the season.
     static std::uint32_t KindsToward(const HexRecord& r, std::uint32_t m)

@@ -149,7 +149,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
 [[gnu::always_inline]] inline std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX,
                                                                        int toY, int n, std::int32_t stackValue,
-                                                                       int toHolder)
+                                                                       int toHolder, const HexRecord& toRecord,
+                                                                       int toTerrain)
 {
     const Unit& unit = m.unit;
     // Each hex's record and the to-hex's flags read once: nothing here changes them.
@@ -174,8 +175,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     if (m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
     const HexRecord& fromRecord = map.RecordOf(fromX, fromY);
-    const HexRecord& toRecord = map.RecordOf(toX, toY);
-    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord);
+    const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord, toTerrain);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s)) {
         const std::int32_t a = MovementAllowance(unit);
@@ -217,11 +217,14 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     // Route searches and orders from peers may name any hex.
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
     const int toHolder = HexHolderAt(toX, toY);
-    if (stacking && ((m.side >= 0 && toHolder == m.side) || IsWaterHex(toX, toY))) {
+    // The to-hex's record and terrain read once, for the stacking test and the step.
+    const HexRecord& toRecord = map.RecordOf(toX, toY);
+    const int toTerrain = HexMap::SeasonalTerrain(toRecord, conditions);
+    if (stacking && ((m.side >= 0 && toHolder == m.side) || toTerrain == TerrainWater)) {
         if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder);
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain);
 }
 
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,

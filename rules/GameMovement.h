@@ -200,6 +200,14 @@ protected:
     [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir,
                                              const HexRecord& fromRecord, const HexRecord& toRecord) const
     {
+        return MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord,
+                        HexMap::SeasonalTerrain(toRecord, conditions));
+    }
+    // And the to-hex's HexTerrain.
+    [[gnu::always_inline]] StepInfo MakeStep(const Mover& m, int fromX, int fromY, int toX, int toY, Direction dir,
+                                             const HexRecord& fromRecord, const HexRecord& toRecord,
+                                             int toTerrain) const
+    {
         std::uint32_t fromKinds = 0, toKinds = 0;
         // OppositeDirection as arithmetic for DirectionTo's answers: one of the
         // six bits turns three places round; no direction stays none.
@@ -207,7 +215,6 @@ protected:
         const Direction back = d == Direction::None ? Direction::None : ((d << 3) | (d >> 3)) & 63;
         HexMap::SeasonalKindsOfStep(fromRecord, dir, toRecord, back, conditions, fromKinds, toKinds);
         const int fromTerrain = HexMap::SeasonalTerrain(fromRecord, conditions);
-        const int toTerrain = HexMap::SeasonalTerrain(toRecord, conditions);
         return StepInfo{m.unit, fromX, fromY, toX, toY, dir, fromKinds, toKinds, fromTerrain, toTerrain, m.mobility,
                         m.onFoot};
     }
@@ -215,8 +222,9 @@ protected:
     {
         return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
     }
+    // toRecord and toTerrain: the to-hex's record and HexTerrain.
     std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
-                               std::int32_t stackValue, int toHolder);
+                               std::int32_t stackValue, int toHolder, const HexRecord& toRecord, int toTerrain);
     // MoveCost (with the stacking test) and StepCost (without) by Mover.
     std::int32_t PricedStep(const Mover& m, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue,
                             bool stacking);

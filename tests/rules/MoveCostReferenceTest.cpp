@@ -637,6 +637,25 @@ TEST_F(MoveCostReferenceTest, ZonesOfControlMatchTheNeighbourWalk)
             }
 }
 
+// The zone test takes the six-stack path only away from the edges; the bounds
+// are unsigned compares, so tiny maps and hexes off the map are where they
+// could wrap.
+TEST_F(MoveCostReferenceTest, InteriorHexesAreThoseAwayFromEveryEdge)
+{
+    const int columns = b.map.columns, rows = b.map.rows;
+    for (const int count : {0, 1, 2, 3, 4, 24})
+        for (const int v : {-3, -1, 0, 1, 2, 3, 4, 23, 24, 25}) {
+            b.map.columns = count;
+            b.map.rows = 5;
+            EXPECT_EQ(b.InteriorHex(v, 2), v > 0 && v < count - 1) << v << " of " << count << " columns";
+            b.map.columns = 5;
+            b.map.rows = count;
+            EXPECT_EQ(b.InteriorHex(2, v), v > 0 && v < count - 1) << v << " of " << count << " rows";
+        }
+    b.map.columns = columns;
+    b.map.rows = rows;
+}
+
 TEST_F(MoveCostReferenceTest, HelpersByHexesMatchThePlainRules)
 {
     RandomParameters();
