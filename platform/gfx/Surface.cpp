@@ -414,6 +414,13 @@ bool Surface::KeyedCopyInside(const Rect& dst, const Surface& src, Point srcPt, 
     const int n = p.Width();
     std::uint32_t* d = Row(p.top) + p.left;
     const std::uint32_t* s = src.Row(p.top + srcPt.y - dst.top) + (p.left + srcPt.x - dst.left);
+    if (p.Height() <= kPrefetchRows)
+        // As in BlitEx: the target rows are asked for all at once.
+        for (int y = 0; y < p.Height(); ++y) {
+            const std::uint32_t* t = d + static_cast<std::ptrdiff_t>(y) * width;
+            __builtin_prefetch(t, 1);
+            __builtin_prefetch(t + n - 1, 1);
+        }
     if (n >= 4) {
         KeyedCopyRows(d, width, s, src.width, n, p.Height(), key & kColourMask);
     } else {
