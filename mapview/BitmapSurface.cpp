@@ -128,8 +128,7 @@ int BitmapSurface::DrawBitmapSurface(const Rect& dst, DirectDrawWnd& window, Poi
 {
     const Surface* pixels = surface.get();
     if (!pixels) return 0;
-    return window.BlitToWorkSurface(dst, pixels, Rect(srcPt, dst.GetSize()),
-                                    hasColorKey ? BLIT_KEYSRC : BLIT_NONE, toSurface1);
+    return window.BlitToWorkSurface(dst, pixels, srcPt, hasColorKey ? BLIT_KEYSRC : BLIT_NONE, toSurface1);
 }
 
 int BitmapSurface::BlitIntoBitmapSurface(const Rect& dst, const Surface& src, const Rect& srcRect, unsigned flags)

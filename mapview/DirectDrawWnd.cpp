@@ -118,6 +118,26 @@ int DirectDrawWnd::BlitToWorkSurface(const Rect& dstMap, const Surface* src, con
 int DirectDrawWnd::BlitToWorkSurface(const Rect& dst, const Surface* src, Point srcPt, unsigned flags,
                                      bool toSurface1)
 {
+    // Most calls are keyed sheet cells wholly on the surface under one clip
+    // rectangle or none: those go straight to the row copy.
+    if (src && (flags & BLIT_KEYSRC) && src->HasColorKey()) {
+        Surface* target = TargetSurface(toSurface1);
+        const Point offset = ScrollOffset();
+        Rect d = dst;
+        d.OffsetRect(-offset.x, -offset.y);
+        const int w = d.Width(), h = d.Height();
+        if (target && target != src && w > 0 && h > 0 && d.left >= 0 && d.top >= 0 &&
+            d.right <= std::min(surfaceWidth, target->Width()) && d.bottom <= std::min(surfaceHeight, target->Height()) &&
+            srcPt.x >= 0 && srcPt.y >= 0 && srcPt.x + w <= src->Width() && srcPt.y + h <= src->Height()) {
+            const bool one = target == surface1.get();
+            const bool clipped = (one ? applied1 : applied2) != nullptr;
+            const std::vector<Rect>& rects = one ? appliedRects1 : appliedRects2;
+            if (!clipped) return target->KeyedCopyInside(d, *src, srcPt, src->GetColorKey(), nullptr) ? 1 : 0;
+            if (rects.empty()) return 0;
+            if (rects.size() == 1)
+                return target->KeyedCopyInside(d, *src, srcPt, src->GetColorKey(), &rects.front()) ? 1 : 0;
+        }
+    }
     return BlitToWorkSurface(dst, src, Rect(srcPt, dst.GetSize()), flags, toSurface1);
 }
 

@@ -407,6 +407,29 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
     return drawn;
 }
 
+bool Surface::KeyedCopyInside(const Rect& dst, const Surface& src, Point srcPt, Colour key, const Rect* clip)
+{
+    Rect p = dst;
+    if (clip && !p.IntersectRect(dst, *clip)) return false;
+    const int n = p.Width();
+    std::uint32_t* d = Row(p.top) + p.left;
+    const std::uint32_t* s = src.Row(p.top + srcPt.y - dst.top) + (p.left + srcPt.x - dst.left);
+    if (p.Height() <= kPrefetchRows)
+        // As in BlitEx: the target rows are asked for all at once.
+        for (int y = 0; y < p.Height(); ++y) {
+            const std::uint32_t* t = d + static_cast<std::ptrdiff_t>(y) * width;
+            __builtin_prefetch(t, 1);
+            __builtin_prefetch(t + n - 1, 1);
+        }
+    if (n >= 4) {
+        KeyedCopyRows(d, width, s, src.width, n, p.Height(), key & kColourMask);
+    } else {
+        const Colour k = key;
+        ApplyRows(d, width, s, src.width, n, p.Height(), BlitOp::Copy, &k);
+    }
+    return true;
+}
+
 MaskedRows MaskedRowsOfBlit(const Surface& src, const Rect& srcRect, const Colour* key)
 {
     MaskedRows out;

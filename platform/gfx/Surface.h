@@ -137,6 +137,11 @@ public:
     void WriteMaskedRowsAtEach(std::span<const Point> at, std::span<const MaskedRows* const> rows,
                                std::span<const Rect> clip, bool clipped);
 
+    // A keyed copy of src's rectangle of dst's size at srcPt, cut by clip when
+    // given; both rectangles lie wholly inside their surfaces, and src is not
+    // *this. The pixels BlitEx writes for it, without its general checks.
+    bool KeyedCopyInside(const Rect& dst, const Surface& src, Point srcPt, Colour key, const Rect* clip);
+
     // The full blit: op, optional key (source pixels of the key are skipped
     // whatever the op), and when clipped is true the clip list (an empty list
     // then draws nothing); unclipped blits are bounded by the surfaces only.

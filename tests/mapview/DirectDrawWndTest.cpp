@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/gfx/Bmp.h"
@@ -447,3 +449,61 @@ TEST(DirectDrawWndScreen, ScrollingKeepsTheScreenTrue)
 }
 
 }  // namespace
+
+// Keyed cells wholly on the surface under one clip rectangle or none take a
+// short path: over cells of every width, placed on and off the surface and
+// its source, under each kind of clip, it must write what the general blit
+// writes and answer the same.
+TEST_F(DirectDrawWndTest, KeyedCellsWriteWhatTheGeneralBlitWrites)
+{
+    view->SetHScrollRange(10, 5);
+    view->SetVScrollRange(10, 5);
+    view->SetHScrollPosQuiet(1);  // map pixels are offset by (10, 10)
+    view->SetVScrollPosQuiet(1);
+    std::mt19937 random(51);
+    auto draw = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const Colour key = RGB(255, 0, 255);
+    Surface sheet(24, 20);
+    for (int y = 0; y < sheet.Height(); ++y)
+        for (int x = 0; x < sheet.Width(); ++x) {
+            // Key pixels, key pixels with other high bits, and colours with high bits.
+            const int pick = draw(4);
+            sheet.Row(y)[x] = pick == 0 ? key : pick == 1 ? key | 0x5a000000u : static_cast<std::uint32_t>(random());
+        }
+    sheet.SetColorKey(key);
+    Surface& target = *view->WorkSurface1();
+    Surface start(target.Width(), target.Height());
+    for (int y = 0; y < start.Height(); ++y)
+        for (int x = 0; x < start.Width(); ++x) start.Row(y)[x] = static_cast<std::uint32_t>(random());
+    Region twoRects(Rect(12, 12, 30, 20));
+    twoRects.Union(Rect(40, 30, 60, 50));
+    const Region oneRect(Rect(14, 15, 50, 40));
+    const Region narrow(Rect(20, 10, 22, 70));  // cuts cells below 4 wide
+    const Region empty;
+    const Region* clips[] = {nullptr, &oneRect, &narrow, &twoRects, &empty};
+    auto pixels = [](const Surface& s) {
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < s.Height(); ++y) out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
+        return out;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const Region* clip = clips[i % 5];
+        if (clip) view->PushClipRegion(clip, true);
+        const int w = 1 + draw(12), h = 1 + draw(10);
+        const Rect dst(Point(draw(90) - 12, draw(70) - 12), Size(w, h));
+        const Point from(draw(28) - 2, draw(24) - 2);
+        const unsigned flags = draw(5) == 0 ? BLIT_NONE : BLIT_KEYSRC;
+        const bool self = i % 7 == 6;
+        if (self) target.SetColorKey(key);
+        const Surface* src = self ? &target : &sheet;
+        target.Blit(target.Bounds(), start, Point(0, 0));
+        const int shortAnswer = view->BlitToWorkSurface(dst, src, from, flags, true);
+        const std::vector<std::uint32_t> shortPixels = pixels(target);
+        target.Blit(target.Bounds(), start, Point(0, 0));
+        const int plainAnswer = view->BlitToWorkSurface(dst, src, Rect(from, dst.GetSize()), flags, true);
+        ASSERT_EQ(shortAnswer, plainAnswer) << i;
+        ASSERT_TRUE(shortPixels == pixels(target)) << i;
+        if (self) target.ClearColorKey();
+        if (clip) view->PushClipRegion(nullptr, true);
+    }
+}
