@@ -127,7 +127,8 @@ int DirectDrawWnd::BlitToWorkSurface(const Rect& dst, const Surface* src, Point 
         d.OffsetRect(-offset.x, -offset.y);
         const int w = d.Width(), h = d.Height();
         if (target && target != src && w > 0 && h > 0 && d.left >= 0 && d.top >= 0 &&
-            d.right <= std::min(surfaceWidth, target->Width()) && d.bottom <= std::min(surfaceHeight, target->Height()) &&
+            d.right <= std::min(surfaceWidth, target->Width()) &&
+            d.bottom <= std::min(surfaceHeight, target->Height()) &&
             srcPt.x >= 0 && srcPt.y >= 0 && srcPt.x + w <= src->Width() && srcPt.y + h <= src->Height()) {
             const bool one = target == surface1.get();
             const bool clipped = (one ? applied1 : applied2) != nullptr;

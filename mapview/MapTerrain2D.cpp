@@ -240,7 +240,8 @@ void MapTerrain::DrawTerrainFeature2D(int column, int row)
 {
     const int t = HexTerrain(column, row);
     const bool clearable = t == TerrainForest || t == TerrainOrchard || t == TerrainBrush || t == TerrainVillage;
-    if (clearable && (HexsideKinds(column, row) & kRoadKinds) != 0 && RoadMask(column, row) != 0) DrawRoadFeature2D(column, row);
+    if (clearable && (HexsideKinds(column, row) & kRoadKinds) != 0 && RoadMask(column, row) != 0)
+        DrawRoadFeature2D(column, row);
     else DrawPlainFeature2D(column, row);
 }
 
