@@ -238,7 +238,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
-    if (m.plain) {
+    if (m.plain) [[likely]] {
         if (m.unit.HasStatus(StatusTravelMode))
             return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 1);
         return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 0);
