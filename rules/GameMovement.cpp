@@ -92,25 +92,26 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 // common paths.
 
 [[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s,
-                                                                              std::uint32_t toFlags)
+                                                                              std::uint32_t toFlags, bool plain,
+                                                                              int travel)
 {
     const Unit& unit = s.unit;
     // MobilityOf keeps every mobility of the table, Naval among them.
     static_assert(MobilityNAV > 0 && MobilityNAV < ParameterData::Mobilities);
-    if (s.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
+    if (!plain && s.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
         return FailCost("Naval units cannot move adjacent to ground hexes");
-    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY);
+    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY, plain);
     if (s.FromWater() && !s.ToWater() && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
     if (!s.FromWater() && s.ToWater() && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
         return MovementAllowance(unit);
 
     if (fromCost == 0) return FailCost("Unit cannot move from terrain");
-    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, toFlags, s.toX, s.toY);
+    const std::int32_t toCost = TerrainCost(unit, s.mobility, s.onFoot, s.toTerrain, toFlags, s.toX, s.toY, plain);
     if (toCost == 0) return FailCost("Unit is blocked by terrain");
     const std::int32_t p = MovementModifier(s);
     std::int32_t cost = Scaled(toCost, p);
 
-    if (CanUseBridge(s)) return cost;
+    if (CanUseBridge(s, travel)) return cost;
 
     if (antiTankDitches.At(s.fromX, s.fromY).HasDirection(s.dir)) {
         const int kind = bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir) ? HexsideGully : HexsideCanal;
@@ -134,13 +135,16 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
 [[gnu::always_inline]] inline std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int s,
                                                                      int fromX, int fromY, int toX, int toY,
-                                                                     std::int32_t stackValue, int toHolder) const
+                                                                     std::int32_t stackValue, int toHolder,
+                                                                     bool plain) const
 {
     // The cheap conditions first; all four must hold.
     if (stackValue == 0) return cost;
     if (toHolder == OtherSide(s)) return cost;
-    if (!SpottedEnemyZoc(toX, toY, s) || !SpottedEnemyZoc(fromX, fromY, s)) return cost;
-    const bool flying = IsFlyingHelicopter(unit);
+    // The from-hex first: a search prices the steps out of one hex in a row,
+    // so its answer repeats, and both answers are pure.
+    if (!SpottedEnemyZoc(fromX, fromY, s) || !SpottedEnemyZoc(toX, toY, s)) return cost;
+    const bool flying = !plain && IsFlyingHelicopter(unit);
     if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
     if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
     if (toHolder != s && !flying) return 0;
@@ -150,21 +154,21 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 [[gnu::always_inline]] inline std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX,
                                                                        int toY, int n, std::int32_t stackValue,
                                                                        int toHolder, const HexRecord& toRecord,
-                                                                       int toTerrain)
+                                                                       int toTerrain, bool plain, int travel)
 {
     const Unit& unit = m.unit;
     // Each hex's record and the to-hex's flags read once: nothing here changes them.
     const std::uint32_t toFlags = HexFlags(toX, toY);
     if (toFlags & HexImpassable) return FailCost("Cannot move into Impassible hex");
-    if (m.refusal) return FailCost(m.refusal);
+    if (!plain && m.refusal) return FailCost(m.refusal);
     const Direction dir = DirectionOnMap(fromX, fromY, toX, toY);
 
-    if (unit.HasStatus(StatusHasBridge) && dir.DirectionsDiffer(unit.facing)) {
+    if (!plain && unit.HasStatus(StatusHasBridge) && dir.DirectionsDiffer(unit.facing)) {
         const bool backOffWater = IsWaterHex(fromX, fromY) && dir == unit.facing.OppositeDirection();
         if (!backOffWater) return FailCost("Units building or maintaining bridge cannot move away from bridge");
     }
 
-    if (unit.HasStatus(StatusRailMode)) {
+    if (!plain && unit.HasStatus(StatusRailMode)) {
         if (RailStepAllowed(fromX, fromY, toX, toY, n, stackValue)) return 1;
         if (!RailBetween(fromX, fromY, toX, toY)) return FailCost("Valid rail line does not exist in selected direction");
         if (TestHexFlag(toX, toY, HexRailDamage) || bridgeDamage.At(fromX, fromY).HasDirection(dir))
@@ -172,12 +176,12 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         return FailCost("Stacking in destination hex exceeds rail capacity");
     }
 
-    if (m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
+    if (!plain && m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
     const HexRecord& fromRecord = map.RecordOf(fromX, fromY);
     const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord, toTerrain);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
-    if (river && !CanUseBridge(s)) {
+    if (river && !CanUseBridge(s, travel)) {
         const std::int32_t a = MovementAllowance(unit);
         if (CanCrossRiverWithAllowance(s.Passed()) && a != 0) return a;
         if (!CanCrossHexside(fromX, fromY, toX, toY)) return FailCost("Unit cannot cross river hexside");
@@ -185,13 +189,14 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         return FailCost("Unit must be in Travel Mode to use bridge");
     }
 
-    if (unit.HasStatus(StatusBroken) &&
+    if (!plain && unit.HasStatus(StatusBroken) &&
         NearestSpottedEnemyDistance(toX, toY) < NearestSpottedEnemyDistance(fromX, fromY))
         return FailCost("Broken units cannot move closer to enemy units");
 
     // RoadStepAllowed's first test, asked here without the call.
-    const bool road = unit.HasStatus(StatusTravelMode) && RoadStepAllowed(s.Passed(), n, stackValue);
-    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s, toFlags);
+    const bool road = (travel < 0 ? unit.HasStatus(StatusTravelMode) : travel != 0) &&
+                      RoadStepAllowed(s.Passed(), n, stackValue);
+    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s, toFlags, plain, travel);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 
@@ -204,12 +209,21 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
     // ZocMoveCost's first two answers, asked here without the call.
     if (m.side != -1 && stackValue != 0 && toHolder != OtherSide(m.side))
-        cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder);
+        cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder, plain);
     return cost;
 }
 
+// Out of line, so that the inline copies for plain movers stay small.
+[[gnu::noinline]] std::int32_t GameMovement::OtherStepCost(const Mover& m, int fromX, int fromY, int toX, int toY,
+                                                           int n, std::int32_t stackValue, int toHolder,
+                                                           const HexRecord& toRecord, int toTerrain)
+{
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, false, -1);
+}
+
 // Both entries by unit and both by Mover price through this one inline body,
-// so that no call passes the Mover in memory.
+// so that no call passes a plain Mover in memory. A plain mover's step is
+// priced by one of two inline copies, one for each travel mode.
 [[gnu::always_inline]] inline std::int32_t GameMovement::PricedStep(const Mover& m, int fromX, int fromY, int toX,
                                                                     int toY, int n, std::int32_t stackValue,
                                                                     bool stacking)
@@ -224,7 +238,12 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
         if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
             return FailCost("Movement exceeds maximum stacking limitation");
     }
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain);
+    if (m.plain) [[likely]] {
+        if (m.unit.HasStatus(StatusTravelMode))
+            return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 1);
+        return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 0);
+    }
+    return OtherStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain);
 }
 
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
@@ -359,7 +378,7 @@ std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
     if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
-    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY));
+    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY), false, -1);
 }
 
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const

@@ -74,15 +74,25 @@ public:
         int side;              // UnitSide
         int mobility;          // MobilityOf
         bool onFoot;           // IsOnFoot
+        // May move, has no rail, bridge, broken or on-foot status and is no
+        // helicopter or ship: most steps priced are of such units, and their
+        // cost skips those tests.
+        bool plain;
         const char* refusal;   // MoveRefusal
     };
+    static constexpr std::uint32_t kPlainExcludedStatus =
+        StatusHasBridge | StatusRailMode | StatusBroken | StatusOnFoot;
     Mover MoverOf(const Unit& unit) const
     {
         const OobUnit& type = TypeOf(unit);
         // IsOnFoot's first answers without the call: a unit that walks anyway
         // is never on foot unless its status says so.
         const bool onFoot = unit.HasStatus(StatusOnFoot) || (type.mobility != MobilityFT && IsOnFoot(unit));
-        return Mover{unit, type, unit.UnitSide(), MobilityOf(unit), onFoot, MoveRefusal(unit)};
+        const int mobility = MobilityOf(unit);
+        const char* refusal = MoveRefusal(unit);
+        const bool plain = refusal == nullptr && !unit.HasStatus(kPlainExcludedStatus) && mobility != MobilityHEL &&
+                           mobility != MobilityNAV && type.mobility != MobilityHEL;
+        return Mover{unit, type, unit.UnitSide(), mobility, onFoot, plain, refusal};
     }
     // MoverOf through a memo of the last unit asked: the memo keeps every
     // input MoverOf reads, so a unit, a type or the sides changed since are
@@ -97,10 +107,11 @@ public:
             k.russianSide != sides_detail::russianNationsSide) {
             const Mover m = MoverOf(unit);
             k = MoverMemo{&type,      unit.status, type.speed, type.mobility, type.unitClass, type.nation,
-                          type.flags, sides_detail::russianNationsSide, m.side, m.mobility, m.onFoot, m.refusal};
+                          type.flags, sides_detail::russianNationsSide, m.side, m.mobility, m.onFoot, m.plain,
+                          m.refusal};
             return m;
         }
-        return Mover{unit, type, k.side, k.moverMobility, k.onFoot, k.refusal};
+        return Mover{unit, type, k.side, k.moverMobility, k.onFoot, k.plain, k.refusal};
     }
     std::int32_t MoveCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
     std::int32_t StepCost(const Mover& mover, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue);
@@ -223,13 +234,20 @@ protected:
         return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
     }
     // toRecord and toTerrain: the to-hex's record and HexTerrain.
+    // plain: m.plain, and travel: 1 or 0 whether a plain mover is in travel
+    // mode, -1 not known; given as constants, so that the inline copies for
+    // plain movers drop the tests that cannot hold for them.
     std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
+                               std::int32_t stackValue, int toHolder, const HexRecord& toRecord, int toTerrain,
+                               bool plain, int travel);
+    // The same for a mover that is not plain, out of line.
+    std::int32_t OtherStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue, int toHolder, const HexRecord& toRecord, int toTerrain);
     // MoveCost (with the stacking test) and StepCost (without) by Mover.
     std::int32_t PricedStep(const Mover& m, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue,
                             bool stacking);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
-                             std::int32_t stackValue, int toHolder) const;
+                             std::int32_t stackValue, int toHolder, bool plain = false) const;
     // The step cost passes these a copy made at the call (StepInfo::Passed),
     // so that it keeps its own in registers rather than built in memory.
     bool RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) const;
@@ -238,27 +256,27 @@ protected:
     bool EngineerBridge(const StepInfo& s) const;
     std::int32_t RoadStepCost(StepInfo s) const;
     // toFlags: the to-hex's HexFlags.
-    std::int32_t CrossCountryStepCost(const StepInfo& s, std::uint32_t toFlags);
+    std::int32_t CrossCountryStepCost(const StepInfo& s, std::uint32_t toFlags, bool plain, int travel);
     // TerrainCost with the unit's mobility and IsOnFoot given; inline, as every
     // cross-country step asks it twice.
     std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const
     {
         return TerrainCost(unit, mobility, onFoot, HexTerrain(x, y), x, y);
     }
-    // The same with the hex's HexTerrain given.
+    // The same with the hex's HexTerrain given; plain: the unit is of a plain Mover.
     [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain, int x,
-                                                    int y) const
+                                                    int y, bool plain = false) const
     {
-        return TerrainCost(unit, mobility, onFoot, terrain, HexFlags(x, y), x, y);
+        return TerrainCost(unit, mobility, onFoot, terrain, HexFlags(x, y), x, y, plain);
     }
     // The same with the hex's HexFlags given.
     [[gnu::always_inline]] std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int terrain,
-                                                    std::uint32_t flags, int x, int y) const
+                                                    std::uint32_t flags, int x, int y, bool plain = false) const
     {
-        if (mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
+        if (!plain && mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
         if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
         std::int64_t t = parameters.moveCost[terrain][mobility];
-        if ((t != 0 && onFoot) || unit.HasStatus(StatusOnFoot)) t = parameters.moveCost[terrain][0];
+        if ((t != 0 && onFoot) || (!plain && unit.HasStatus(StatusOnFoot))) t = parameters.moveCost[terrain][0];
         if (flags & HexRubble) t *= 3;
         // Terrain the unit cannot enter stays closed: hazards only add to a cost.
         if (t == 0) return 0;
@@ -283,6 +301,13 @@ protected:
     {
         return s.unit.HasStatus(StatusTravelOrRail) && UsesBridge(s.Passed());
     }
+    // The same with travel 1 or 0 when the unit's travel mode is known and it
+    // is not in rail mode; -1: not known.
+    [[gnu::always_inline]] bool CanUseBridge(const StepInfo& s, int travel) const
+    {
+        if (travel < 0) return CanUseBridge(s);
+        return travel != 0 && UsesBridge(s.Passed());
+    }
     bool UsesBridge(StepInfo s) const;
     bool CanCrossRiverWithAllowance(StepInfo s) const;
 
@@ -296,6 +321,7 @@ protected:
         int russianSide = 0;
         int side = 0, moverMobility = 0;
         bool onFoot = false;
+        bool plain = false;
         const char* refusal = nullptr;
     };
     mutable MoverMemo moverMemo;

@@ -419,6 +419,12 @@ protected:
             {ClassENG, MobilityTRK, StatusHasBridge | StatusTravelMode, OobFlagBridgeEngineer},
             {ClassINF, MobilityMNT, StatusTravelMode | StatusCaptured, 0},
             {ClassSUP, MobilityMOT, StatusTravelMode, 0},
+            // Either side of the line between the lean and the full step: on foot
+            // out of a vehicle, statuses the step never reads, broken on a road.
+            {ClassINF, MobilityMOT, StatusOnFoot, 0},
+            {ClassINF, MobilityFT, StatusHasFacing | StatusDisrupted | StatusLowFuel, 0},
+            {ClassARM, MobilityTRK, StatusTravelMode | StatusBroken, 0},
+            {ClassENG, MobilityMOT, StatusRailMode, 0},
         };
         std::vector<Unit> movers;
         // Each kind on both sides, once fresh and once having moved.
@@ -597,10 +603,14 @@ TEST_F(MoveCostReferenceTest, MemoOfTheLastUnitFollowsEveryChange)
         {"out of travel mode", [&] { u.status = 0; }},
         {"on foot", [&] { u.status |= StatusOnFoot; }},
         {"captured", [&] { u.status = StatusTravelMode | StatusCaptured; }},
+        {"broken", [&] { u.status = StatusTravelMode | StatusBroken; }},
+        {"holding a bridge", [&] { u.status = StatusTravelMode | StatusHasBridge; }},
+        {"travelling again", [&] { u.status = StatusTravelMode; }},
         {"strength and used movement", [&] { u.strength = 1, u.usedMovement = 3; }},
         {"fixed", [&] { u.status = StatusFixed; }},
         {"type's mobility to rail", [&] { u.status = 0, type.mobility = MobilityRL; }},
         {"type's mobility to helicopter", [&] { type.mobility = MobilityHEL; }},
+        {"type's mobility to ship", [&] { type.mobility = MobilityNAV; }},
         {"type's class to towed guns", [&] { type.mobility = MobilityMOT, type.unitClass = ClassART; }},
         {"type's speed", [&] { type.speed = 0; }},
         {"type to engineer trucks", [&] { type.speed = 6, type.unitClass = ClassENG, type.mobility = MobilityTRK; }},
