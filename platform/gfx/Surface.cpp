@@ -3,9 +3,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 bool IsAcceptableSurfaceSize(std::int64_t w, std::int64_t h)
 {
@@ -152,7 +154,32 @@ std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool cli
     return pieces;
 }
 
+// Pixels of surfaces of a couple of megabytes and more (the work surfaces,
+// the screen, the larger sheets) sit on large pages where the system has them:
+// their rows are pages apart, and a walk down a column of hexes would
+// otherwise want an address translation for nearly every row it touches.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargePageFrom = kLargePage / 4 * 3;
+
+std::uint32_t* AllocatePixels(std::size_t n)
+{
+    const std::size_t bytes = n * sizeof(std::uint32_t);
+    if (bytes >= kLargePageFrom) {
+        const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        if (void* p = std::aligned_alloc(kLargePage, rounded)) {
+#ifdef MADV_HUGEPAGE
+            madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+            std::memset(p, 0, bytes);
+            return static_cast<std::uint32_t*>(p);
+        }
+    }
+    return static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t)));
+}
+
 }  // namespace
+
+void Surface::FreePixels::operator()(std::uint32_t* p) const { std::free(p); }
 
 Surface::Surface(int w, int h) { Create(w, h); }
 
@@ -202,7 +229,7 @@ bool Surface::Create(int w, int h)
     key = 0;
     if (!IsAcceptableSurfaceSize(w, h)) return false;
     std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    pixels.reset(new (std::nothrow) std::uint32_t[n]());
+    pixels.reset(AllocatePixels(n));
     if (!pixels) return false;
     width = w;
     height = h;
