@@ -140,6 +140,28 @@ __attribute__((target_clones("avx2", "default"))) void KeyedCopyRows(std::uint32
     }
 }
 
+// A plain copy of n pixels, s and d apart, four vectors a step: for whole
+// surfaces this goes faster here than the library's copy, whose string moves
+// are slow on some virtual machines.
+__attribute__((target_clones("avx2", "default"))) void CopyPixels(std::uint32_t* d, const std::uint32_t* s,
+                                                                  std::size_t n)
+{
+    constexpr std::size_t lanes = sizeof(Pixels8) / 4;
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= n; i += 4 * lanes) {
+        Pixels8 a, b, c, e;
+        std::memcpy(&a, s + i, sizeof a);
+        std::memcpy(&b, s + i + lanes, sizeof b);
+        std::memcpy(&c, s + i + 2 * lanes, sizeof c);
+        std::memcpy(&e, s + i + 3 * lanes, sizeof e);
+        std::memcpy(d + i, &a, sizeof a);
+        std::memcpy(d + i + lanes, &b, sizeof b);
+        std::memcpy(d + i + 2 * lanes, &c, sizeof c);
+        std::memcpy(d + i + 3 * lanes, &e, sizeof e);
+    }
+    std::memcpy(d + i, s + i, (n - i) * 4);
+}
+
 std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
 {
     std::vector<Rect> pieces;
@@ -405,7 +427,7 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         // Whole rows of surfaces of one width lie end to end: one copy for all
         // (a whole-screen copy then streams rather than going row by row).
         if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
-            std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            CopyPixels(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height());
             continue;
         }
         if (!self && k && op == BlitOp::Copy && n >= 4) {
