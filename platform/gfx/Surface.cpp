@@ -3,9 +3,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 bool IsAcceptableSurfaceSize(std::int64_t w, std::int64_t h)
 {
@@ -138,6 +140,28 @@ __attribute__((target_clones("avx2", "default"))) void KeyedCopyRows(std::uint32
     }
 }
 
+// A plain copy of n pixels, s and d apart, four vectors a step: for whole
+// surfaces this goes faster here than the library's copy, whose string moves
+// are slow on some virtual machines.
+__attribute__((target_clones("avx2", "default"))) void CopyPixels(std::uint32_t* d, const std::uint32_t* s,
+                                                                  std::size_t n)
+{
+    constexpr std::size_t lanes = sizeof(Pixels8) / 4;
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= n; i += 4 * lanes) {
+        Pixels8 a, b, c, e;
+        std::memcpy(&a, s + i, sizeof a);
+        std::memcpy(&b, s + i + lanes, sizeof b);
+        std::memcpy(&c, s + i + 2 * lanes, sizeof c);
+        std::memcpy(&e, s + i + 3 * lanes, sizeof e);
+        std::memcpy(d + i, &a, sizeof a);
+        std::memcpy(d + i + lanes, &b, sizeof b);
+        std::memcpy(d + i + 2 * lanes, &c, sizeof c);
+        std::memcpy(d + i + 3 * lanes, &e, sizeof e);
+    }
+    std::memcpy(d + i, s + i, (n - i) * 4);
+}
+
 std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool clipped)
 {
     std::vector<Rect> pieces;
@@ -152,7 +176,32 @@ std::vector<Rect> ClipPieces(const Rect& r, std::span<const Rect> clip, bool cli
     return pieces;
 }
 
+// Pixels of surfaces of a couple of megabytes and more (the work surfaces,
+// the screen, the larger sheets) sit on large pages where the system has them:
+// their rows are pages apart, and a walk down a column of hexes would
+// otherwise want an address translation for nearly every row it touches.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargePageFrom = kLargePage / 4 * 3;
+
+std::uint32_t* AllocatePixels(std::size_t n)
+{
+    const std::size_t bytes = n * sizeof(std::uint32_t);
+    if (bytes >= kLargePageFrom) {
+        const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        if (void* p = std::aligned_alloc(kLargePage, rounded)) {
+#ifdef MADV_HUGEPAGE
+            madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+            std::memset(p, 0, bytes);
+            return static_cast<std::uint32_t*>(p);
+        }
+    }
+    return static_cast<std::uint32_t*>(std::calloc(n, sizeof(std::uint32_t)));
+}
+
 }  // namespace
+
+void Surface::FreePixels::operator()(std::uint32_t* p) const { std::free(p); }
 
 Surface::Surface(int w, int h) { Create(w, h); }
 
@@ -202,7 +251,7 @@ bool Surface::Create(int w, int h)
     key = 0;
     if (!IsAcceptableSurfaceSize(w, h)) return false;
     std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    pixels.reset(new (std::nothrow) std::uint32_t[n]());
+    pixels.reset(AllocatePixels(n));
     if (!pixels) return false;
     width = w;
     height = h;
@@ -378,7 +427,7 @@ bool Surface::BlitEx(const Rect& dst, const Surface& src, Point srcPt, BlitOp op
         // Whole rows of surfaces of one width lie end to end: one copy for all
         // (a whole-screen copy then streams rather than going row by row).
         if (!self && !k && op == BlitOp::Copy && n == width && n == src.width && p.left == 0 && off.x == 0) {
-            std::memcpy(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height() * 4);
+            CopyPixels(Row(p.top), src.Row(p.top + off.y), static_cast<std::size_t>(n) * p.Height());
             continue;
         }
         if (!self && k && op == BlitOp::Copy && n >= 4) {

@@ -155,7 +155,10 @@ public:
 private:
     void Release();
 
-    std::unique_ptr<std::uint32_t[]> pixels;
+    struct FreePixels {
+        void operator()(std::uint32_t* p) const;
+    };
+    std::unique_ptr<std::uint32_t[], FreePixels> pixels;
     int width = 0;
     int height = 0;
     bool hasKey = false;

@@ -74,6 +74,27 @@ TEST(Surface, SizesAreBounded)
     EXPECT_EQ(copy.GetPixel(1, 1), 0x123456u);
 }
 
+// Large surfaces are laid out apart from small ones: each comes black and
+// whole, to its last pixel, on either side of the change.
+TEST(Surface, LargeSurfacesAreBlackToTheirLastPixel)
+{
+    const Size sizes[] = {{1023, 384}, {1024, 384}, {1920, 1080}, {2048, 1025}};
+    for (const Size& size : sizes) {
+        Surface s;
+        ASSERT_TRUE(s.Create(size.cx, size.cy));
+        s.FillRect(s.Bounds(), RGB(255, 255, 255));
+        ASSERT_TRUE(s.Create(size.cx, size.cy));
+        const std::uint32_t* bits = s.Bits();
+        const std::size_t n = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy);
+        EXPECT_EQ(std::count(bits, bits + n, 0u), static_cast<std::ptrdiff_t>(n)) << size.cx << "x" << size.cy;
+        s.SetPixel(size.cx - 1, size.cy - 1, RGB(1, 2, 3));
+        Surface copy;
+        ASSERT_TRUE(copy.CopyFrom(s));
+        EXPECT_EQ(copy.GetPixel(size.cx - 1, size.cy - 1), RGB(1, 2, 3));
+        EXPECT_EQ(copy.GetPixel(size.cx - 2, size.cy - 1), 0u);
+    }
+}
+
 TEST(Surface, BlitClipsToBothSurfaces)
 {
     Surface src(20, 10);
