@@ -96,6 +96,20 @@ public:
         if (InteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, side);
         return !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
     }
+    // InteriorHex for a hex on the map: x - 1 wraps for x = 0, and for x >= 1
+    // columns - 2 is no longer negative, so the bound needs no clamp.
+    [[gnu::always_inline]] bool OnMapInteriorHex(int x, int y) const
+    {
+        return static_cast<unsigned>(x) - 1u < static_cast<unsigned>(map.columns - 2) &&
+               static_cast<unsigned>(y) - 1u < static_cast<unsigned>(map.rows - 2);
+    }
+    // InSpottedEnemyZoc for a hex on the map.
+    [[gnu::always_inline]] bool OnMapSpottedEnemyZoc(int x, int y, int side) const
+    {
+        if (side != 0 && side != 1) return false;
+        if (OnMapInteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, side);
+        return !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
+    }
 
     // ---- Defence and fortifications ----
     std::int32_t BaseDefence(const Unit& unit) const;

@@ -243,7 +243,9 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
             return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 1);
         return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 0);
     }
-    return OtherStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain);
+    // A copy for the call, so that m itself never needs a place in memory.
+    const Mover other{m.unit, m.type, m.side, m.mobility, m.onFoot, m.plain, m.refusal};
+    return OtherStepCost(other, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain);
 }
 
 std::int32_t GameMovement::MoveCost(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,

@@ -102,13 +102,15 @@ public:
     {
         const OobUnit& type = TypeOf(unit);
         MoverMemo& k = moverMemo;
-        if (k.type != &type || k.status != unit.status || k.speed != type.speed || k.mobility != type.mobility ||
-            k.unitClass != type.unitClass || k.nation != type.nation || k.flags != type.flags ||
+        const std::uint64_t classMobility =
+            Paired(static_cast<std::uint32_t>(type.unitClass), static_cast<std::uint32_t>(type.mobility));
+        const std::uint64_t speedFlags = Paired(static_cast<std::uint32_t>(type.speed), type.flags);
+        if (k.type != &type || k.status != unit.status || k.classMobility != classMobility ||
+            k.speedFlags != speedFlags || k.nation != type.nation ||
             k.russianSide != sides_detail::russianNationsSide) {
             const Mover m = MoverOf(unit);
-            k = MoverMemo{&type,      unit.status, type.speed, type.mobility, type.unitClass, type.nation,
-                          type.flags, sides_detail::russianNationsSide, m.side, m.mobility, m.onFoot, m.plain,
-                          m.refusal};
+            k = MoverMemo{&type,      unit.status, classMobility, speedFlags, type.nation,
+                          sides_detail::russianNationsSide, m.side, m.mobility, m.onFoot, m.plain, m.refusal};
             return m;
         }
         return Mover{unit, type, k.side, k.moverMobility, k.onFoot, k.plain, k.refusal};
@@ -139,14 +141,14 @@ public:
     // every step that asks.
     [[gnu::always_inline]] bool SpottedEnemyZoc(int x, int y, int side) const
     {
-        if (zocMemoDepth == 0 || (side != 0 && side != 1)) return InSpottedEnemyZoc(x, y, side);
+        if (zocMemoDepth == 0 || (side != 0 && side != 1)) return OnMapSpottedEnemyZoc(x, y, side);
         const std::size_t i = static_cast<std::size_t>(x) * map.rows + y;
         std::uint8_t& cell = zocMemo[i];
         const std::uint8_t known = static_cast<std::uint8_t>(1u << side);
         const std::uint8_t inZoc = static_cast<std::uint8_t>(4u << side);
         if ((cell & known) == 0) {
             if (cell == 0) zocMemoTouched.push_back(i);
-            cell = static_cast<std::uint8_t>(cell | known | (InSpottedEnemyZoc(x, y, side) ? inZoc : 0u));
+            cell = static_cast<std::uint8_t>(cell | known | (OnMapSpottedEnemyZoc(x, y, side) ? inZoc : 0u));
         }
         return (cell & inZoc) != 0;
     }
@@ -316,8 +318,10 @@ protected:
     struct MoverMemo {
         const OobUnit* type = nullptr;
         std::uint32_t status = 0;
-        std::int32_t speed = 0, mobility = 0, unitClass = 0, nation = 0;
-        std::uint32_t flags = 0;
+        // Two type fields each (Paired): the type keeps both of a pair side
+        // by side, so each pair is read and compared at once.
+        std::uint64_t classMobility = 0, speedFlags = 0;
+        std::int32_t nation = 0;
         int russianSide = 0;
         int side = 0, moverMobility = 0;
         bool onFoot = false;
@@ -325,6 +329,10 @@ protected:
         const char* refusal = nullptr;
     };
     mutable MoverMemo moverMemo;
+    static constexpr std::uint64_t Paired(std::uint32_t low, std::uint32_t high)
+    {
+        return std::uint64_t{low} | (std::uint64_t{high} << 32);
+    }
 
     // Per hex: bit 0 / 1 the answer for side 0 / 1 is known, bit 2 / 3 the answer.
     mutable std::vector<std::uint8_t> zocMemo;

@@ -657,10 +657,19 @@ TEST_F(MoveCostReferenceTest, InteriorHexesAreThoseAwayFromEveryEdge)
         for (const int v : {-3, -1, 0, 1, 2, 3, 4, 23, 24, 25}) {
             b.map.columns = count;
             b.map.rows = 5;
-            EXPECT_EQ(b.InteriorHex(v, 2), v > 0 && v < count - 1) << v << " of " << count << " columns";
+            const bool inside = v > 0 && v < count - 1;
+            // The zone test of a step asks OnMapInteriorHex, for hexes on the map only.
+            const bool onMap = v >= 0 && v < count;
+            EXPECT_EQ(b.InteriorHex(v, 2), inside) << v << " of " << count << " columns";
+            if (onMap) {
+                EXPECT_EQ(b.OnMapInteriorHex(v, 2), inside) << v << " of " << count << " columns";
+            }
             b.map.columns = 5;
             b.map.rows = count;
-            EXPECT_EQ(b.InteriorHex(2, v), v > 0 && v < count - 1) << v << " of " << count << " rows";
+            EXPECT_EQ(b.InteriorHex(2, v), inside) << v << " of " << count << " rows";
+            if (onMap) {
+                EXPECT_EQ(b.OnMapInteriorHex(2, v), inside) << v << " of " << count << " rows";
+            }
         }
     b.map.columns = columns;
     b.map.rows = rows;
