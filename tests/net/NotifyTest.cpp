@@ -24,7 +24,8 @@ public:
             ++taken;
             received.push_back(m);
         }
-        // The thread posts only when the inbox turns non-empty.
+        // A message that comes while the handler drains is taken at once, and
+        // its own post then finds the inbox empty.
         if (taken == 0)
             ++emptyPosts;
         return 0;
@@ -63,8 +64,12 @@ TEST_F(NotifyTest, TheMainWindowIsPostedWmUserAndTakesEveryMessage)
     ASSERT_EQ(4u, w.received.size());
     EXPECT_EQ(Session::kPlayerJoined, w.received[0].systemType);
     EXPECT_EQ("c three", std::string(w.received[3].data.begin(), w.received[3].data.end()));
+    app->PumpUntilIdle();
+    // The thread posts only when the inbox turns non-empty: never more posts
+    // than messages, and the first post always finds one.
     EXPECT_GE(w.posts, 1);
-    EXPECT_EQ(0, w.emptyPosts);
+    EXPECT_LE(w.posts, static_cast<int>(w.received.size()));
+    EXPECT_LT(w.emptyPosts, w.posts);
     host.Close();
     w.DestroyWindow();
 }
