@@ -637,6 +637,93 @@ TEST_F(MoveCostReferenceTest, MemoOfTheLastUnitFollowsEveryChange)
     }
 }
 
+// A search's zones of control are kept only while its scope is open: the next
+// search, after a stack moved, units died or spotting changed, must price from
+// the battle as it is then. Each pricing fills the memo for both sides at
+// every hex, so a memo left over from the scope before prices some step as
+// it was.
+TEST_F(MoveCostReferenceTest, ZoneMemoEndsWithItsScope)
+{
+    RandomParameters();
+    Apply({ConditionsNormal, 0, 0, true, 0});
+    const std::vector<Unit> movers = Movers();
+    // Foot infantry of each side.
+    const Unit* const units[] = {&movers[0], &movers[1]};
+    long long zoneSteps = 0;
+    auto priceAll = [&](const char* change) {
+        const GameMovement::ZocMemoScope scope(b);
+        // A scope opened and closed inside another leaves the outer one's memo in use.
+        { const GameMovement::ZocMemoScope inner(b); }
+        for (const Unit* unit : units) {
+            const std::int32_t value = b.StackingValue(*unit);
+            const GameMovement::Mover mover = b.MoverOf(*unit);
+            for (int x = 0; x < b.map.columns; ++x)
+                for (int y = 0; y < b.map.rows; ++y)
+                    for (Direction d = Direction::Up; d.IsValidDirection(); d.NextDirection()) {
+                        Pair to;
+                        if (!b.map.NeighborHex(d, x, y, to)) continue;
+                        SetMoveError("none");
+                        const std::int32_t want = b.RefMoveCost(*unit, x, y, to.x, to.y, 1, value);
+                        const std::string wantText = MoveErrorText;
+                        SetMoveError("none");
+                        const std::int32_t got = b.MoveCost(mover, x, y, to.x, to.y, 1, value);
+                        if (got != want || wantText != MoveErrorText) {
+                            ADD_FAILURE() << change << ": from (" << x << ", " << y << ") to (" << to.x << ", "
+                                          << to.y << "), side " << mover.side << ": " << got << " \""
+                                          << MoveErrorText << "\" for " << want << " \"" << wantText << "\"";
+                            return;
+                        }
+                        if (b.InSpottedEnemyZoc(x, y, mover.side) && b.InSpottedEnemyZoc(to.x, to.y, mover.side))
+                            ++zoneSteps;
+                    }
+        }
+    };
+    auto wholeStack = [&](int x, int y) {
+        std::vector<int> positions(b.HexStackCell(x, y).Count());
+        for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i) + 1;
+        return positions;
+    };
+    priceAll("first pricing");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"stacks moved", [&] {
+             // Every third held hex's stack to an empty hex elsewhere.
+             int moved = 0;
+             for (int x = 0; x < b.map.columns; ++x)
+                 for (int y = 0; y < b.map.rows; ++y) {
+                     const int tx = b.map.columns - 1 - x, ty = b.map.rows - 1 - y;
+                     if (b.HexStackCell(x, y).Empty() || !b.HexStackCell(tx, ty).Empty() || ++moved % 3 != 0)
+                         continue;
+                     std::vector<int> positions = wholeStack(x, y);
+                     b.MoveUnitsBetweenHexes(x, y, tx, ty, positions.data(), static_cast<int>(positions.size()));
+                 }
+         }},
+        {"units died", [&] {
+             for (int x = 1; x < b.map.columns; x += 2)
+                 for (int y = x % 3; y < b.map.rows; y += 3) {
+                     if (b.HexStackCell(x, y).Empty()) continue;
+                     const std::vector<int> positions = wholeStack(x, y);
+                     b.RemoveUnitsFromMap(x, y, positions.data(), static_cast<int>(positions.size()));
+                 }
+         }},
+        {"spotting changed", [&] {
+             for (int side = 0; side < 2; ++side)
+                 for (int x = 0; x < b.map.columns; ++x)
+                     for (int y = 0; y < b.map.rows; ++y) {
+                         std::int32_t& spot = b.spotState[side].At(x, y);
+                         spot = spot == 1 ? 0 : 1;
+                     }
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        const long long before = zoneSteps;
+        apply();
+        priceAll(change);
+        if (HasFailure()) return;
+        // Each pricing meets zones of control, so a stale memo shows.
+        EXPECT_GT(zoneSteps, before) << change;
+    }
+}
+
 TEST_F(MoveCostReferenceTest, ZonesOfControlMatchTheNeighbourWalk)
 {
     for (int x = 0; x < b.map.columns; ++x)
