@@ -298,7 +298,8 @@ public:
         const auto r = static_cast<std::uint32_t>(rows);
         // A negative size holds no hex, though as unsigned it would hold all.
         return ((static_cast<std::uint32_t>(x1) < c) & (static_cast<std::uint32_t>(x2) < c) &
-                (static_cast<std::uint32_t>(y1) < r) & (static_cast<std::uint32_t>(y2) < r) & ((columns | rows) >= 0)) != 0;
+                (static_cast<std::uint32_t>(y1) < r) & (static_cast<std::uint32_t>(y2) < r) &
+                ((columns | rows) >= 0)) != 0;
     }
     void HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
     static String LocationText(int x, int y);
