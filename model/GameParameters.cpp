@@ -331,9 +331,8 @@ bool GameParameters::StackExertsZoc(int x, int y, Direction d) const
     return false;
 }
 
-bool GameParameters::OccupiedInteriorSpottedEnemyZoc(int x, int y, int side) const
+bool GameParameters::OccupiedInteriorSpottedEnemyZoc(int x, int y, int side, const UnitList* stacks) const
 {
-    const UnitList* stacks = &HexStackCell(x, y);
     const std::ptrdiff_t stackColumn = unitStacks.rows;
     const std::ptrdiff_t upper = (x & 1) ? -1 : 0;
     // Clockwise from Up, as InZoc walks them.

@@ -286,8 +286,8 @@ private:
             reinterpret_cast<std::uintptr_t>(stacks[1].Head()) |
             reinterpret_cast<std::uintptr_t>(stacks[-stackColumn + upper + 1].Head()) |
             reinterpret_cast<std::uintptr_t>(stacks[-stackColumn + upper].Head());
-        return any != 0 && OccupiedInteriorSpottedEnemyZoc(x, y, side);
+        return any != 0 && OccupiedInteriorSpottedEnemyZoc(x, y, side, stacks);
     }
-    // The same where a neighbour holds a stack.
-    bool OccupiedInteriorSpottedEnemyZoc(int x, int y, int side) const;
+    // The same where a neighbour holds a stack; stacks: the hex's own cell.
+    bool OccupiedInteriorSpottedEnemyZoc(int x, int y, int side, const UnitList* stacks) const;
 };
