@@ -331,6 +331,33 @@ bool GameParameters::StackExertsZoc(int x, int y, Direction d) const
     return false;
 }
 
+bool GameParameters::OccupiedInteriorSpottedEnemyZoc(int x, int y, int side, const UnitList* stacks) const
+{
+    const std::ptrdiff_t stackColumn = unitStacks.rows;
+    const std::ptrdiff_t upper = (x & 1) ? -1 : 0;
+    // Clockwise from Up, as InZoc walks them.
+    const UnitNode* const tops[6] = {stacks[-1].Head(),
+                                     stacks[stackColumn + upper].Head(),
+                                     stacks[stackColumn + upper + 1].Head(),
+                                     stacks[1].Head(),
+                                     stacks[-stackColumn + upper + 1].Head(),
+                                     stacks[-stackColumn + upper].Head()};
+    // The enemy's units count where this side has spotted them.
+    const int enemy = 1 - side;
+    const HexGrid<std::int32_t>& seen = spotState[side];
+    const std::int32_t* spots = &seen.At(x, y);
+    const std::ptrdiff_t spotColumn = seen.rows;
+    auto exerts = [&](int i, int dx, std::ptrdiff_t dy, Direction back) {
+        if (!tops[i]) return false;
+        if (spots[dx * spotColumn + dy] != 1) return false;
+        if (tops[i]->value.UnitSide() != enemy) return false;
+        return StackExertsZoc(x + dx, y + static_cast<int>(dy), back);
+    };
+    return exerts(0, 0, -1, Direction::Down) || exerts(1, 1, upper, Direction::DownLeft) ||
+           exerts(2, 1, upper + 1, Direction::UpLeft) || exerts(3, 0, 1, Direction::Up) ||
+           exerts(4, -1, upper + 1, Direction::UpRight) || exerts(5, -1, upper, Direction::DownRight);
+}
+
 bool GameParameters::InZoc(int x, int y, int side, bool spottedOnly) const
 {
     const int enemy = OtherSide(side);

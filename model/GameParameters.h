@@ -272,37 +272,22 @@ private:
                empty(left && up, -column + upper);
     }
     bool EngineerReady(const Unit& unit) const;
-    // InZoc(x, y, side, true) away from the edges for side 0 or 1, inline: the
-    // six stacks are read once, for the look at empty neighbours and the test.
+    // InZoc(x, y, side, true) away from the edges for side 0 or 1. Inline
+    // only the look at the six neighbours' stacks: most hexes have none.
     [[gnu::always_inline]] bool InteriorSpottedEnemyZoc(int x, int y, int side) const
     {
         const UnitList* stacks = &HexStackCell(x, y);
         const std::ptrdiff_t stackColumn = unitStacks.rows;
         const std::ptrdiff_t upper = (x & 1) ? -1 : 0;
-        // Clockwise from Up, as InZoc walks them.
-        const UnitNode* const tops[6] = {stacks[-1].Head(),
-                                         stacks[stackColumn + upper].Head(),
-                                         stacks[stackColumn + upper + 1].Head(),
-                                         stacks[1].Head(),
-                                         stacks[-stackColumn + upper + 1].Head(),
-                                         stacks[-stackColumn + upper].Head()};
-        if ((reinterpret_cast<std::uintptr_t>(tops[0]) | reinterpret_cast<std::uintptr_t>(tops[1]) |
-             reinterpret_cast<std::uintptr_t>(tops[2]) | reinterpret_cast<std::uintptr_t>(tops[3]) |
-             reinterpret_cast<std::uintptr_t>(tops[4]) | reinterpret_cast<std::uintptr_t>(tops[5])) == 0)
-            return false;
-        // The enemy's units count where this side has spotted them.
-        const int enemy = 1 - side;
-        const HexGrid<std::int32_t>& seen = spotState[side];
-        const std::int32_t* spots = &seen.At(x, y);
-        const std::ptrdiff_t spotColumn = seen.rows;
-        auto exerts = [&](int i, int dx, std::ptrdiff_t dy, Direction back) __attribute__((always_inline)) {
-            if (!tops[i]) return false;
-            if (spots[dx * spotColumn + dy] != 1) return false;
-            if (tops[i]->value.UnitSide() != enemy) return false;
-            return StackExertsZoc(x + dx, y + static_cast<int>(dy), back);
-        };
-        return exerts(0, 0, -1, Direction::Down) || exerts(1, 1, upper, Direction::DownLeft) ||
-               exerts(2, 1, upper + 1, Direction::UpLeft) || exerts(3, 0, 1, Direction::Up) ||
-               exerts(4, -1, upper + 1, Direction::UpRight) || exerts(5, -1, upper, Direction::DownRight);
+        const std::uintptr_t any =
+            reinterpret_cast<std::uintptr_t>(stacks[-1].Head()) |
+            reinterpret_cast<std::uintptr_t>(stacks[stackColumn + upper].Head()) |
+            reinterpret_cast<std::uintptr_t>(stacks[stackColumn + upper + 1].Head()) |
+            reinterpret_cast<std::uintptr_t>(stacks[1].Head()) |
+            reinterpret_cast<std::uintptr_t>(stacks[-stackColumn + upper + 1].Head()) |
+            reinterpret_cast<std::uintptr_t>(stacks[-stackColumn + upper].Head());
+        return any != 0 && OccupiedInteriorSpottedEnemyZoc(x, y, side, stacks);
     }
+    // The same where a neighbour holds a stack; stacks: the hex's own cell.
+    bool OccupiedInteriorSpottedEnemyZoc(int x, int y, int side, const UnitList* stacks) const;
 };

@@ -4,6 +4,7 @@
 // lower than odd ones. All functions are pure.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iosfwd>
@@ -158,35 +159,20 @@ private:
 // Inline: it sits in the inner loop of every step cost.
 inline bool NeighborHexIn(Direction d, int x, int y, int columns, int rows, Pair& hex)
 {
-    const bool odd = (x & 1) != 0;
-    switch (d.Value()) {
-    case Direction::Up:
-        if (y <= 0) return false;
-        hex = {x, y - 1};
-        return true;
-    case Direction::Down:
-        if (y >= rows - 1) return false;
-        hex = {x, y + 1};
-        return true;
-    case Direction::UpRight:
-        if (x >= columns - 1 || (odd && y <= 0)) return false;
-        hex = {x + 1, odd ? y - 1 : y};
-        return true;
-    case Direction::DownRight:
-        if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
-        hex = {x + 1, odd ? y : y + 1};
-        return true;
-    case Direction::DownLeft:
-        if (x <= 0 || (!odd && y >= rows - 1)) return false;
-        hex = {x - 1, odd ? y : y + 1};
-        return true;
-    case Direction::UpLeft:
-        if (x <= 0 || (odd && y <= 0)) return false;
-        hex = {x - 1, odd ? y - 1 : y};
-        return true;
-    default:
-        return false;
-    }
+    const std::uint32_t v = static_cast<std::uint32_t>(d.Value());
+    if (v - 1u >= 32u || (v & (v - 1u)) != 0) return false;
+    // Each direction's column and row offsets, clockwise from Up; the rows
+    // by column parity. A table rather than a switch: a scan of the six
+    // directions then takes no indirect jump per step.
+    static constexpr std::int8_t kDx[6] = {0, 1, 1, 0, -1, -1};
+    static constexpr std::int8_t kDy[2][6] = {{-1, 0, 1, 1, 1, 0}, {-1, -1, 0, 1, 0, -1}};
+    const int i = std::countr_zero(v);
+    const int dx = kDx[i], dy = kDy[x & 1][i];
+    // Only the edges the step moves toward are tested.
+    const bool off = (dx > 0 && x >= columns - 1) | (dx < 0 && x <= 0) | (dy < 0 && y <= 0) | (dy > 0 && y >= rows - 1);
+    if (off) return false;
+    hex = {x + dx, y + dy};
+    return true;
 }
 
 // Inline: every step of a sight line asks these.

@@ -291,6 +291,16 @@ public:
         return NeighborHexIn(d, x, y, columns, rows, hex);
     }
     bool IsOnMap(int x, int y) const { return x >= 0 && x < columns && y >= 0 && y < rows; }
+    // IsOnMap of both ends of a step, tested without a branch each.
+    bool BothOnMap(int x1, int y1, int x2, int y2) const
+    {
+        const auto c = static_cast<std::uint32_t>(columns);
+        const auto r = static_cast<std::uint32_t>(rows);
+        // A negative size holds no hex, though as unsigned it would hold all.
+        return ((static_cast<std::uint32_t>(x1) < c) & (static_cast<std::uint32_t>(x2) < c) &
+                (static_cast<std::uint32_t>(y1) < r) & (static_cast<std::uint32_t>(y2) < r) &
+                ((columns | rows) >= 0)) != 0;
+    }
     void HexBoxAround(int x, int y, int r, int& x0, int& x1, int& y0, int& y1) const;
     static String LocationText(int x, int y);
 

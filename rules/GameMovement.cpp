@@ -229,7 +229,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
                                                                     bool stacking)
 {
     // Route searches and orders from peers may name any hex.
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return 0;
     const int toHolder = HexHolderAt(toX, toY);
     // The to-hex's record and terrain read once, for the stacking test and the step.
     const HexRecord& toRecord = map.RecordOf(toX, toY);
@@ -308,7 +308,7 @@ bool GameMovement::RailStepAllowed(int fromX, int fromY, int toX, int toY, int n
 bool GameMovement::RoadStepAllowed(const Unit& unit, int fromX, int fromY, int toX, int toY, int n,
                                    std::int32_t stackValue) const
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return false;
     return RoadStepAllowed(MakeStep(unit, fromX, fromY, toX, toY), n, stackValue);
 }
 
@@ -353,7 +353,7 @@ bool GameMovement::EngineerBridge(const StepInfo& s) const
 
 std::int32_t GameMovement::RoadStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return 0;
     return RoadStepCost(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
@@ -379,7 +379,7 @@ std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return 0;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return 0;
     return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY), false, -1);
 }
 
@@ -416,7 +416,7 @@ std::int32_t GameMovement::HexsideMoveCost(const Unit& unit, int kind) const
 bool GameMovement::CanUseBridge(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
     if (!unit.HasStatus(StatusTravelOrRail)) return false;
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return false;
     return CanUseBridge(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
@@ -437,7 +437,7 @@ bool GameMovement::UsesBridge(StepInfo s) const
 
 bool GameMovement::CanCrossRiverWithAllowance(const Unit& unit, int fromX, int fromY, int toX, int toY) const
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return false;
     return CanCrossRiverWithAllowance(MakeStep(unit, fromX, fromY, toX, toY));
 }
 
@@ -573,7 +573,7 @@ void GameMovement::ApplyUnitMove(Unit& unit, int fromX, int fromY, int toX, int 
 bool GameMovement::FindFlyingHop(int fromX, int fromY, Pair& hex, int toX, int toY, const int* positions,
                                  int n) const
 {
-    if (!map.IsOnMap(fromX, fromY) || !map.IsOnMap(toX, toY)) return false;
+    if (!map.BothOnMap(fromX, fromY, toX, toY)) return false;
     if (DirectionTo(fromX, fromY, toX, toY).IsOneOfSix()) return false;
     if (!AllSelectedFlying(fromX, fromY, positions, n)) return false;
     const int enemy = OtherSide(turnState.sideToMove);

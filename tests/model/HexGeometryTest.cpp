@@ -138,6 +138,63 @@ TEST(HexGeometry, NeighborHexInMapEdges)
     EXPECT_FALSE(NeighborHexIn(3, 3, 3, 10, 10, n));
 }
 
+// The neighbour by the rule of each direction's own edges, written out case
+// by case: only the edges a step moves toward are tested, so a hex off the
+// map still has neighbours along them.
+bool ReferenceNeighbor(int d, int x, int y, int columns, int rows, Pair& hex)
+{
+    const bool odd = (x & 1) != 0;
+    switch (d) {
+    case U:
+        if (y <= 0) return false;
+        hex = {x, y - 1};
+        return true;
+    case D:
+        if (y >= rows - 1) return false;
+        hex = {x, y + 1};
+        return true;
+    case UR:
+        if (x >= columns - 1 || (odd && y <= 0)) return false;
+        hex = {x + 1, odd ? y - 1 : y};
+        return true;
+    case DR:
+        if (x >= columns - 1 || (!odd && y >= rows - 1)) return false;
+        hex = {x + 1, odd ? y : y + 1};
+        return true;
+    case DL:
+        if (x <= 0 || (!odd && y >= rows - 1)) return false;
+        hex = {x - 1, odd ? y : y + 1};
+        return true;
+    case UL:
+        if (x <= 0 || (odd && y <= 0)) return false;
+        hex = {x - 1, odd ? y - 1 : y};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every direction value near the six and beyond, from hexes on, at and off
+// the edges of maps down to none and negative sizes.
+TEST(HexGeometry, NeighborHexInMatchesEachEdgeRule)
+{
+    std::vector<int> values;
+    for (int d = -2; d <= 130; ++d) values.push_back(d);
+    for (const int d : {255, 256, 1 << 20, 1 << 30, -64, static_cast<int>(0x80000000u), 0x7fffffff})
+        values.push_back(d);
+    for (const int columns : {-3, 0, 1, 2, 5})
+        for (const int rows : {-2, 0, 1, 3, 6})
+            for (int x = -3; x <= 7; ++x)
+                for (int y = -3; y <= 8; ++y)
+                    for (const int d : values) {
+                        Pair got{-99, -99}, want{-99, -99};
+                        const bool ok = NeighborHexIn(d, x, y, columns, rows, got);
+                        ASSERT_EQ(ok, ReferenceNeighbor(d, x, y, columns, rows, want))
+                            << d << " from " << x << "," << y << " on " << columns << "x" << rows;
+                        EXPECT_EQ(got, want);
+                    }
+}
+
 TEST(HexGeometry, Centres)
 {
     EXPECT_DOUBLE_EQ(HexCentreX(2, 7), 2 * 0.8660254037844386);

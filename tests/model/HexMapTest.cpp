@@ -219,6 +219,19 @@ TEST(HexMap, HexQueries)
     EXPECT_TRUE(map.IsOnMap(9, 9));
     EXPECT_FALSE(map.IsOnMap(10, 0));
     EXPECT_FALSE(map.IsOnMap(0, -1));
+    // Both ends at once, as IsOnMap of each, on sizes down to negative ones.
+    for (const int columns : {-1, 0, 1, 4})
+        for (const int rows : {-2, 0, 3}) {
+            HexMap sized;
+            sized.columns = columns;
+            sized.rows = rows;
+            for (const int x1 : {-1, 0, 2, 3, 4})
+                for (const int y1 : {-1, 0, 2, 3})
+                    for (const int x2 : {-5, 0, 3, 4})
+                        for (const int y2 : {-1, 1, 2, 3})
+                            ASSERT_EQ(sized.BothOnMap(x1, y1, x2, y2), sized.IsOnMap(x1, y1) && sized.IsOnMap(x2, y2))
+                                << columns << "x" << rows << ": " << x1 << "," << y1 << " " << x2 << "," << y2;
+        }
     Pair n;
     EXPECT_FALSE(map.NeighborHex(Direction::UpRight, 1, 0, n));
 
