@@ -215,6 +215,7 @@ public:
 
     // --- terrain painter ---------------------------------------------------------------------------
     void DrawTerrainRect(const Rect& mapRect);
+    void DrawLayers2D(const Rect& mapRect);
     void PaintMapMargins(const Rect& mapRect);
     void DrawTerrainHexes(int firstColumn, int firstRow, int columns, int rows);
     void DrawTerrain2D(int firstColumn, int firstRow, int columns, int rows);

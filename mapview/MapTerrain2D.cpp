@@ -2,10 +2,15 @@
 // place labels and the compass, and the switch between the four views.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "mapview/MapTerrain.h"
+#include "mapview/PolylineStamps.h"
 #include "mapview/SheetCells.h"
 #include "model/HexMap.h"
 
@@ -33,19 +38,110 @@ constexpr std::uint32_t kCrossingKinds = KindBits({HexsideFord, HexsideLtBridge,
 void MapTerrain::DrawTerrainRect(const Rect& mapRect)
 {
     if (!TerrainMap()) return;
-    if (Is3DView()) {
+    if (!Is3DView()) {
+        PaintMapMargins(mapRect);
+        DrawLayers2D(mapRect);
+        return;
+    }
+    {
         // Below a drop of four or more levels no tile covers a band: the margin shows there.
         SurfaceDC dc(*this, true);
         dc.SelectObject(marginBrush);
         dc.BitBlt(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height(), nullptr, 0, 0, PATCOPY);
-    } else {
-        PaintMapMargins(mapRect);
     }
     const HexRange range = VisibleHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
     DrawTerrainHexes(range.firstColumn, range.firstRow, range.columnCount, range.rowCount);
     DrawHexOutlines(mapRect);
     DrawContours(mapRect);
     DrawBoundaries(mapRect);
+}
+
+// The five passes and the line overlays, each a column at a time and each some
+// columns behind the one before it: a column's later layers are drawn while
+// its pixels are still in cache. A layer runs far enough behind that nothing an
+// earlier layer draws after it can touch its pixels, so the picture is the one
+// of drawing each layer over the whole rectangle in turn.
+void MapTerrain::DrawLayers2D(const Rect& mapRect)
+{
+    const HexMap* map = TerrainMap();
+    const HexRange range = VisibleHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
+    const int c0 = std::max(range.firstColumn, 0), r0 = std::max(range.firstRow, 0);
+    const int c1 = std::min({range.firstColumn + range.columnCount, map->columns, map->records.columns});
+    const int r1 = std::min({range.firstRow + range.rowCount, map->rows, map->records.rows});
+    const int lineFirst = range.firstColumn, lineEnd = range.firstColumn + range.columnCount;
+    const int lineRow0 = range.firstRow, lineRow1 = range.firstRow + range.rowCount;
+
+    struct Layer {
+        int first, end;
+        int left, right;  // its pixels lie in [centre - left, centre + right) of a column
+        std::function<void(int)> draw;
+        int lag = 0;
+    };
+    auto cellReach = [&](int width, int& left, int& right) {
+        const Rect r = PlaceSheetCell(sheets[0], 0, 0, width, 2, 0, 0).dst;
+        left = std::max(left, -r.left);
+        right = std::max(right, r.right);
+    };
+    auto pass = [&](void (MapTerrain::*draw)(int, int), std::initializer_list<int> widths) {
+        Layer layer{c0, c1, 0, 0, [this, draw, r0, r1](int c) {
+                        for (int r = r0; r < r1; ++r) (this->*draw)(c, r);
+                    }};
+        for (int w : widths) cellReach(w, layer.left, layer.right);
+        return layer;
+    };
+    std::vector<Layer> layers;
+    layers.push_back(pass(&MapTerrain::DrawGround2D, {kGround2DWidth, kFeature2DWidth}));
+    layers.push_back(pass(&MapTerrain::DrawHexsideFeatures2D, {kHexside2DWidth}));
+    layers.push_back(pass(&MapTerrain::DrawRoads2D, {kFeature2DWidth, kHexside2DWidth}));
+    // The damaged-hexside marks: 32-pixel symbols on the upper sides.
+    layers.back().left = std::max(layers.back().left, 16);
+    layers.back().right = std::max(layers.back().right, HalfColumnPitch() + 16);
+    layers.push_back(pass(&MapTerrain::DrawTerrainFeature2D, {kFeature2DWidth}));
+    layers.push_back(pass(&MapTerrain::DrawBridges2D, {kHexside2DWidth}));
+    // Hex corners lie within a pitch less the inset of the centre; pens are at most 2 wide.
+    const int lineReach = ColumnPitch() - HexInset() + 2;
+    std::optional<SurfaceDC> outlineDc, contourDc, boundaryDc;
+    std::optional<PolylineStamps> stamps;
+    auto lines = [&](std::function<void(int, int)> hex) {
+        return Layer{lineFirst, lineEnd, lineReach, lineReach, [hex = std::move(hex), lineRow0, lineRow1](int c) {
+                         for (int r = lineRow0; r < lineRow1; ++r) hex(c, r);
+                     }};
+    };
+    if (hexOutlines) {
+        outlineDc.emplace(*this, true);
+        outlineDc->SelectObject(OutlinePen());
+        stamps.emplace(*outlineDc);
+        KeepOutlineShapesCurrent();
+        layers.push_back(lines([&](int c, int r) { DrawHexOutline(*stamps, c, r); }));
+    }
+    if (mapContours) {
+        contourDc.emplace(*this, true);
+        contourDc->SelectObject(contourPen);
+        layers.push_back(lines([&](int c, int r) { DrawHexContour(*contourDc, c, r); }));
+    }
+    if (areaBoundaries) {
+        boundaryDc.emplace(*this, true);
+        boundaryDc->SelectObject(boundaryPen);
+        layers.push_back(lines([&](int c, int r) { DrawHexBoundary(*boundaryDc, c, r); }));
+    }
+
+    // Layer j drawn at column c + d can touch layer k's pixels at column c only
+    // while d * pitch < j.left + k.right: k runs at least that many columns behind j.
+    const int pitch = ColumnPitch();
+    for (std::size_t k = 1; k < layers.size(); ++k) {
+        int lag = layers[k - 1].lag;
+        for (std::size_t j = 0; j < k; ++j)
+            lag = std::max(lag, layers[j].lag + (layers[j].left + layers[k].right - 1) / pitch);
+        layers[k].lag = lag;
+    }
+    int begin = std::numeric_limits<int>::max(), end = std::numeric_limits<int>::min();
+    for (const Layer& l : layers)
+        if (l.first < l.end) begin = std::min(begin, l.first + l.lag), end = std::max(end, l.end + l.lag);
+    for (int step = begin; step < end; ++step)
+        for (const Layer& l : layers) {
+            const int c = step - l.lag;
+            if (c >= l.first && c < l.end) l.draw(c);
+        }
 }
 
 void MapTerrain::PaintMapMargins(const Rect& r)

@@ -190,6 +190,91 @@ TEST_F(MapTerrainTest, KeptOutlinesDrawAsANewView)
     }
 }
 
+// Damage of every kind on some hexes, so that the 2D passes draw all they can.
+class DamagedTerrain : public MapTerrain {
+public:
+    using MapTerrain::MapTerrain;
+    bool HexRailDamaged(int c, int r) const override { return (c + r) % 5 == 0; }
+    bool HexBridgeDamagedToward(int c, int r, Direction d) const override { return (3 * c + r + d.Value()) % 4 == 0; }
+    DirectionSet HexAntiTankDitches(int c, int r) const override
+    {
+        return DirectionSet((c + 2 * r) % 7 == 0 ? Direction::Up | Direction::DownRight | Direction::Down : 0u);
+    }
+    bool HexBridgeDamaged(int c, int r) const override { return (c + r) % 3 == 0; }
+    bool HexHasRubble(int c, int r) const override { return (c * r) % 4 == 1; }
+};
+
+// Column by column with the layers lagging, the terrain is what the passes
+// and the line overlays leave drawn one after another over the whole rectangle.
+TEST_F(MapTerrainTest, ColumnsDrawnInStepsMatchWholeLayers)
+{
+    HexMap big(40, 30);
+    FillMap(big);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int x = 0; x < big.columns; ++x)
+        for (int y = 0; y < big.rows; ++y) {
+            HexRecord& r = big.RecordOf(x, y);
+            if (next(3) == 0) r.terrain = TerrainWater;
+            r.elevation = static_cast<int>(next(6));
+            for (int k = 0; k < kHexsideKinds; ++k)
+                if (next(4) == 0) r.hexsides[k] = DirectionSet(next(64));
+            big.letters.At(x, y) = static_cast<std::int32_t>(next(3));
+        }
+    DamagedTerrain v(&big);
+    ASSERT_TRUE(v.Create("", 0, Rect(0, 0, 300, 220), &frame, 12));
+    v.SetBlinkHotSpot(false);
+    const Size clientSize = v.GetClientSize();
+    auto draw = [&](const Rect& mapRect, bool layered) {
+        v.WorkSurface1()->FillRect(Rect(0, 0, 640, 480), RGB(1, 2, 3));
+        const Region clip(mapRect);
+        v.PushClipRegion(&clip, true);
+        if (layered) {
+            v.DrawTerrainRect(mapRect);
+        } else {
+            v.PaintMapMargins(mapRect);
+            const HexRange h = v.VisibleHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
+            v.DrawTerrainHexes(h.firstColumn, h.firstRow, h.columnCount, h.rowCount);
+            v.DrawHexOutlines(mapRect);
+            v.DrawContours(mapRect);
+            v.DrawBoundaries(mapRect);
+        }
+        v.PushClipRegion(nullptr, true);
+        Surface s(640, 480);
+        s.Blit(Rect(0, 0, 640, 480), *v.WorkSurface1(), Point(0, 0));
+        return s;
+    };
+    const struct {
+        bool contours, boundaries, outlines;
+    } overlays[] = {{true, true, true}, {false, false, true}, {false, true, false}};
+    const HexCoord centres[] = {{0, 0}, {20, 15}, {39, 29}};
+    for (int mode : {kView2DNormal, kView2DZoomOut})
+        for (const auto& o : overlays)
+            for (HexCoord at : centres) {
+                SCOPED_TRACE(testing::Message() << "view " << mode << " lines " << o.contours << o.boundaries
+                                                << o.outlines << " at " << at.column << "," << at.row);
+                v.SetMapContours(o.contours);
+                v.SetAreaBoundaries(o.boundaries);
+                v.SetHexOutlines(o.outlines);
+                v.SetViewMode(mode, at.column, at.row);
+                const Rect client = v.ClientMapRect();
+                const Rect rects[] = {client, Rect(client.left + 37, client.top + 11, client.left + 170, client.bottom)};
+                for (const Rect& r : rects) {
+                    const Surface want = draw(r, false), got = draw(r, true);
+                    // The clip keeps all drawing inside the client.
+                    int differ = 0;
+                    for (int y = 0; y < clientSize.cy; ++y)
+                        for (int x = 0; x < clientSize.cx; ++x)
+                            if (want.GetPixel(x, y) != got.GetPixel(x, y)) ++differ;
+                    EXPECT_EQ(differ, 0);
+                }
+            }
+    v.DestroyWindow();
+}
+
 TEST_F(MapTerrainTest, TerrainIsDrawnAndTheMarginsAreBlack)
 {
     view->RedrawAll();
