@@ -83,10 +83,12 @@ bool IsRoadKind(int kind);
 extern String AppTitleText;
 inline constexpr const char* kTarvelAppTitle = "Tarvel '51";
 
-struct HexRecord {
+// The hexside sets first and the record on 16 bytes: every step reads the
+// first sixteen sets of two records as four aligned vectors each.
+struct alignas(16) HexRecord {
+    DirectionSet hexsides[kHexsideKinds];
     std::int32_t terrain = TerrainClear;
     std::int32_t elevation = 0;
-    DirectionSet hexsides[kHexsideKinds];
 };
 
 struct MapLabel {
@@ -228,13 +230,13 @@ public:
     static bool AnyToward(const HexRecord& a, std::uint32_t ma, const HexRecord& b, std::uint32_t mb)
     {
 #if defined(__SSE2__)
-        static_assert(sizeof(DirectionSet) == 4 && kHexsideKinds == 17);
+        static_assert(sizeof(DirectionSet) == 4 && kHexsideKinds == 17 && offsetof(HexRecord, hexsides) == 0);
         const auto* sa = reinterpret_cast<const __m128i*>(a.hexsides);
         const auto* sb = reinterpret_cast<const __m128i*>(b.hexsides);
-        const __m128i anyA = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(sa), _mm_loadu_si128(sa + 1)),
-                                          _mm_or_si128(_mm_loadu_si128(sa + 2), _mm_loadu_si128(sa + 3)));
-        const __m128i anyB = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(sb), _mm_loadu_si128(sb + 1)),
-                                          _mm_or_si128(_mm_loadu_si128(sb + 2), _mm_loadu_si128(sb + 3)));
+        const __m128i anyA = _mm_or_si128(_mm_or_si128(_mm_load_si128(sa), _mm_load_si128(sa + 1)),
+                                          _mm_or_si128(_mm_load_si128(sa + 2), _mm_load_si128(sa + 3)));
+        const __m128i anyB = _mm_or_si128(_mm_or_si128(_mm_load_si128(sb), _mm_load_si128(sb + 1)),
+                                          _mm_or_si128(_mm_load_si128(sb + 2), _mm_load_si128(sb + 3)));
         const __m128i hit = _mm_or_si128(_mm_and_si128(anyA, _mm_set1_epi32(static_cast<int>(ma))),
                                          _mm_and_si128(anyB, _mm_set1_epi32(static_cast<int>(mb))));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(hit, _mm_setzero_si128())) != 0xffff) return true;
@@ -261,7 +263,7 @@ public:
         const auto* sets = reinterpret_cast<const __m128i*>(r.hexsides);
         std::uint32_t missed = 0;
         for (int i = 0; i < 4; ++i) {
-            const __m128i hit = _mm_and_si128(_mm_loadu_si128(sets + i), dm);
+            const __m128i hit = _mm_and_si128(_mm_load_si128(sets + i), dm);
             missed |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(hit, zero))))
                       << (4 * i);
         }

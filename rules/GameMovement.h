@@ -277,11 +277,13 @@ protected:
     {
         if (!plain && mobility == MobilityHEL) return terrain == TerrainWater ? 0 : 4;
         if (terrain < 0 || terrain >= ParameterData::TerrainTypes) return 0;
-        std::int64_t t = parameters.moveCost[terrain][mobility];
-        if ((t != 0 && onFoot) || (!plain && unit.HasStatus(StatusOnFoot))) t = parameters.moveCost[terrain][0];
+        std::int32_t c = parameters.moveCost[terrain][mobility];
+        if ((c != 0 && onFoot) || (!plain && unit.HasStatus(StatusOnFoot))) c = parameters.moveCost[terrain][0];
+        // Terrain the unit cannot enter stays closed: rubble and hazards only add to a cost.
+        if (c == 0) return 0;
+        if ((flags & (HexRubble | HexChemicals | HexObstacles)) == 0) return c;
+        std::int64_t t = c;
         if (flags & HexRubble) t *= 3;
-        // Terrain the unit cannot enter stays closed: hazards only add to a cost.
-        if (t == 0) return 0;
         if ((flags & (HexChemicals | HexObstacles)) == 0)
             return ClampToInt32(t);
         return HazardTerrainCost(unit, t, flags, x, y);
