@@ -166,6 +166,13 @@ public:
     String BaseStatusText() const;
 
     // ---- Hex queries (the hex must be on the map) ----
+    // The hex's cell in every per-hex grid of the battle: ResizeGrids gives
+    // them all the map's shape, so a step's price indexes each hex once for
+    // all of them.
+    [[gnu::always_inline]] std::size_t CellOf(int x, int y) const
+    {
+        return static_cast<std::size_t>(x) * map.records.rows + y;
+    }
     UnitList& HexStackCell(int x, int y) { return unitStacks.At(x, y); }
     const UnitList& HexStackCell(int x, int y) const { return unitStacks.At(x, y); }
     UnitList& DeceptionUnitCell(int x, int y) { return deceptionUnits.At(x, y); }
@@ -186,11 +193,8 @@ public:
     static constexpr std::size_t kHolderAhead = 64, kHolderNear = 32;
     // The same without fetching ahead: for a query about one hex and its
     // neighbours (a step's price), where what lies ahead is not read next.
-    int HexHolderAt(int x, int y) const
-    {
-        const UnitList& stack = unitStacks.At(x, y);
-        return stack.Empty() ? -1 : stack.Head()->value.UnitSide();
-    }
+    int HexHolderAt(int x, int y) const { return StackHolder(unitStacks.At(x, y)); }
+    static int StackHolder(const UnitList& stack) { return stack.Empty() ? -1 : stack.Head()->value.UnitSide(); }
     // The hexes that hold units, as cells (x * rows + y) in map order. A hex
     // gains units only through a new node of a unit list, so the list is made
     // afresh once any has gained one; a hex emptied since stays listed.

@@ -93,7 +93,7 @@ public:
     [[gnu::always_inline]] bool InSpottedEnemyZoc(int x, int y, int side) const
     {
         if (side != 0 && side != 1) return false;
-        if (InteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, side);
+        if (InteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, CellOf(x, y), side);
         return !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
     }
     // InteriorHex for a hex on the map: x - 1 wraps for x = 0, and for x >= 1
@@ -103,11 +103,11 @@ public:
         return static_cast<unsigned>(x) - 1u < static_cast<unsigned>(map.columns - 2) &&
                static_cast<unsigned>(y) - 1u < static_cast<unsigned>(map.rows - 2);
     }
-    // InSpottedEnemyZoc for a hex on the map.
-    [[gnu::always_inline]] bool OnMapSpottedEnemyZoc(int x, int y, int side) const
+    // InSpottedEnemyZoc for a hex on the map; cell: its CellOf.
+    [[gnu::always_inline]] bool OnMapSpottedEnemyZoc(int x, int y, std::size_t cell, int side) const
     {
         if (side != 0 && side != 1) return false;
-        if (OnMapInteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, side);
+        if (OnMapInteriorHex(x, y)) return InteriorSpottedEnemyZoc(x, y, cell, side);
         return !NeighboursEmpty(x, y) && InZoc(x, y, side, true);
     }
 
@@ -274,10 +274,10 @@ private:
     bool EngineerReady(const Unit& unit) const;
     // InZoc(x, y, side, true) away from the edges for side 0 or 1. Inline
     // only the look at the six neighbours' stacks: most hexes have none.
-    [[gnu::always_inline]] bool InteriorSpottedEnemyZoc(int x, int y, int side) const
+    [[gnu::always_inline]] bool InteriorSpottedEnemyZoc(int x, int y, std::size_t cell, int side) const
     {
-        const UnitList* stacks = &HexStackCell(x, y);
-        const std::ptrdiff_t stackColumn = unitStacks.rows;
+        const UnitList* stacks = unitStacks.cells.data() + cell;
+        const std::ptrdiff_t stackColumn = map.records.rows;
         const std::ptrdiff_t upper = (x & 1) ? -1 : 0;
         const std::uintptr_t any =
             reinterpret_cast<std::uintptr_t>(stacks[-1].Head()) |

@@ -14,6 +14,8 @@ namespace {
 // v x p / 100, truncated.
 [[gnu::always_inline]] inline std::int32_t Scaled(std::int32_t v, std::int32_t p)
 {
+    // The usual modifier leaves a cost as it is.
+    if (p == 100) return v;
     return ClampToInt32(DividedBy100(std::int64_t{v} * p));
 }
 
@@ -92,7 +94,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 // common paths.
 
 [[gnu::always_inline]] inline std::int32_t GameMovement::CrossCountryStepCost(const StepInfo& s,
-                                                                              std::uint32_t toFlags, bool plain,
+                                                                              std::uint32_t toFlags,
+                                                                              std::size_t fromCell, bool plain,
                                                                               int travel)
 {
     const Unit& unit = s.unit;
@@ -100,7 +103,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     static_assert(MobilityNAV > 0 && MobilityNAV < ParameterData::Mobilities);
     if (!plain && s.mobility == MobilityNAV && IsCoastalWater(s.toX, s.toY))
         return FailCost("Naval units cannot move adjacent to ground hexes");
-    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain, s.fromX, s.fromY, plain);
+    const std::int32_t fromCost = TerrainCost(unit, s.mobility, s.onFoot, s.fromTerrain,
+                                              hexFlags.cells[fromCell], s.fromX, s.fromY, plain);
     if (s.FromWater() && !s.ToWater() && fromCost == 0 && !HasRoadExit(s.fromX, s.fromY)) return MovementAllowance(unit);
     if (!s.FromWater() && s.ToWater() && !HasRoadExit(s.toX, s.toY) && CanEmbark(unit, s.fromX, s.fromY, s.toX, s.toY))
         return MovementAllowance(unit);
@@ -113,7 +117,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
     if (CanUseBridge(s, travel)) return cost;
 
-    if (antiTankDitches.At(s.fromX, s.fromY).HasDirection(s.dir)) {
+    if (antiTankDitches.cells[fromCell].HasDirection(s.dir)) {
         const int kind = bridgeDamage.At(s.fromX, s.fromY).HasDirection(s.dir) ? HexsideGully : HexsideCanal;
         const std::int32_t h = HexsideMoveCost(s, kind);
         if (h == -1) return FailCost("Unit cannot cross Anti-Tank Ditch");
@@ -135,6 +139,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
 [[gnu::always_inline]] inline std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int s,
                                                                      int fromX, int fromY, int toX, int toY,
+                                                                     std::size_t fromCell, std::size_t toCell,
                                                                      std::int32_t stackValue, int toHolder,
                                                                      bool plain) const
 {
@@ -143,7 +148,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     if (toHolder == OtherSide(s)) return cost;
     // The from-hex first: a search prices the steps out of one hex in a row,
     // so its answer repeats, and both answers are pure.
-    if (!SpottedEnemyZoc(fromX, fromY, s) || !SpottedEnemyZoc(toX, toY, s)) return cost;
+    if (!SpottedEnemyZoc(fromX, fromY, fromCell, s) || !SpottedEnemyZoc(toX, toY, toCell, s)) return cost;
     const bool flying = !plain && IsFlyingHelicopter(unit);
     if (!flying && RuleIsOn(RuleLockingZonesOfControl)) return 0;
     if (parameters.zocMovementMultiplier != 0) return ClampToInt32(std::int64_t{cost} * parameters.zocMovementMultiplier);
@@ -154,11 +159,12 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 [[gnu::always_inline]] inline std::int32_t GameMovement::OnMapStepCost(const Mover& m, int fromX, int fromY, int toX,
                                                                        int toY, int n, std::int32_t stackValue,
                                                                        int toHolder, const HexRecord& toRecord,
-                                                                       int toTerrain, bool plain, int travel)
+                                                                       int toTerrain, std::size_t fromCell,
+                                                                       std::size_t toCell, bool plain, int travel)
 {
     const Unit& unit = m.unit;
     // Each hex's record and the to-hex's flags read once: nothing here changes them.
-    const std::uint32_t toFlags = HexFlags(toX, toY);
+    const std::uint32_t toFlags = hexFlags.cells[toCell];
     if (toFlags & HexImpassable) return FailCost("Cannot move into Impassible hex");
     if (!plain && m.refusal) return FailCost(m.refusal);
     const Direction dir = DirectionOnMap(fromX, fromY, toX, toY);
@@ -178,7 +184,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
     if (!plain && m.type.mobility == MobilityHEL && unit.HasStatus(StatusTravelMode)) return 4;  // IsFlyingHelicopter
 
-    const HexRecord& fromRecord = map.RecordOf(fromX, fromY);
+    const HexRecord& fromRecord = map.records.cells[fromCell];
     const StepInfo s = MakeStep(m, fromX, fromY, toX, toY, dir, fromRecord, toRecord, toTerrain);
     const bool river = (s.fromKinds & (KindBit(HexsideCanal) | KindBit(HexsideRiver))) != 0;
     if (river && !CanUseBridge(s, travel)) {
@@ -196,7 +202,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     // RoadStepAllowed's first test, asked here without the call.
     const bool road = (travel < 0 ? unit.HasStatus(StatusTravelMode) : travel != 0) &&
                       RoadStepAllowed(s.Passed(), n, stackValue);
-    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s, toFlags, plain, travel);
+    std::int32_t cost = road ? RoadStepCost(s.Passed()) : CrossCountryStepCost(s, toFlags, fromCell, plain, travel);
     // A negative sum (a "cannot cross" value added as a cost) is no step either.
     if (cost <= 0) return 0;
 
@@ -209,7 +215,7 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 
     // ZocMoveCost's first two answers, asked here without the call.
     if (m.side != -1 && stackValue != 0 && toHolder != OtherSide(m.side))
-        cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, stackValue, toHolder, plain);
+        cost = ZocMoveCost(cost, unit, m.side, fromX, fromY, toX, toY, fromCell, toCell, stackValue, toHolder, plain);
     return cost;
 }
 
@@ -218,7 +224,8 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
                                                            int n, std::int32_t stackValue, int toHolder,
                                                            const HexRecord& toRecord, int toTerrain)
 {
-    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, false, -1);
+    return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, CellOf(fromX, fromY),
+                         CellOf(toX, toY), false, -1);
 }
 
 // Both entries by unit and both by Mover price through this one inline body,
@@ -230,9 +237,10 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
 {
     // Route searches and orders from peers may name any hex.
     if (!map.BothOnMap(fromX, fromY, toX, toY)) return 0;
-    const int toHolder = HexHolderAt(toX, toY);
+    const std::size_t fromCell = CellOf(fromX, fromY), toCell = CellOf(toX, toY);
+    const int toHolder = StackHolder(unitStacks.cells[toCell]);
     // The to-hex's record and terrain read once, for the stacking test and the step.
-    const HexRecord& toRecord = map.RecordOf(toX, toY);
+    const HexRecord& toRecord = map.records.cells[toCell];
     const int toTerrain = HexMap::SeasonalTerrain(toRecord, conditions);
     if (stacking && ((m.side >= 0 && toHolder == m.side) || toTerrain == TerrainWater)) {
         if (StackingExceeded(n, stackValue, toX, toY, m.type.mobility == MobilityNAV))
@@ -240,8 +248,10 @@ constexpr std::uint32_t kCrossedKindBits = ((1u << ParameterData::HexsideKinds) 
     }
     if (m.plain) [[likely]] {
         if (m.unit.HasStatus(StatusTravelMode))
-            return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 1);
-        return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, true, 0);
+            return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, fromCell,
+                                 toCell, true, 1);
+        return OnMapStepCost(m, fromX, fromY, toX, toY, n, stackValue, toHolder, toRecord, toTerrain, fromCell, toCell,
+                             true, 0);
     }
     // A copy for the call, so that m itself never needs a place in memory.
     const Mover other{m.unit, m.type, m.side, m.mobility, m.onFoot, m.plain, m.refusal};
@@ -276,7 +286,8 @@ std::int32_t GameMovement::ZocMoveCost(std::int32_t cost, const Unit& unit, int 
                                        std::int32_t stackValue) const
 {
     if (stackValue == 0) return cost;
-    return ZocMoveCost(cost, unit, unit.UnitSide(), fromX, fromY, toX, toY, stackValue, HexHolderAt(toX, toY));
+    return ZocMoveCost(cost, unit, unit.UnitSide(), fromX, fromY, toX, toY, CellOf(fromX, fromY), CellOf(toX, toY),
+                       stackValue, HexHolderAt(toX, toY));
 }
 
 GameMovement::ZocMemoScope::ZocMemoScope(GameMovement& b) : battle(b)
@@ -380,7 +391,8 @@ std::int32_t GameMovement::RoadStepCost(StepInfo s) const
 std::int32_t GameMovement::CrossCountryStepCost(const Unit& unit, int fromX, int fromY, int toX, int toY)
 {
     if (!map.BothOnMap(fromX, fromY, toX, toY)) return 0;
-    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY), false, -1);
+    return CrossCountryStepCost(MakeStep(unit, fromX, fromY, toX, toY), HexFlags(toX, toY), CellOf(fromX, fromY), false,
+                                -1);
 }
 
 std::int32_t GameMovement::TerrainCost(const Unit& unit, int x, int y) const

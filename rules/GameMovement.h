@@ -139,16 +139,16 @@ public:
     };
     // InSpottedEnemyZoc, through the memo while a scope is open; inline in
     // every step that asks.
-    [[gnu::always_inline]] bool SpottedEnemyZoc(int x, int y, int side) const
+    // i: the hex's CellOf.
+    [[gnu::always_inline]] bool SpottedEnemyZoc(int x, int y, std::size_t i, int side) const
     {
-        if (zocMemoDepth == 0 || (side != 0 && side != 1)) return OnMapSpottedEnemyZoc(x, y, side);
-        const std::size_t i = static_cast<std::size_t>(x) * map.rows + y;
+        if (zocMemoDepth == 0 || (side != 0 && side != 1)) return OnMapSpottedEnemyZoc(x, y, i, side);
         std::uint8_t& cell = zocMemo[i];
         const std::uint8_t known = static_cast<std::uint8_t>(1u << side);
         const std::uint8_t inZoc = static_cast<std::uint8_t>(4u << side);
         if ((cell & known) == 0) {
             if (cell == 0) zocMemoTouched.push_back(i);
-            cell = static_cast<std::uint8_t>(cell | known | (OnMapSpottedEnemyZoc(x, y, side) ? inZoc : 0u));
+            cell = static_cast<std::uint8_t>(cell | known | (OnMapSpottedEnemyZoc(x, y, i, side) ? inZoc : 0u));
         }
         return (cell & inZoc) != 0;
     }
@@ -235,13 +235,13 @@ protected:
     {
         return MakeStep(MoverOf(unit), fromX, fromY, toX, toY, DirectionTo(fromX, fromY, toX, toY));
     }
-    // toRecord and toTerrain: the to-hex's record and HexTerrain.
-    // plain: m.plain, and travel: 1 or 0 whether a plain mover is in travel
+    // toRecord and toTerrain: the to-hex's record and HexTerrain; fromCell and
+    // toCell: both hexes' CellOf. plain: m.plain, and travel: 1 or 0 whether a plain mover is in travel
     // mode, -1 not known; given as constants, so that the inline copies for
     // plain movers drop the tests that cannot hold for them.
     std::int32_t OnMapStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue, int toHolder, const HexRecord& toRecord, int toTerrain,
-                               bool plain, int travel);
+                               std::size_t fromCell, std::size_t toCell, bool plain, int travel);
     // The same for a mover that is not plain, out of line.
     std::int32_t OtherStepCost(const Mover& m, int fromX, int fromY, int toX, int toY, int n,
                                std::int32_t stackValue, int toHolder, const HexRecord& toRecord, int toTerrain);
@@ -249,7 +249,8 @@ protected:
     std::int32_t PricedStep(const Mover& m, int fromX, int fromY, int toX, int toY, int n, std::int32_t stackValue,
                             bool stacking);
     std::int32_t ZocMoveCost(std::int32_t cost, const Unit& unit, int side, int fromX, int fromY, int toX, int toY,
-                             std::int32_t stackValue, int toHolder, bool plain = false) const;
+                             std::size_t fromCell, std::size_t toCell, std::int32_t stackValue, int toHolder,
+                             bool plain = false) const;
     // The step cost passes these a copy made at the call (StepInfo::Passed),
     // so that it keeps its own in registers rather than built in memory.
     bool RoadStepAllowed(StepInfo s, int n, std::int32_t stackValue) const;
@@ -257,8 +258,9 @@ protected:
     bool PontoonEitherWay(const StepInfo& s) const;
     bool EngineerBridge(const StepInfo& s) const;
     std::int32_t RoadStepCost(StepInfo s) const;
-    // toFlags: the to-hex's HexFlags.
-    std::int32_t CrossCountryStepCost(const StepInfo& s, std::uint32_t toFlags, bool plain, int travel);
+    // toFlags: the to-hex's HexFlags; fromCell: the from-hex's CellOf.
+    std::int32_t CrossCountryStepCost(const StepInfo& s, std::uint32_t toFlags, std::size_t fromCell, bool plain,
+                                      int travel);
     // TerrainCost with the unit's mobility and IsOnFoot given; inline, as every
     // cross-country step asks it twice.
     std::int32_t TerrainCost(const Unit& unit, int mobility, bool onFoot, int x, int y) const

@@ -200,6 +200,11 @@ TEST_F(GameBaseTest, GridsFollowTheMapShapeAndClear)
             ASSERT_EQ(b.BridgeCountdown(x, y, 1), 0);
         }
     EXPECT_EQ(GridColumn(b.hexFlags, 3), &b.hexFlags.At(3, 0));
+    // One cell index serves every grid and the map.
+    EXPECT_EQ(&b.hexFlags.cells[b.CellOf(3, 7)], &b.hexFlags.At(3, 7));
+    EXPECT_EQ(&b.unitStacks.cells[b.CellOf(9, 19)], &b.unitStacks.At(9, 19));
+    EXPECT_EQ(&b.antiTankDitches.cells[b.CellOf(1, 0)], &b.antiTankDitches.At(1, 0));
+    EXPECT_EQ(&b.map.records.cells[b.CellOf(4, 12)], &b.map.RecordOf(4, 12));
 }
 
 TEST_F(GameBaseTest, LoadDataFiles)

@@ -457,8 +457,9 @@ protected:
             for (auto& v : row) v = Roll(4) == 0 ? 0 : 1 + Roll(6);
         for (auto& row : p.hexsideMoveCost)
             for (auto& v : row) v = Roll(4) == 0 ? -1 : Roll(5);
+        // 100, the usual modifier, often: a cost it leaves as it is.
         for (auto& row : p.moveModifier)
-            for (auto& v : row) v = 40 + Roll(120);
+            for (auto& v : row) v = Roll(3) == 0 ? 100 : 40 + Roll(120);
         p.elevationMoveCost = Roll(20);
         p.roadStacking = 20 + Roll(60);
         p.maxStacking = 40 + Roll(200);
